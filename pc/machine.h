@@ -1,0 +1,95 @@
+// The stand-in PC: the state of the hardware, the BIOS and DOS that the
+// training program was written against, reached through an interface shaped
+// like the hardware (memory bytes at segment:offset, ports, interrupts).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// A register record for a service call. Flags: bit 0 carry, bit 6 zero.
+struct Regs {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  std::uint16_t si = 0, di = 0, bp = 0;
+  std::uint16_t ds = 0, es = 0;
+  std::uint16_t flags = 0;
+
+  static constexpr std::uint16_t kCarry = 0x0001;
+  static constexpr std::uint16_t kZero = 0x0040;
+
+  std::uint8_t al() const { return std::uint8_t(ax); }
+  std::uint8_t ah() const { return std::uint8_t(ax >> 8); }
+  std::uint8_t bl() const { return std::uint8_t(bx); }
+  std::uint8_t bh() const { return std::uint8_t(bx >> 8); }
+  std::uint8_t cl() const { return std::uint8_t(cx); }
+  std::uint8_t ch() const { return std::uint8_t(cx >> 8); }
+  std::uint8_t dl() const { return std::uint8_t(dx); }
+  std::uint8_t dh() const { return std::uint8_t(dx >> 8); }
+  void set_al(std::uint8_t v) { ax = (ax & 0xFF00) | v; }
+  void set_ah(std::uint8_t v) { ax = std::uint16_t((ax & 0x00FF) | (v << 8)); }
+  void set_bl(std::uint8_t v) { bx = (bx & 0xFF00) | v; }
+  void set_bh(std::uint8_t v) { bx = std::uint16_t((bx & 0x00FF) | (v << 8)); }
+  void set_cl(std::uint8_t v) { cx = (cx & 0xFF00) | v; }
+  void set_ch(std::uint8_t v) { cx = std::uint16_t((cx & 0x00FF) | (v << 8)); }
+  void set_dl(std::uint8_t v) { dx = (dx & 0xFF00) | v; }
+  void set_dh(std::uint8_t v) { dx = std::uint16_t((dx & 0x00FF) | (v << 8)); }
+  bool carry() const { return flags & kCarry; }
+  bool zero() const { return flags & kZero; }
+};
+
+// A real-mode far address.
+struct FarPtr {
+  std::uint16_t seg = 0;
+  std::uint16_t off = 0;
+  std::uint32_t linear() const { return (std::uint32_t(seg) << 4) + off; }
+};
+
+enum class Adapter { Vga, Ega, Cga, Hercules, Mono };
+
+// Memory map (linear addresses) the stand-in keeps as real bytes.
+constexpr std::uint16_t kBiosDataSeg = 0x0040;
+constexpr std::uint16_t kPspSeg = 0x0100;  // the program's own prefix
+
+class Machine {
+ public:
+  // Memory: the whole first megabyte. Video memory at A000h..BFFFh goes
+  // through the adapter's data path.
+  std::uint8_t ReadByte(std::uint16_t seg, std::uint16_t off);
+  void WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value);
+  std::uint16_t ReadWord(std::uint16_t seg, std::uint16_t off);
+  void WriteWord(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
+  std::uint8_t ReadByte(FarPtr p) { return ReadByte(p.seg, p.off); }
+  void WriteByte(FarPtr p, std::uint8_t v) { WriteByte(p.seg, p.off, v); }
+
+  // I/O ports.
+  std::uint8_t In(std::uint16_t port);
+  void Out(std::uint16_t port, std::uint8_t value);
+  // One 16-bit output: low byte to `port`, high byte to `port + 1`.
+  void OutWord(std::uint16_t port, std::uint16_t value);
+
+  // A software interrupt: 10h video, 11h equipment, 16h keyboard, 1Ah clock,
+  // 21h DOS (the subset the programs use), 33h mouse.
+  void Interrupt(std::uint8_t number, Regs& regs);
+
+  // Interrupts off and on (no effect on the stand-in beyond bookkeeping).
+  void DisableInterrupts() {}
+  void EnableInterrupts() {}
+
+  Adapter adapter() const;
+};
+
+// The one machine of this process, set up by Boot.
+Machine& TheMachine();
+
+// Sets the machine up from the environment (PC_FRONTEND, PC_KEYS, PC_SCREEN,
+// PC_CLOCK, PC_ADAPTER, PC_FONTS): BIOS data area, video mode 3, the program
+// prefix with the command tail built from argv[1..] joined by blanks.
+void Boot(int argc, char** argv);
+
+// Ends the process with `code` after the closing work: open files closed,
+// the final screen written (headless) or the terminal restored.
+[[noreturn]] void Exit(int code);
+
+}  // namespace pc
