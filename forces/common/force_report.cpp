@@ -1,0 +1,134 @@
+#include "force_report.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "dospath.h"
+#include "report_fields.h"
+#include "screen.h"
+
+namespace forces {
+
+namespace {
+
+std::string Number(int mechanism) { return std::to_string(mechanism); }
+
+std::string Values(int blanks, const float* values, int count, int w, int d) {
+  std::string line = Blanks(blanks);
+  for (int k = 0; k < count; ++k) line += FieldF(values[k], w, d) + " ";
+  return line;
+}
+
+std::string DimensionsHeading(int mechanism) {
+  return Cp("PAЗMEPЫ MEXAHИЗMA No. ") + Number(mechanism) + Cp(" (метры):");
+}
+
+std::string DirectionLine(int blanks, float T) {
+  return Blanks(blanks) + Cp("Hаправление вращения входного звена   T = ") + FieldF(T, 3, 0);
+}
+
+std::string LawRow(int blanks, const ForceData& data, int i) {
+  return Blanks(blanks) + FieldI(i, 2) + FieldF(data.law.FI[i - 1], 8, 2) +
+         FieldF(data.law.OM[i - 1], 9, 3) + FieldF(data.law.EP[i - 1], 9, 3) +
+         FieldF(data.law.PC[i - 1], 10, 3);
+}
+
+}  // namespace
+
+void AppendReportData(const MechanismTexts& texts, const ForceData& data, Lines& report) {
+  const int n = static_cast<int>(data.inertia.size());
+  report.push_back(Blanks(15) + Cp("СИЛОВОЙ РАСЧЕТ РЫЧАЖНОГО МЕХАНИЗМА No. ") +
+                   Number(texts.number) + ".");
+  report.push_back(Blanks(20) + DimensionsHeading(texts.number));
+  report.push_back(Blanks(10) + Cp(texts.dimensionNames));
+  report.push_back(Values(7, data.dims.data(), 8, 6, 3));
+  report.push_back("");
+  report.push_back(DirectionLine(13, data.T));
+  report.push_back("");
+  report.push_back(Blanks(24) + Cp("ВЕСА  ЗВЕНЬЕВ (ньютоны)"));
+  report.push_back(Blanks(16) + "G1       G2       G3       G4       G5");
+  report.push_back(Values(12, data.G.data(), 5, 8, 3));
+  report.push_back("");
+  report.push_back(Blanks(16) + Cp("ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА (кг.м^2)"));
+  report.push_back(Blanks(10) + Cp(texts.inertiaNames));
+  report.push_back(Values(5, data.inertia.data(), n, 9, 4));
+  report.push_back("");
+  report.push_back(Blanks(6) + Cp("ЗАКОН ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА И СИЛА ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ"));
+  report.push_back(Blanks(17) + "No.   FI       OM       EP       Pc");
+  report.push_back(Blanks(18) + Cp("-   град.    рад/с   рад/с^2     Н"));
+  for (int i = 1; i <= data.S; ++i) report.push_back(LawRow(17, data, i));
+  report.push_back(Blanks(3));
+  report.push_back(Blanks(16) + Cp("РЕАКЦИИ В КИНЕМАТИЧЕСКИХ ПАРАХ МЕХАНИЗМА"));
+}
+
+Lines DataPage1(const MechanismTexts& texts, const ForceData& data) {
+  const int n = static_cast<int>(data.inertia.size());
+  Lines page;
+  page.push_back(Blanks(24) + DimensionsHeading(texts.number));
+  page.push_back(Blanks(13) + Cp(texts.dimensionNames));
+  page.push_back(Values(10, data.dims.data(), 8, 6, 3));
+  page.push_back("");
+  page.push_back(DirectionLine(17, data.T));
+  page.push_back("");
+  page.push_back(Blanks(17) + Cp("Число расчетных положений механизма   S = ") + FieldI(data.S, 2));
+  page.push_back("");
+  page.push_back(Blanks(28) + Cp("ВЕСА  ЗВЕНЬЕВ (ньютоны)"));
+  page.push_back(Blanks(21) + "G1       G2       G3       G4       G5");
+  page.push_back(Values(17, data.G.data(), 5, 8, 3));
+  page.push_back("");
+  page.push_back(Blanks(20) + Cp("ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА (кг.м^2)"));
+  page.push_back(Blanks(14) + Cp(texts.inertiaNames));
+  page.push_back(Values(9, data.inertia.data(), n, 9, 4));
+  page.push_back("");
+  return page;
+}
+
+Lines DataPage2(const ForceData& data) {
+  Lines page;
+  page.push_back(Blanks(9) + Cp("ЗАКОН ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА И СИЛА ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ:"));
+  page.push_back("");
+  page.push_back(Blanks(21) + "No.   FI       OM       EP       PC");
+  page.push_back(Blanks(22) + Cp("-   град.    рад/с   рад/с^2     Н"));
+  for (int i = 1; i <= data.S; ++i) page.push_back(LawRow(21, data, i));
+  return page;
+}
+
+std::string TableRowStart(int blanks, const ForceData& data, int i) {
+  return Blanks(blanks) + FieldI(i, 2) + FieldF(data.law.FI[i - 1], 8, 2);
+}
+
+std::string SingularRowText() { return Blanks(3) + Cp("система уравнений вырождена"); }
+
+ReportFile::~ReportFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool ReportFile::Create(std::string_view cp866Name) {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = std::fopen(HostPathOf(cp866Name).c_str(), "wb");
+  return file_ != nullptr;
+}
+
+bool ReportFile::WriteAndClose(const Lines& lines) {
+  if (file_ == nullptr) return false;
+  bool ok = true;
+  for (const std::string& line : lines) {
+    const std::string record = line + "\r\n";
+    if (std::fwrite(record.data(), 1, record.size(), file_) != record.size()) ok = false;
+  }
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
+  return ok;
+}
+
+std::string HostPathOf(std::string_view cp866Name) { return pc::HostPath(cp866Name); }
+
+bool SameFile(std::string_view cp866A, std::string_view cp866B) {
+  const std::string a = HostPathOf(cp866A);
+  const std::string b = HostPathOf(cp866B);
+  if (a == b) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace forces

@@ -1,0 +1,196 @@
+#include "typed_input.h"
+
+#include <string>
+
+#include "calclib.h"
+#include "quiz.h"
+#include "screen.h"
+
+namespace forces {
+
+bool ValueCheck::Accepts(float v) const {
+  if (lowerOnly) return v > low * reference;
+  return low * reference < v && v < high * reference;
+}
+
+void DimensionScreenHeading(int introColumn) {
+  calclib::CLRPAG();
+  Put(2, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX");
+  Put(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака");
+  Put(5, introColumn,
+      "в декартовой системе, начало которой совпадает с осью A вращения кривошипа 1,");
+  Put(6, 14, "а длины звеньев задаются в абсолютном значении величин.");
+  Put(8, 4, "Координаты неподвижного шарнира A:                 XA = 0.;  YA = 0.");
+}
+
+float ReadDimension(std::string_view prompt, int row, int col) {
+  calclib::CLRSTR(row, col, 0);
+  return calclib::RINPU(Cp(prompt), row, col, 0, 0);
+}
+
+bool AngularVelocityIsValid(float om) { return om > 0; }
+
+namespace {
+
+void InputDirectionAndCount(ForceData& data) {
+  calclib::CLRPAG();
+  Put(3, 15, "Задайте направление вращения входного звена:  T = ");
+  Put(4, 19, "(против хода часовой стрелки:    T = +1.,");
+  Put(5, 19, " по ходу часовой стрелки:        T = -1.)");
+  do {
+    while (true) {
+      calclib::CLRSTR(3, 65, 0);
+      data.T = calclib::RINPU("", 3, 65, 0, 0);
+      if (data.T == 1.0f || data.T == -1.0f) break;
+      Put(7, 24, "Вы ввели неправильное значение T !");
+      PutCorrectPlease(8);
+    }
+    calclib::ERASE(7, 1);
+    Put(7, 14, "Введите число S расчетных положений механизма:  S = ");
+    // The position lists hold 37 entries.
+    data.S = calclib::JINPU("", 7, 66, 1, kMaxPositions);
+  } while (AskYes("Будете корректировать параметры  T  и  S ?  (Y/N) ", 9, 16));
+}
+
+void InputWeights(const ForceMechanism& mechanism, ForceData& data) {
+  const MechanismTexts& texts = mechanism.Texts();
+  do {
+    calclib::ERASE(9, 1);
+    Put(10, 16, "BBEДИTE ЗНАЧЕНИЯ СИЛ ТЯЖЕСТИ ЗВЕНЬЕВ В НЬЮТОНАХ");
+    for (int k = 1; k <= 5; ++k) {
+      const int row = 10 + 2 * k;
+      const int col = k >= 4 ? 45 : 48;
+      const std::string name(texts.linkNames[k - 1]);
+      Put(row, 23, "вес " + name + ":");
+      const ValueCheck check = mechanism.WeightCheck(k, data);
+      const std::string prompt = "G" + std::to_string(k) + " = ";
+      while (true) {
+        calclib::CLRSTR(row, col, 0);
+        data.G[k - 1] = calclib::RINPU(prompt, row, col, 0, 0);
+        if (check.Accepts(data.G[k - 1])) break;
+        Put(row + 2, texts.weightMessageColumns[k - 1],
+            "значение веса " + name + " рассчитано Вами НЕВЕРНО !");
+        PutCorrectPlease(row + 3);
+      }
+      calclib::ERASE(row + 1, 1);
+    }
+  } while (AskYes("Будете корректировать веса звеньев ? (Y/N) ", 23, 18));
+}
+
+void InputInertia(const ForceMechanism& mechanism, ForceData& data) {
+  const MechanismTexts& texts = mechanism.Texts();
+  const int moments = static_cast<int>(texts.centralMoments.size());
+  data.inertia.assign(moments + 3, 0.0f);
+  do {
+    calclib::CLRPAG();
+    Put(texts.inertiaHeadingRow, 21, "BBEДИTE ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА");
+    for (int k = 1; k <= moments; ++k) {
+      const InertiaItem& item = texts.centralMoments[k - 1];
+      Put(item.row, 8, item.label);
+      const ValueCheck check = mechanism.InertiaCheck(k, data);
+      while (true) {
+        calclib::CLRSTR(item.row, 63, 0);
+        data.inertia[k - 1] = calclib::RINPU(Cp(item.prompt), item.row, 63, 0, 0);
+        if (check.Accepts(data.inertia[k - 1])) break;
+        Put(item.row + 2, 14, item.message);
+        PutCorrectPlease(item.row + 3);
+      }
+      calclib::ERASE(item.row + 1, 1);
+    }
+    Put(10, 8, "Приведенный момент инерции редуктора и");
+    Put(11, 20, "ротора электродвигателя  (кг.м^2)     :");
+    calclib::CLRSTR(11, 64, 0);
+    data.inertia[moments] = calclib::RINPU("JR = ", 11, 64, 0, 0);
+    Put(13, 8, "Момент инерции JM дополнительного маховика,");
+    Put(14, 8, "устанавливаемого на главном валу машины  (кг.м^2) :");
+    Put(16, 9, "Внимание! Если перед силовым расчетом механизма Вы НЕ выполнили");
+    Put(17, 5, "его динамический анализ и момент инерции JM маховика Вами НЕ рассчитан,");
+    Put(18, 19, "то можете принять его значение равным НУЛЮ;");
+    Put(20, 21, "в противном случае введите значение JM,");
+    Put(21, 23, "полученное при динамическом анализе.");
+    calclib::CLRSTR(14, 64, 0);
+    data.inertia[moments + 1] = calclib::RINPU("JM = ", 14, 64, 0, 0);
+  } while (AskYes("Будете корректировать инерционные параметры машины ? (Y/N) ", 23, 12));
+  data.J0() = mechanism.ComputeJ0(data);
+}
+
+// One list of the law of motion; `kind` 0 FI, 1 OM, 2 EP, 3 PC.
+void InputLawList(ForceData& data, int kind) {
+  static constexpr int kColumns[] = {38, 48, 58, 68};
+  static constexpr int kQuestionColumns[] = {14, 12, 11, 12};
+  static constexpr const char* kQuestions[] = {
+      "Будете корректировать значения угла поворота ? (Y/N) ",
+      "Будете корректировать значения угловой скорости ? (Y/N)  ",
+      "Будете корректировать значения углового ускорения ? (Y/N) ",
+      "Будете корректировать значения силы сопротивления ? (Y/N) "};
+  std::array<float, kMaxPositions>* lists[] = {&data.law.FI, &data.law.OM, &data.law.EP,
+                                               &data.law.PC};
+  const int col = kColumns[kind];
+  do {
+    calclib::CLRSTR(24, 0, 0);
+    for (int i = 1; i <= data.S; ++i) {
+      const int row = i + 9;
+      if (kind == 0) {
+        calclib::CLRSTR(row, 8, 0);
+        calclib::PRIJ(Cp("для положения No."), i, " :", row, 8);
+      }
+      while (true) {
+        if (kind != 0) calclib::CLRSTR(row, col, 0);
+        const float value = calclib::RINPU("", row, col, 0, 0);
+        (*lists[kind])[i - 1] = value;
+        if (kind != 1 || AngularVelocityIsValid(value)) break;
+        // The power balance divides by OM; a crank at rest has no such balance.
+        calclib::SETCOL(3);
+        Put(24, 2, "OM должно быть больше нуля ! исправьте, пожалуйста, ошибку и повторите ввод");
+        calclib::BEL(3, 2);
+        calclib::SETCOL(1);
+        calclib::CLRSTR(24, 0, 0);
+        calclib::CLRSTR(row, col, 0);
+      }
+    }
+  } while (AskYes(kQuestions[kind], 24, kQuestionColumns[kind]));
+}
+
+void InputLawOfMotion(ForceData& data) {
+  do {
+    calclib::CLRPAG();
+    Put(2, 8, "ВВОД ЗАКОНА ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА и СИЛЫ ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ");
+    Put(4, 18, "Введите значения УГЛА ПОВОРОТА входного звена");
+    Put(5, 19, "для каждого положения механизма (в градусах)");
+    Put(6, 10, "<желательно - хотя и НЕ обязательно, чтобы начальное положение");
+    Put(7, 11, "механизма - No. 1 - соответствовало началу его рабочего хода>");
+    Put(8, 39, "FI");
+    Put(9, 38, "град.");
+    InputLawList(data, 0);
+    for (int row = 4; row <= 7; ++row) calclib::CLRSTR(row, 1, 0);
+    Put(5, 17, "Введите значения УГЛОВОЙ СКОРОСТИ входного звена");
+    Put(6, 20, "для каждого положения механизма (в рад/с)");
+    Put(8, 50, "OM");
+    Put(9, 49, "рад/с");
+    InputLawList(data, 1);
+    Put(5, 16, "Введите значения УГЛОВОГО УСКОРЕНИЯ входного звена");
+    Put(6, 19, "для каждого положения механизма (в рад/с^2)");
+    Put(8, 60, "EP");
+    Put(9, 58, "рад/с^2");
+    InputLawList(data, 2);
+    Put(5, 16, "  Введите значения СИЛЫ ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ   ");
+    Put(6, 18, "для каждого положения механизма  (в ньютонах)");
+    Put(8, 69, "Pc");
+    Put(9, 69, "H");
+    InputLawList(data, 3);
+  } while (AskYes("Будете корректировать введенный закон движения входного  звена ? (Y/N) ", 24,
+                  6));
+}
+
+}  // namespace
+
+void InputTypedData(ForceMechanism& mechanism, ForceData& data) {
+  mechanism.InputDimensions(data);
+  InputDirectionAndCount(data);
+  InputWeights(mechanism, data);
+  InputInertia(mechanism, data);
+  AskNeglectedInertia(mechanism.Texts());
+  InputLawOfMotion(data);
+}
+
+}  // namespace forces

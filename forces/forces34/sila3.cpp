@@ -1,0 +1,322 @@
+#include "sila3.h"
+
+#include <cmath>
+#include <string>
+
+#include "force_report.h"
+#include "report_fields.h"
+#include "screen.h"
+#include "typed_input.h"
+
+namespace forces34 {
+
+using forces::Blanks;
+using forces::Cp;
+using forces::FieldF;
+using forces::ForceData;
+using forces::kG;
+using forces::kPi;
+using forces::Put;
+
+namespace {
+
+// The storage of the mechanism routine: kept between runs.
+struct Sila3Storage {
+  Sila3State state;
+  ForceData data;
+  Sila3 mechanism;
+};
+
+Sila3Storage& Storage() {
+  static Sila3Storage storage;
+  return storage;
+}
+
+const forces::MechanismTexts kTexts{
+    3,
+    "b:\\sil3_1.dat",
+    "b:\\din3_1.fpd",
+    {"кривошипа 1", "шатуна 2", "коромысла 3", "шатуна 4", "ползуна 5"},
+    {15, 17, 15, 17, 16},
+    "XC     YC     XE     AB     CD     CS3    DE     DS4",
+    "JS1       JS3       JS4      JR        JM        J0",
+    {{"Центральный момент инерции кривошипа 1  (кг.м^2)  :", "JS1 = ", 4,
+      "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"},
+     {"Центральный момент инерции коромысла 3  (кг.м^2)  :", "JS3 = ", 6,
+      "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !"},
+     {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ", 8,
+      "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !"}},
+    2,
+    15,
+    15,
+    {{14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."}},
+    "(например, Вращательная пара звеньев 2-4 (F):  R24x,R24y  (Enter)  и т.д.):",
+    {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
+      {"Вращательная пара звеньев 1-2 (B):", "R12x,R12y", false},
+      {"Поступательная пара звеньев 2-3 (B'):", "R23,M23", true},
+      {"Вращательная пара звеньев 3-6 (C):", "R36x,R36y", false},
+      {"Вращательная пара звеньев 3-4 (D):", "R34x,R34y", false},
+      {"Вращательная пара звеньев 4-5 (E):", "R45x,R45y", false},
+      {"Поступательная пара звеньев 5-6 (E'):", "R56,M56", true}}},
+    "шатуна 2 (JS2) и ползуна 5 (JS5) ?  (Y/N) ",
+    19,
+    {{12, 12, "Значением JS2 пренебрегаем из-за малых размеров шатуна 2,"},
+     {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
+     {14, 24, "совершает поступательное движение."}},
+};
+
+float Magnitude(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// The angle of a prismatic-pair reaction found as one signed component R
+// along psi: R made positive, the angle in degrees turned by 180 for it.
+void StoreNormalReaction(float x, float psi, float& R, float& angle) {
+  R = x;
+  angle = psi * 180 / kPi;
+  if (R < 0) {
+    R = std::fabs(R);
+    angle += 180;
+    if (angle > 360) angle -= 360;
+  }
+}
+
+std::string Table1Row(const ForceData& data, int i, const float (&v)[6]) {
+  return forces::TableRowStart(2, data, i) + FieldF(v[0], 10, 2) + FieldF(v[1], 10, 2) +
+         FieldF(v[2], 9, 2) + FieldF(v[3], 10, 2) + FieldF(v[4], 10, 2) + FieldF(v[5], 9, 2);
+}
+
+std::string Table1Units() {
+  return Blanks(3) + Cp("-   град.      Н         Н        Н         Н") + Blanks(9) + Cp("Н") +
+         Blanks(8) + Cp("Н");
+}
+
+}  // namespace
+
+Sila3State& Sila3StateRecord() { return Storage().state; }
+
+void SILM3(float& X, float& Y) {
+  Sila3State& s = Sila3StateRecord();
+  s.crank.angle = X;
+  const calclib::PointMotion C{s.XC, s.YC, 0, 0, 0, 0};
+  calclib::RFTB(s.T, s.AB, s.crank, s.B);
+  calclib::LengthMotion CB;
+  calclib::DPK(C, s.B, CB, s.link3);
+  calclib::PRFB(s.CD, C, s.link3, s.D);
+  const calclib::LengthMotion rod{s.DE, 0, 0};
+  const float side = -1;
+  calclib::PRXB(s.D, rod, s.XE, side, s.link4, s.E);
+  calclib::PRFB(s.CS3, C, s.link3, s.S3);
+  calclib::PRFB(s.DS4, s.D, s.link4, s.S4);
+  Y = s.E.VY;
+}
+
+const forces::MechanismTexts& Sila3::Texts() const { return kTexts; }
+
+void Sila3::InputDimensions(ForceData& data) {
+  auto& d = data.dims;
+  do {
+    forces::DimensionScreenHeading(2);
+    Put(10, 4, "Абсцисса неподвижного шарнира C:");
+    Put(12, 16, "внимание: значение XC должно быть отрицательным");
+    while (true) {
+      d[0] = forces::ReadDimension("XC = ", 10, 55);
+      if (d[0] <= 0) break;
+      Put(14, 9, "несмотря на предупреждение, Вы ввели положительное значение XC !");
+      forces::PutCorrectPlease(15);
+    }
+    calclib::ERASE(11, 1);
+    Put(11, 4, "Ордината неподвижного шарнира C:");
+    d[1] = forces::ReadDimension("YC = ", 11, 55);
+    Put(12, 4, "Абсцисса вертикальной оси перемещения ползуна 5:");
+    d[2] = forces::ReadDimension("XE = ", 12, 55);
+    Put(13, 4, "Длина кривошипа 1:");
+    d[3] = forces::ReadDimension("AB = ", 13, 55);
+    Put(14, 4, "Длина коромысла 3:");
+    d[4] = forces::ReadDimension("CD = ", 14, 55);
+    Put(15, 4, "Расстояние между шарниром C и центром");
+    Put(16, 22, "тяжести коромысла 3:");
+    d[5] = forces::ReadDimension("CS3 = ", 16, 54);
+    Put(17, 4, "Длина шатуна 4:");
+    d[6] = forces::ReadDimension("DE = ", 17, 55);
+    Put(18, 4, "Расстояние между шарниром D и центром");
+    Put(19, 25, "тяжести шатуна 4:");
+    d[7] = forces::ReadDimension("DS4 = ", 19, 54);
+    Put(21, 24, "Ввод размеров механизма закончен.");
+  } while (forces::AskYes("Будете их корректировать? (Y/N) ", 23, 24));
+}
+
+forces::ValueCheck Sila3::WeightCheck(int k, const ForceData& data) const {
+  const float AB = data.dims[3], CD = data.dims[4], DE = data.dims[6];
+  switch (k) {
+    case 1:
+    case 2: return {30 * AB, 0.99f, 1.01f};
+    case 3: return {30 * CD, 0.99f, 1.01f};
+    case 4: return {30 * DE, 0.99f, 1.01f};
+    default: return {30 * AB, 1.98f, 2.02f};
+  }
+}
+
+forces::ValueCheck Sila3::InertiaCheck(int k, const ForceData& data) const {
+  const float AB = data.dims[3], CD = data.dims[4], DE = data.dims[6];
+  switch (k) {
+    case 1: return {AB * AB * data.G[0] / kG / 9, 0.85f, 1.15f};
+    case 2: return {CD * CD * data.G[2] / kG / 9, 0.85f, 1.15f};
+    default: return {DE * DE * data.G[3] / kG / 9, 0.85f, 1.15f};
+  }
+}
+
+float Sila3::ComputeJ0(const ForceData& data) const {
+  const auto& J = data.inertia;  // JS1, JS3, JS4, JR, JM, J0
+  return J[0] + J[3] + J[4];
+}
+
+bool Sila3::CalculatePosition(const ForceData& data, int i) {
+  Sila3State& s = Sila3StateRecord();
+  s.T = data.T;
+  s.XC = data.dims[0], s.YC = data.dims[1], s.XE = data.dims[2], s.AB = data.dims[3];
+  s.CD = data.dims[4], s.CS3 = data.dims[5], s.DE = data.dims[6], s.DS4 = data.dims[7];
+  const float OM = data.law.OM[i - 1], EP = data.law.EP[i - 1], PC = data.law.PC[i - 1];
+  s.crank.angle = data.law.FI[i - 1] * kPi / 180;
+  s.crank.omega = OM;
+  s.crank.epsilon = EP;
+  float angle = s.crank.angle, vy = 0;
+  SILM3(angle, vy);
+
+  const float T = s.T;
+  const float G1 = data.G[0], G2 = data.G[1], G3 = data.G[2], G4 = data.G[3], G5 = data.G[4];
+  const float JS3 = data.inertia[1], JS4 = data.inertia[2], J0 = data.J0();
+  const calclib::PointMotion &B = s.B, &D = s.D, &E = s.E, &S3 = s.S3, &S4 = s.S4;
+  const float e3 = s.link3.epsilon, e4 = s.link4.epsilon;
+  // The model takes the crank's motion in its sense of rotation; its own
+  // inertia torque needs the physical (counter-clockwise) acceleration.
+  const float omega1 = T * OM, eps1 = T * EP;
+
+  float psi = kPi / 2 + s.link3.angle;  // R23 is normal to the rocker
+  if (psi >= 2 * kPi) psi -= 2 * kPi;
+  const float cp = std::cos(psi), sp = std::sin(psi);
+
+  constexpr int N = 15;
+  std::array<float, N * N> A{};
+  std::array<float, N> b{};
+  auto a = [&A](int row, int col) -> float& { return A[(row - 1) + N * (col - 1)]; };
+  a(13, 1) = 1;
+  a(14, 2) = 1;
+  a(10, 3) = 1, a(12, 3) = -B.Y, a(13, 3) = -1, a(15, 3) = B.Y;
+  a(11, 4) = 1, a(12, 4) = B.X, a(14, 4) = -1, a(15, 4) = -B.X;
+  a(7, 5) = cp, a(8, 5) = sp, a(9, 5) = B.X * sp - B.Y * cp;
+  a(10, 5) = -cp, a(11, 5) = -sp, a(12, 5) = B.Y * cp - B.X * sp;
+  a(9, 6) = 1, a(12, 6) = -1;
+  a(7, 7) = 1, a(9, 7) = -s.YC;
+  a(8, 8) = 1, a(9, 8) = s.XC;
+  a(4, 9) = 1, a(6, 9) = -D.Y, a(7, 9) = -1, a(9, 9) = D.Y;
+  a(5, 10) = 1, a(6, 10) = D.X, a(8, 10) = -1, a(9, 10) = -D.X;
+  a(1, 11) = 1, a(3, 11) = -E.Y, a(4, 11) = -1, a(6, 11) = E.Y;
+  a(2, 12) = 1, a(3, 12) = E.X, a(5, 12) = -1, a(6, 12) = -E.X;
+  a(1, 13) = 1, a(3, 13) = -E.Y;
+  a(3, 14) = 1;
+  a(15, 15) = 1;
+
+  const float slider = (E.AY / kG + 1) * G5 - PC;
+  b[0] = 0;
+  b[1] = slider;
+  b[2] = slider * E.X;
+  b[3] = G4 * S4.AX / kG;
+  b[4] = (S4.AY / kG + 1) * G4;
+  b[5] = ((S4.AY / kG + 1) * S4.X - S4.Y * S4.AX / kG) * G4 + JS4 * e4;
+  b[6] = G3 * S3.AX / kG;
+  b[7] = (S3.AY / kG + 1) * G3;
+  b[8] = ((S3.AY / kG + 1) * S3.X - S3.Y * S3.AX / kG) * G3 + JS3 * e3;
+  b[9] = G2 * B.AX / kG;
+  b[10] = (B.AY / kG + 1) * G2;
+  b[11] = ((B.AY / kG + 1) * B.X - B.Y * B.AX / kG) * G2;
+  b[12] = 0;
+  b[13] = G1;
+  b[14] = J0 * eps1;
+
+  std::int32_t singular = 0;
+  calclib::GAUSS(A, b, N, singular);
+  Sila3Row& r = rows_[i - 1];
+  r = Sila3Row{};
+  if (singular != 0) {
+    r.singular = true;
+    return false;
+  }
+  r.R61x = b[0], r.R61y = b[1], r.R61 = Magnitude(b[0], b[1]);
+  r.R12x = b[2], r.R12y = b[3], r.R12 = Magnitude(b[2], b[3]);
+  StoreNormalReaction(b[4], psi, r.R23, r.Fi23);
+  r.M23 = b[5];
+  r.R63x = b[6], r.R63y = b[7], r.R63 = Magnitude(b[6], b[7]);
+  r.R34x = b[8], r.R34y = b[9], r.R34 = Magnitude(b[8], b[9]);
+  r.R45x = b[10], r.R45y = b[11], r.R45 = Magnitude(b[10], b[11]);
+  r.R65 = b[12], r.M65 = b[13], r.Mb = b[14];
+
+  // The balancing moment again, from the power balance of all the links.
+  const float power =
+      omega1 * eps1 * J0 + s.link3.omega * e3 * JS3 + s.link4.omega * e4 * JS4 +
+      ((B.VX * B.AX + B.VY * B.AY) / kG + B.VY) * G2 +
+      ((S3.VX * S3.AX + S3.VY * S3.AY) / kG + S3.VY) * G3 +
+      ((S4.VX * S4.AX + S4.VY * S4.AY) / kG + S4.VY) * G4 + slider * E.VY;
+  r.MbPower = power / OM / T;
+  return true;
+}
+
+void Sila3::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
+  report.push_back(Blanks(2) + "No.   FI       R61x      R61y     R61       R12x" + Blanks(6) +
+                   "R12y     R12");
+  report.push_back(Table1Units());
+  for (int i = 1; i <= data.S; ++i) {
+    const Sila3Row& r = Row(i);
+    if (r.singular) {
+      report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
+      continue;
+    }
+    report.push_back(Table1Row(data, i, {r.R61x, r.R61y, r.R61, r.R12x, r.R12y, r.R12}));
+  }
+  report.push_back(Blanks(3));
+  report.push_back(Blanks(2) + "No.   FI       R23       Fi23      M23      R63x      R63y     R63");
+  report.push_back(Blanks(3) +
+                   Cp("-   град.      Н        град.     Н*м       Н         Н        Н"));
+  for (int i = 1; i <= data.S; ++i) {
+    const Sila3Row& r = Row(i);
+    std::string line = forces::TableRowStart(2, data, i);
+    if (r.singular) {
+      line += forces::SingularRowText();
+    } else {
+      line += FieldF(r.R23, 10, 2) + FieldF(r.Fi23, 10, 2) + FieldF(r.M23, 8, 2) + " " +
+              FieldF(r.R63x, 10, 2) + FieldF(r.R63y, 10, 2) + FieldF(r.R63, 9, 2);
+    }
+    report.push_back(line);
+  }
+  report.push_back(Blanks(3));
+  report.push_back(Blanks(2) + "No.   FI       R34x      R34y     R34       R45x" + Blanks(6) +
+                   "R45y     R45");
+  report.push_back(Table1Units());
+  for (int i = 1; i <= data.S; ++i) {
+    const Sila3Row& r = Row(i);
+    if (r.singular) {
+      report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
+      continue;
+    }
+    report.push_back(Table1Row(data, i, {r.R34x, r.R34y, r.R34, r.R45x, r.R45y, r.R45}));
+  }
+  report.push_back(Blanks(3));
+  report.push_back(Blanks(12) + Cp("No.   FI       R65      M65   Mу(с.р.)   Mу(м.Ж)"));
+  report.push_back(Blanks(13) + Cp("-   град.      Н       Н*м      Н*м       Н*м"));
+  for (int i = 1; i <= data.S; ++i) {
+    const Sila3Row& r = Row(i);
+    std::string line = forces::TableRowStart(12, data, i);
+    if (r.singular) {
+      line += forces::SingularRowText();
+    } else {
+      line += FieldF(r.R65, 10, 2) + FieldF(r.M65, 7, 2) + FieldF(r.Mb, 10, 2) +
+              FieldF(r.MbPower, 10, 2);
+    }
+    report.push_back(line);
+  }
+}
+
+void sila3() {
+  Sila3Storage& storage = Storage();
+  forces::RunMechanismRoutine(storage.mechanism, storage.data);
+}
+
+}  // namespace forces34

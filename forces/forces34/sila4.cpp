@@ -1,0 +1,322 @@
+#include "sila4.h"
+
+#include <cmath>
+#include <string>
+
+#include "force_report.h"
+#include "report_fields.h"
+#include "screen.h"
+#include "typed_input.h"
+
+namespace forces34 {
+
+using forces::Blanks;
+using forces::Cp;
+using forces::FieldF;
+using forces::ForceData;
+using forces::kG;
+using forces::kPi;
+using forces::Put;
+
+namespace {
+
+// The storage of the mechanism routine: kept between runs.
+struct Sila4Storage {
+  Sila4State state;
+  ForceData data;
+  Sila4 mechanism;
+};
+
+Sila4Storage& Storage() {
+  static Sila4Storage storage;
+  return storage;
+}
+
+const forces::MechanismTexts kTexts{
+    4,
+    "b:\\sil4_1.dat",
+    "b:\\din4_1.fpd",
+    {"кулисы 1", "шатуна 2", "кривошипа 3", "шатуна 4", "ползуна 5"},
+    {17, 17, 15, 17, 16},
+    "XC     YC     YD     AS1    CB     CS3    BD     BS4",
+    "JS1       JS3       JS4      JR        JM        J0",
+    {{"Центральный момент инерции кулисы 1  (кг.м^2)  :", "JS1 = ", 4,
+      "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"},
+     {"Центральный момент инерции кривошипа 3  (кг.м^2)  :", "JS3 = ", 6,
+      "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !"},
+     {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ", 8,
+      "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !"}},
+    2,
+    15,
+    15,
+    {{14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."}},
+    "(например, Вращательная пара звеньев 2-4 (F):  R24x,R24y  (Enter)  и т.д.):",
+    {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
+      {"Поступательная пара звеньев 1-2 (B):", "R12,M12", true},
+      {"Вращательная пара звеньев 2-3 (B'):", "R23x,R23y", false},
+      {"Вращательная пара звеньев 3-4 (B''):", "R34x,R34y", false},
+      {"Вращательная пара звеньев 3-6 (C):", "R36x,R36y", false},
+      {"Вращательная пара звеньев 4-5 (D):", "R45x,R45y", false},
+      {"Поступательная пара звеньев 5-6 (D'):", "R56,M56", true}}},
+    "шатуна 2 (JS2) и ползуна 5 (JS5) ?  (Y/N) ",
+    19,
+    {{12, 12, "Значением JS2 пренебрегаем из-за малых размеров шатуна 2,"},
+     {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
+     {14, 24, "совершает поступательное движение."}},
+};
+
+float Magnitude(float x, float y) { return std::sqrt(x * x + y * y); }
+
+void StoreNormalReaction(float x, float psi, float& R, float& angle) {
+  R = x;
+  angle = psi * 180 / kPi;
+  if (R < 0) {
+    R = std::fabs(R);
+    angle += 180;
+    if (angle > 360) angle -= 360;
+  }
+}
+
+std::string Table1Units() {
+  return Blanks(3) + Cp("-   град.      Н         Н        Н         Н") + Blanks(9) + Cp("Н") +
+         Blanks(8) + Cp("Н");
+}
+
+std::string SixColumns(const ForceData& data, int i, const float (&v)[6]) {
+  return forces::TableRowStart(2, data, i) + FieldF(v[0], 10, 2) + FieldF(v[1], 10, 2) +
+         FieldF(v[2], 9, 2) + FieldF(v[3], 10, 2) + FieldF(v[4], 10, 2) + FieldF(v[5], 9, 2);
+}
+
+}  // namespace
+
+Sila4State& Sila4StateRecord() { return Storage().state; }
+
+void SILM4(float& X, float& Y) {
+  Sila4State& s = Sila4StateRecord();
+  s.link1.angle = X;
+  const calclib::PointMotion A{};
+  const calclib::PointMotion C{s.XC, s.YC, 0, 0, 0, 0};
+  calclib::LinkVector V;
+  calclib::PPB(A, C, V);
+  calclib::LengthMotion travel;
+  calclib::AngleMotion F;
+  const float sign = 1;
+  calclib::BCFD(V, s.CB, s.link1, sign, travel, F);
+  // Link 3 points from C to B, against the direction B -> C of the block.
+  s.link3 = F;
+  s.link3.angle = F.angle + kPi;
+  if (s.link3.angle >= 2 * kPi) s.link3.angle -= 2 * kPi;
+  calclib::PRFB(s.CB, C, s.link3, s.B);
+  const calclib::LengthMotion rod{s.BD, 0, 0};
+  calclib::PRYB(s.B, rod, s.YD, sign, s.link4, s.D);
+  calclib::PRFB(s.AS1, A, s.link1, s.S1);
+  calclib::PRFB(s.CS3, C, s.link3, s.S3);
+  calclib::PRFB(s.BS4, s.B, s.link4, s.S4);
+  Y = s.D.VX;
+}
+
+const forces::MechanismTexts& Sila4::Texts() const { return kTexts; }
+
+void Sila4::InputDimensions(ForceData& data) {
+  auto& d = data.dims;
+  do {
+    forces::DimensionScreenHeading(3);
+    Put(9, 4, "Абсцисса неподвижного шарнира C:");
+    d[0] = forces::ReadDimension("XC = ", 9, 55);
+    Put(10, 4, "Ордината неподвижного шарнира C:");
+    d[1] = forces::ReadDimension("YC = ", 10, 55);
+    Put(11, 4, "Ордината горизонтальной оси перемещения");
+    Put(12, 34, "ползуна 5:");
+    d[2] = forces::ReadDimension("YD = ", 12, 55);
+    Put(13, 4, "Расстояние между шарниром A и центром");
+    Put(14, 25, "тяжести кулисы 1:");
+    d[3] = forces::ReadDimension("AS1 = ", 14, 54);
+    Put(15, 4, "Длина кривошипа 3:");
+    d[4] = forces::ReadDimension("CB = ", 15, 55);
+    Put(16, 4, "Расстояние между шарниром C и центром");
+    Put(17, 22, "тяжести кривошипа 3:");
+    d[5] = forces::ReadDimension("CS3 = ", 17, 54);
+    Put(18, 4, "Длина шатуна 4:");
+    d[6] = forces::ReadDimension("BD = ", 18, 55);
+    Put(19, 4, "Расстояние между шарниром B и центром");
+    Put(20, 28, "масс шатуна 4:");
+    d[7] = forces::ReadDimension("BS4 = ", 20, 54);
+    Put(22, 24, "Ввод размеров механизма закончен.");
+  } while (forces::AskYes("Будете их корректировать? (Y/N) ", 24, 24));
+}
+
+forces::ValueCheck Sila4::WeightCheck(int k, const ForceData& data) const {
+  const float XC = data.dims[0], CB = data.dims[4], BD = data.dims[6];
+  switch (k) {
+    case 1: return {30 * (XC + CB), 1, 0, true};
+    case 2: return {30 * CB, 0.495f, 0.505f};
+    case 3: return {30 * CB, 0.99f, 1.01f};
+    default: return {30 * BD, 0.99f, 1.01f};
+  }
+}
+
+forces::ValueCheck Sila4::InertiaCheck(int k, const ForceData& data) const {
+  const float XC = data.dims[0], CB = data.dims[4], BD = data.dims[6];
+  switch (k) {
+    case 1: return {(XC + CB) * (XC + CB) * data.G[0] / kG / 10, 1, 20};
+    case 2: return {CB * CB * data.G[2] / kG / 10, 0.9f, 1.1f};
+    default: return {BD * BD * data.G[3] / kG / 10, 0.9f, 1.1f};
+  }
+}
+
+float Sila4::ComputeJ0(const ForceData& data) const {
+  const auto& J = data.inertia;  // JS1, JS3, JS4, JR, JM, J0
+  const float AS1 = data.dims[3];
+  return J[3] + (data.G[0] / kG * AS1 * AS1 + J[0]) + J[4];
+}
+
+bool Sila4::CalculatePosition(const ForceData& data, int i) {
+  Sila4State& s = Sila4StateRecord();
+  s.T = data.T;
+  s.XC = data.dims[0], s.YC = data.dims[1], s.YD = data.dims[2], s.AS1 = data.dims[3];
+  s.CB = data.dims[4], s.CS3 = data.dims[5], s.BD = data.dims[6], s.BS4 = data.dims[7];
+  const float T = s.T;
+  const float OM = data.law.OM[i - 1], EP = data.law.EP[i - 1], PC = data.law.PC[i - 1];
+  // The dynamics measures the angle of link 1 and its motion in the sense
+  // of rotation (clockwise when T = -1); the model works counter-clockwise.
+  const float fileAngle = data.law.FI[i - 1] * kPi / 180;
+  s.link1.angle = T > 0 ? fileAngle : 2 * kPi - fileAngle;
+  s.link1.omega = OM * T;
+  s.link1.epsilon = EP * T;
+  float angle = s.link1.angle, vx = 0;
+  SILM4(angle, vx);
+
+  const float G1 = data.G[0], G2 = data.G[1], G3 = data.G[2], G4 = data.G[3], G5 = data.G[4];
+  const float JS3 = data.inertia[1], JS4 = data.inertia[2], J0 = data.J0();
+  const calclib::PointMotion &B = s.B, &D = s.D, &S1 = s.S1, &S3 = s.S3, &S4 = s.S4;
+  const float omega1 = s.link1.omega, eps1 = s.link1.epsilon;
+  const float e3 = s.link3.epsilon, e4 = s.link4.epsilon;
+
+  float psi = kPi / 2 + s.link1.angle;  // R12 is normal to link 1
+  if (psi >= 2 * kPi) psi -= 2 * kPi;
+  const float cp = std::cos(psi), sp = std::sin(psi);
+
+  constexpr int N = 15;
+  std::array<float, N * N> A{};
+  std::array<float, N> b{};
+  auto a = [&A](int row, int col) -> float& { return A[(row - 1) + N * (col - 1)]; };
+  a(1, 1) = -1;
+  a(2, 2) = -1;
+  a(1, 3) = -cp, a(2, 3) = -sp, a(3, 3) = cp, a(4, 3) = sp;
+  a(11, 3) = B.Y * cp - B.X * sp, a(12, 3) = B.X * sp - B.Y * cp;
+  a(11, 4) = -1, a(12, 4) = 1;
+  a(3, 5) = -1, a(5, 5) = 1, a(12, 5) = B.Y, a(13, 5) = -B.Y;
+  a(4, 6) = -1, a(6, 6) = 1, a(12, 6) = -B.X, a(13, 6) = B.X;
+  a(5, 7) = -1, a(7, 7) = 1, a(13, 7) = B.Y, a(14, 7) = -B.Y;
+  a(6, 8) = -1, a(8, 8) = 1, a(13, 8) = -B.X, a(14, 8) = B.X;
+  a(5, 9) = -1, a(13, 9) = s.YC;
+  a(6, 10) = -1, a(13, 10) = -s.XC;
+  a(7, 11) = -1, a(9, 11) = 1, a(14, 11) = D.Y, a(15, 11) = -D.Y;
+  a(8, 12) = -1, a(10, 12) = 1, a(14, 12) = -D.X, a(15, 12) = D.X;
+  a(10, 13) = -1, a(15, 13) = -D.X;
+  a(15, 14) = -1;
+  a(11, 15) = 1;
+
+  b[0] = G1 * S1.AX / kG;
+  b[1] = (S1.AY / kG + 1) * G1;
+  b[2] = G2 * B.AX / kG;
+  b[3] = (B.AY / kG + 1) * G2;
+  b[4] = G3 * S3.AX / kG;
+  b[5] = (S3.AY / kG + 1) * G3;
+  b[6] = G4 * S4.AX / kG;
+  b[7] = (S4.AY / kG + 1) * G4;
+  b[8] = G5 * D.AX / kG + PC;
+  b[9] = G5;
+  // J0 holds link 1's inertia about A (m1*AS1^2 + JS1), so the moment of
+  // the inertia force of S1 is in J0*eps1 already; only its weight is added.
+  b[10] = S1.X * G1 + J0 * eps1;
+  b[11] = ((B.AY / kG + 1) * B.X - B.Y * B.AX / kG) * G2;
+  b[12] = ((S3.AY / kG + 1) * S3.X - S3.Y * S3.AX / kG) * G3 + JS3 * e3;
+  b[13] = ((S4.AY / kG + 1) * S4.X - S4.Y * S4.AX / kG) * G4 + JS4 * e4;
+  b[14] = (D.X - D.Y * D.AX / kG) * G5 - PC * D.Y;
+
+  std::int32_t singular = 0;
+  calclib::GAUSS(A, b, N, singular);
+  Sila4Row& r = rows_[i - 1];
+  r = Sila4Row{};
+  if (singular != 0) {
+    r.singular = true;
+    return false;
+  }
+  r.R16x = b[0], r.R16y = b[1], r.R16 = Magnitude(b[0], b[1]);
+  StoreNormalReaction(b[2], psi, r.R12, r.Fi12);
+  r.M12 = b[3];
+  r.R23x = b[4], r.R23y = b[5], r.R23 = Magnitude(b[4], b[5]);
+  r.R34x = b[6], r.R34y = b[7], r.R34 = Magnitude(b[6], b[7]);
+  r.R36x = b[8], r.R36y = b[9], r.R36 = Magnitude(b[8], b[9]);
+  r.R45x = b[10], r.R45y = b[11], r.R45 = Magnitude(b[10], b[11]);
+  r.R56 = b[12], r.M56 = b[13], r.Mb = b[14];
+
+  // The balancing moment again, from the power balance of all the links;
+  // link 1's inertia is all in J0, of S1 only the weight's power is added.
+  const float power = omega1 * eps1 * J0 + s.link3.omega * e3 * JS3 +
+                      s.link4.omega * e4 * JS4 + S1.VY * G1 +
+                      ((B.VX * B.AX + B.VY * B.AY) / kG + B.VY) * G2 +
+                      ((S3.VX * S3.AX + S3.VY * S3.AY) / kG + S3.VY) * G3 +
+                      ((S4.VX * S4.AX + S4.VY * S4.AY) / kG + S4.VY) * G4 +
+                      (G5 * D.AX / kG + PC) * D.VX;
+  r.MbPower = power / omega1;
+  return true;
+}
+
+void Sila4::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
+  auto singularLine = [&data](int blanks, int i) {
+    return forces::TableRowStart(blanks, data, i) + forces::SingularRowText();
+  };
+  report.push_back(Blanks(2) +
+                   "No.   FI       R16x      R16y     R16       R12       Fi12      M12");
+  report.push_back(Blanks(3) +
+                   Cp("-   град.      Н         Н        Н         Н        град.     Н*м"));
+  for (int i = 1; i <= data.S; ++i) {
+    const Sila4Row& r = Row(i);
+    if (r.singular) {
+      report.push_back(singularLine(2, i));
+      continue;
+    }
+    report.push_back(forces::TableRowStart(2, data, i) + FieldF(r.R16x, 10, 2) +
+                     FieldF(r.R16y, 10, 2) + FieldF(r.R16, 9, 2) + FieldF(r.R12, 10, 2) +
+                     FieldF(r.Fi12, 10, 2) + FieldF(r.M12, 8, 2));
+  }
+  report.push_back(Blanks(3));
+  report.push_back(Blanks(2) + "No.   FI       R23x      R23y     R23       R34x" + Blanks(6) +
+                   "R34y     R34");
+  report.push_back(Table1Units());
+  for (int i = 1; i <= data.S; ++i) {
+    const Sila4Row& r = Row(i);
+    report.push_back(r.singular ? singularLine(2, i)
+                                : SixColumns(data, i, {r.R23x, r.R23y, r.R23, r.R34x, r.R34y,
+                                                       r.R34}));
+  }
+  report.push_back(Blanks(3));
+  report.push_back(Blanks(2) + "No.   FI       R36x      R36y     R36       R45x" + Blanks(6) +
+                   "R45y     R45");
+  report.push_back(Table1Units());
+  for (int i = 1; i <= data.S; ++i) {
+    const Sila4Row& r = Row(i);
+    report.push_back(r.singular ? singularLine(2, i)
+                                : SixColumns(data, i, {r.R36x, r.R36y, r.R36, r.R45x, r.R45y,
+                                                       r.R45}));
+  }
+  report.push_back(Blanks(3));
+  report.push_back(Blanks(12) + Cp("No.   FI       R56      M56   Mу(с.р.)   Mу(м.Ж)"));
+  report.push_back(Blanks(13) + Cp("-   град.      Н       Н*м      Н*м       Н*м"));
+  for (int i = 1; i <= data.S; ++i) {
+    const Sila4Row& r = Row(i);
+    report.push_back(r.singular ? singularLine(12, i)
+                                : forces::TableRowStart(12, data, i) + FieldF(r.R56, 10, 2) +
+                                      FieldF(r.M56, 7, 2) + FieldF(r.Mb, 10, 2) +
+                                      FieldF(r.MbPower, 10, 2));
+  }
+}
+
+void sila4() {
+  Sila4Storage& storage = Storage();
+  forces::RunMechanismRoutine(storage.mechanism, storage.data);
+}
+
+}  // namespace forces34
