@@ -1,0 +1,219 @@
+#include "dialogue.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console.h"
+#include "cp866.h"
+#include "dospath.h"
+
+namespace kinframe {
+namespace {
+
+using calclib::BEL;
+using calclib::CLRPAG;
+using calclib::CLRSTR;
+using calclib::ERASE;
+using calclib::PLI;
+
+constexpr std::string_view kRetry = "исправьте, пожалуйста, ошибку и повторите ввод";
+constexpr std::string_view kYesNo = "Y:N$";
+
+// The longest report file name the student may type.
+constexpr std::int32_t kFileNameLimit = 13;
+
+std::string Trimmed(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// Ends the program after a report file failure, naming the file.
+[[noreturn]] void ReportFileFailure(std::string_view what, const std::string& name,
+                                    const std::string& hostPath, int error) {
+    calclib::SETCOL(3);
+    PLI(cp866::Text(what), 14, 10, name, "");
+    calclib::SETCOL(0);
+    std::fprintf(stderr, "%s %s (%s): %s\n", cp866::ToUtf8(cp866::Text(what)).c_str(),
+                 cp866::ToUtf8(name).c_str(), hostPath.c_str(), std::strerror(error));
+    calclib::CurrentConsole().End(1);
+    std::exit(1);
+}
+
+}  // namespace
+
+void Show(std::int32_t row, std::int32_t col, std::string_view utf8) {
+    PLI(cp866::Text(utf8), row, col, "", "");
+}
+
+std::int32_t AskProjectNumber(std::string_view rangeLine, std::int32_t first, std::int32_t last) {
+    CLRPAG();
+    Show(7, 20, "КИНЕМАТИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ");
+    Show(9, 13, rangeLine);
+    BEL(1, 2);
+    Show(14, 20, "Bведите номер курсового проекта:  N kp = ");
+    const std::int32_t noLimits = 0;
+    while (true) {
+        CLRSTR(14, 61, 0);
+        std::int32_t number = calclib::JINPU("", 14, 61, noLimits, noLimits);
+        if (number >= first && number <= last) return number;
+        Show(16, 14, "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !");
+        Show(17, 18, kRetry);
+    }
+}
+
+void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report) {
+    CLRPAG();
+    PLI(cp866::Text("КИНЕМАТИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No.") + std::to_string(number), 4,
+        18, "", "");
+    BEL(1, 2);
+    Show(8, 19, "ВВЕДИТЕ имя файла для сохранения результатов");
+    Show(9, 27, example);
+    std::array<char, 80> line{};
+    while (true) {
+        std::int32_t length = 0;
+        calclib::RLINE("", line, length, ' ', 11, 35, kFileNameLimit + 1);
+        std::size_t shown = length > 0 ? static_cast<std::size_t>(length) : 0;
+        run.fileName = Trimmed(std::string_view(line.data(), shown));
+        if (!run.fileName.empty()) break;
+        // An empty line names no file: say so and ask again.
+        calclib::ERROR(0);
+        CLRSTR(11, 35, length > 0 ? length : 1);
+    }
+    std::string hostPath = pc::HostPath(run.fileName);
+    errno = 0;
+    if (!report.Create(hostPath))
+        ReportFileFailure("НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ ", run.fileName, hostPath, errno);
+}
+
+void CheckReportWritten(const RunData& run, ReportFile& report) {
+    errno = 0;
+    if (!report.Flush())
+        ReportFileFailure("НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ ", run.fileName, pc::HostPath(run.fileName),
+                          errno);
+}
+
+float AskDimension(std::string_view prompt, std::int32_t row, std::int32_t col) {
+    const float noLimits = 0.0f;
+    return calclib::RINPU(cp866::Text(prompt), row, col, noLimits, noLimits);
+}
+
+float AskNotPositive(std::string_view prompt, std::int32_t row, std::int32_t col,
+                     const SignRule& rule) {
+    while (true) {
+        float value = AskDimension(prompt, row, col);
+        if (!(value > 0.0f)) return value;
+        PLI(cp866::Text("несмотря на предупреждение, Вы ввели положительное значение "),
+            rule.row1, rule.col1, rule.name, " !");
+        Show(rule.row2, rule.col2, kRetry);
+        CLRSTR(row, col, 0);
+    }
+}
+
+bool AskYes(std::string_view question, std::int32_t row, std::int32_t col) {
+    return calclib::INREP(cp866::Text(question), kYesNo, row, col) == 1;
+}
+
+bool IsFullTurn(std::int32_t S, float DFI) {
+    if (S < 2 || S > kMaxPositions || DFI == 0.0f) return false;
+    float full = 360.0f / DFI + 1.0f;
+    return full == static_cast<float>(S);
+}
+
+void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout) {
+    do {
+        CLRPAG();
+        Show(5, 18, "Задайте направление вращения входного звена:");
+        Show(6, 19, "(против хода часовой стрелки:    T = +1.,");
+        Show(7, 19, " по ходу часовой стрелки:        T = -1.)");
+        while (true) {
+            CLRSTR(9, 36, 0);
+            frame.T = AskDimension("T = ", 9, 36);
+            if (frame.T == 1.0f || frame.T == -1.0f) break;
+            Show(11, 24, "Вы ввели неправильное значение T !");
+            Show(12, 18, kRetry);
+        }
+        ERASE(11, 1);
+        Show(11, 12, "Введите число S расчетных положений механизма и угловой");
+        Show(12, 5, "шаг DFI - интервал изменения угла поворота входного звена (в градусах).");
+        Show(14, 2, "Внимание: кинематический анализ проводится, как правило,за один полный оборот");
+        Show(15, 4, "входного звена, поэтому параметры S и DFI должны быть связаны между собой");
+        Show(16, 19, "очевидным соотношением:  S = 360 / DFI + 1.");
+        while (true) {
+            CLRSTR(18, 29, layout.clearBeforeS);
+            const std::int32_t noLimits = 0;
+            run.S = calclib::JINPU(cp866::Text("S = "), 18, 29, noLimits, noLimits);
+            CLRSTR(18, 44, 10);
+            run.DFI = AskDimension("DFI = ", 18, 44);
+            if (IsFullTurn(run.S, run.DFI)) break;
+            Show(20, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
+            Show(21, 18, kRetry);
+        }
+        ERASE(20, 1);
+    } while (AskYes(layout.correctionQuestion, 21, 13));
+}
+
+void StartCalculation(FrameElements& frame, RunData& run, const StartLayout& layout, float om,
+                      float startAngle) {
+    CLRPAG();
+    Show(layout.titleRow, layout.titleCol, "HAЧИHAEM CЧET !");
+    BEL(1, 2);
+    run.DFI = run.DFI * kPi / 180.0f;
+    for (int i = 0; i < run.S; ++i) {
+        run.OM[i] = om;
+        run.EP[i] = 0.0f;
+    }
+    frame.input.angle = startAngle;
+    if (layout.questionBelowTitle) {
+        Show(4, 14, "Будете определять крайние положения механизма? (Y/N)");
+        frame.mode = calclib::INREP("", kYesNo, 4, 67);
+        Show(6, 34, "Ж Д И Т Е !");
+        Show(7, 15, " (идет расчет кинематических параметров механизма) ");
+        BEL(1, 2);
+    } else {
+        frame.mode = calclib::INREP(cp866::Text("БУДЕТЕ ОПРЕДЕЛЯТЬ KPAЙHИE ПOЛOЖEHИЯ? (Y/N)"),
+                                    kYesNo, layout.questionRow, layout.questionCol);
+    }
+}
+
+bool AskControlCalculation(FrameElements& frame, RunData& run, const ControlLayout& layout) {
+    bool yes;
+    if (layout.capitals) {
+        yes = AskYes("БУДETE ДEЛATЬ KOHTPOЛЬHЫЙ ПPOCЧET? (Y/N)", layout.questionRow,
+                     layout.questionCol);
+    } else {
+        Show(layout.questionRow, layout.questionCol, "Будете делать контрольный просчет? (Y/N)");
+        yes = AskYes("", layout.questionRow, 61);
+    }
+    if (!yes) return false;
+    Show(layout.headingRow, layout.headingCol,
+         layout.capitals ? "BBEДИTE ДAHHЫE ДЛЯ KOHTPOЛЬHOГO ПPOCЧETA:"
+                         : "Bведите данные для контрольного просчета:");
+    float fi = AskDimension("FI= ", layout.firstPromptRow, layout.promptCol);
+    frame.input.omega = AskDimension("OM= ", layout.firstPromptRow + 1, layout.promptCol);
+    frame.input.epsilon = AskDimension("EP= ", layout.firstPromptRow + 2, layout.promptCol);
+    fi = fi * kPi / 180.0f;
+    if (layout.mirrorWhenClockwise && frame.T <= 0.0f) fi = 2.0f * kPi - fi;
+    frame.input.angle = fi;
+    frame.mode = kExtremesNotDetermined;
+    run.NP = 1;
+    run.controlRun = true;
+    return true;
+}
+
+void Farewell(const FarewellLayout& layout) {
+    Show(layout.row, layout.col, "* * * РАСЧЕТ  ОКОНЧЕН,  СПАСИБО! * * *");
+    if (layout.closingLines) {
+        Show(23, 20, "Желаем успехов в курсовом проектировании!");
+        Show(24, 26, "Кафедра теории механизмов и машин");
+        BEL(1, 2);
+    } else {
+        BEL(2, 2);
+    }
+}
+
+}  // namespace kinframe

@@ -1,0 +1,89 @@
+// The dialogue steps that every mechanism routine of the kinematics
+// programs shares: report file, dimensions, direction of rotation, number of
+// positions and step, the start screen, the control calculation, farewell.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "mechanism_state.h"
+#include "report_file.h"
+
+namespace kinframe {
+
+// Shows a text of the system (a UTF-8 literal) at ROW, COL.
+void Show(std::int32_t row, std::int32_t col, std::string_view utf8);
+
+// The course-project number dialogue of a main program: the title, the
+// range line and the question, asked until the number lies in first..last.
+std::int32_t AskProjectNumber(std::string_view rangeLine, std::int32_t first, std::int32_t last);
+
+// Step 1: the title with the mechanism's number, the question for the report
+// file name (at most 13 characters; the example per mechanism), and the
+// report file created under it. A file that cannot be created ends the
+// program with a message and exit status 1.
+void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report);
+
+// Ends the program when the report could not be written (a full disk).
+void CheckReportWritten(const RunData& run, ReportFile& report);
+
+// A dimension typed after `prompt` at ROW, COL (no range check).
+float AskDimension(std::string_view prompt, std::int32_t row, std::int32_t col);
+
+// Where the two lines of a broken sign rule appear, and the dimension's name.
+struct SignRule {
+    std::string_view name;
+    std::int32_t row1, col1;
+    std::int32_t row2, col2;
+};
+
+// A dimension that must not be positive: a value above 0 shows the two lines
+// of `rule` and only this value is asked again.
+float AskNotPositive(std::string_view prompt, std::int32_t row, std::int32_t col,
+                     const SignRule& rule);
+
+// A yes/no question; true for Y.
+bool AskYes(std::string_view question, std::int32_t row, std::int32_t col);
+
+// Steps 3 and 4: T, then S and DFI, until the student keeps them.
+struct PositionsLayout {
+    std::int32_t clearBeforeS;         // CLRSTR length before S is asked
+    std::string_view correctionQuestion;
+};
+void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout);
+
+// True when S positions of DFI degrees make one full turn and fit the tables.
+bool IsFullTurn(std::int32_t S, float DFI);
+
+// Steps 5 and 6: the start screen and the extreme-positions question; DFI
+// becomes radians, the OM and EP tables are filled with `om` and 0, FI is
+// set to `startAngle`, element 1 receives the answer.
+struct StartLayout {
+    bool questionBelowTitle;  // the second form: title at row 2, question text at row 4
+    std::int32_t titleRow, titleCol;
+    std::int32_t questionRow, questionCol;  // the first form's INREP position
+};
+void StartCalculation(FrameElements& frame, RunData& run, const StartLayout& layout, float om,
+                      float startAngle);
+
+// Step 10: the control-calculation question and, on Y, its input: FI
+// (degrees), OM and EP go into elements 3 to 5, element 1 becomes 2, NP = 1.
+// With `mirrorWhenClockwise` the typed FI counts in the sense of T.
+struct ControlLayout {
+    bool capitals;  // the first form: question by INREP at its position
+    std::int32_t questionRow, questionCol;
+    std::int32_t headingRow, headingCol;
+    std::int32_t firstPromptRow, promptCol;
+    bool mirrorWhenClockwise = false;
+};
+bool AskControlCalculation(FrameElements& frame, RunData& run, const ControlLayout& layout);
+
+// Step 11: the farewell line, with or without the two closing lines.
+struct FarewellLayout {
+    std::int32_t row, col;
+    bool closingLines;
+};
+void Farewell(const FarewellLayout& layout);
+
+}  // namespace kinframe

@@ -1,0 +1,13 @@
+// Linkage No. 1: crank-rocker linkage with a slider driven by the rocker.
+#pragma once
+
+namespace kin1 {
+
+// The whole dialogue, calculation and report of linkage No. 1.
+void KIN1();
+
+// The model: every point and link for the input state of the record; Y is
+// the rocker's angular velocity.
+void KINM1(float& X, float& Y);
+
+}  // namespace kin1
