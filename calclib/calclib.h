@@ -123,7 +123,8 @@ void ERROR(const std::int32_t& N);
 void RLINE(std::string_view PROMPT, std::span<char> DEST, std::int32_t& LEN,
            const char& TERM, const std::int32_t& ROW, const std::int32_t& COL,
            const std::int32_t& MAX);
-// A real typed after PROMPT, within MIN..MAX (strict) unless MIN = MAX.
+// A real typed after PROMPT; one below MIN or above MAX is refused and asked
+// again, unless MIN = MAX.
 float RINPU(std::string_view PROMPT, const std::int32_t& ROW, const std::int32_t& COL,
             const float& MIN, const float& MAX);
 // An integer typed after PROMPT (rounded, halves away from zero), within
