@@ -1,0 +1,55 @@
+// The two output files of a mechanism routine: the report (CP866 text with
+// CR LF, created when its name is typed, written at the end of a
+// calculation) and the hand-over file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "handover.h"
+
+namespace dynamics {
+
+// A file name typed at ROW, COL: at most 13 characters, trimmed of blanks;
+// an empty line is refused and asked again. CP866 bytes.
+std::string AskFileName(std::int32_t row, std::int32_t col);
+
+// The host path of a typed DOS name.
+std::string HostPathOf(const std::string& dosName);
+
+// True when two typed names lead to the same host file.
+bool SameFile(const std::string& dosName1, const std::string& dosName2);
+
+class OutputFiles {
+ public:
+  OutputFiles() = default;
+  OutputFiles(const OutputFiles&) = delete;
+  OutputFiles& operator=(const OutputFiles&) = delete;
+  ~OutputFiles();
+
+  // Closes both files before the names are asked again: the report as it
+  // stands, the hand-over file with its end mark.
+  void CloseForNewNames();
+  // Creates the report file (an existing one is replaced); a file that
+  // cannot be created ends the program with a message and status 1.
+  void CreateReport(const std::string& dosName);
+  // Creates the hand-over file with its marker; as above on failure.
+  void CreateHandOver(const std::string& dosName);
+
+  // Writes the report lines (CP866, without line ends); ends the program
+  // with a message and status 1 when the disk refuses them.
+  void WriteReport(const std::vector<std::string>& lines);
+  // Appends the calculation's records to the hand-over file; as above.
+  void WriteHandOver(int mechanism, const handover::HandOverHeader& header,
+                     const handover::HandOverPosition* positions);
+
+ private:
+  std::FILE* report_ = nullptr;
+  std::string reportName_;
+  std::string handOverName_;
+  handover::Writer handOver_;
+};
+
+}  // namespace dynamics
