@@ -1,0 +1,49 @@
+// The tables of the kinem14 reports, described for the tests: headings,
+// field widths and what an independent solution says each row must hold.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "linkage_oracle.h"
+
+namespace kintest {
+
+enum class TableKind {
+    kPoint,         // 6 values 8 wide
+    kOutput8,       // 8 values 8 wide
+    kOutput7,       // 8 values 7 wide
+    kLinks,         // two links: angle, ω, ε each
+    kIndentedLink,  // one link after 15 blanks and a 2-digit number
+};
+
+struct TableSpec {
+    std::string heading;  // UTF-8, with its leading blanks
+    TableKind kind;
+    // The values of a row after FI (6, or the output's first 6, or 3 per link).
+    std::function<std::vector<double>(const oracle::Input&)> values;
+    int outputCoordinate = 0;  // for output tables: 0 = X, 1 = Y
+};
+
+struct LinkageSpec {
+    oracle::Linkage linkage;
+    std::vector<TableSpec> tables;
+    std::string maxName;         // name in the maximum-displacement line
+    double typedMaximum = 0;     // a maximum typed as a dimension (No. 2), else 0
+    bool inputTurnsWithT = false;  // No. 4: u is the real angle, OM = T
+};
+
+LinkageSpec MakeLinkage(int number, int t);
+
+// Field widths of a table row, from the position number on.
+std::vector<int> RowWidths(TableKind kind);
+
+// Which of the values of a row are angles in degrees.
+std::vector<bool> AngleColumns(TableKind kind);
+
+// The lines a student types for a whole run of linkage `number`.
+std::vector<std::string> TypedRun(const LinkageSpec& spec, int t, bool extremes, bool control,
+                                  const std::string& fileName);
+
+}  // namespace kintest

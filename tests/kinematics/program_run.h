@@ -1,0 +1,25 @@
+// Runs a calculation program as a student would through a pipe: typed lines
+// on standard input, the screen's bytes from standard output, the report
+// file from its drive folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kintest {
+
+struct ProgramRun {
+    int exitStatus = -1;
+    std::string screen;                 // standard output, CP866 bytes
+    std::filesystem::path drive;        // the folder of drive B:
+};
+
+// Runs `program` in a fresh folder that is also drive B:, with CALC_PAUSE=0
+// and CALC_ENCODING=cp866, feeding `lines` (each ended by a line feed).
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& lines);
+
+// The bytes of a file, or an empty string when it does not exist.
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace kintest

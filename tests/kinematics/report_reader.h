@@ -1,0 +1,32 @@
+// Reads a kinematics report back: CR LF lines of CP866 text, tables found by
+// their headings, rows cut into their fixed-width fields.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kintest {
+
+// The lines of a report; `wellFormed` is false when a line feed stands
+// without its carriage return or the last line lacks its CR LF.
+struct ReportLines {
+    std::vector<std::string> lines;  // CP866, without CR LF
+    bool wellFormed = true;
+};
+ReportLines SplitReport(const std::string& bytes);
+
+// The numbers of one row cut at the given field widths.
+std::vector<double> Fields(const std::string& line, const std::vector<int>& widths);
+
+// The index of the n-th line (from 0) equal to `utf8Text`.
+std::optional<std::size_t> FindLine(const ReportLines& report, std::string_view utf8Text,
+                                    int occurrence = 0);
+
+// The `rows` lines after the n-th occurrence of `heading`, cut into fields.
+std::vector<std::vector<double>> TableRows(const ReportLines& report, std::string_view heading,
+                                           int rows, const std::vector<int>& widths,
+                                           int occurrence = 0);
+
+}  // namespace kintest
