@@ -1,0 +1,33 @@
+// Reads lines "pattern<TAB>answer" (CP866 bytes) from standard input and
+// writes one line per input line: 1 when the pattern matches the answer,
+// 0 when it does not. Used by the regular-expression comparison.
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "answer_matching.h"
+
+namespace {
+
+shell::LineText Text80(const std::string& bytes) {
+  shell::LineText text = shell::BlankLineText();
+  std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), shell::kLineWidth), text.begin());
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) {
+      std::cerr << "line without a tab: " << line << "\n";
+      return 2;
+    }
+    const bool matches = shell::MatchAnswerPattern(Text80(line.substr(0, tab)), Text80(line.substr(tab + 1)),
+                                                   shell::StandardPatternCharacters());
+    std::cout << (matches ? '1' : '0') << '\n';
+  }
+  return 0;
+}
