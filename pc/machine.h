@@ -4,8 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "adapter.h"
+#include "clock.h"
+#include "settings.h"
 
 namespace pc {
 
@@ -46,11 +52,16 @@ struct FarPtr {
   std::uint32_t linear() const { return (std::uint32_t(seg) << 4) + off; }
 };
 
-enum class Adapter { Vga, Ega, Cga, Hercules, Mono };
-
 // Memory map (linear addresses) the stand-in keeps as real bytes.
 constexpr std::uint16_t kBiosDataSeg = 0x0040;
 constexpr std::uint16_t kPspSeg = 0x0100;  // the program's own prefix
+
+class Frontend;
+struct DosState;
+
+// Where the typed DOS helpers put names and buffers for a call.
+constexpr std::uint16_t kScratchBufferSeg = 0x8F00;  // 64 KB
+constexpr std::uint16_t kScratchNameSeg = 0x9F00;    // 4 KB, up to A000h
 
 class Machine {
  public:
@@ -78,6 +89,72 @@ class Machine {
   void EnableInterrupts() {}
 
   Adapter adapter() const;
+
+  Machine();
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Power-on state for these settings: memory cleared, interrupt vectors,
+  // BIOS data area, ROM fonts, video mode 3, the DOS state; no front end.
+  void PowerOn(const Settings& settings);
+  const Settings& settings() const { return settings_; }
+
+  // The program prefix's command tail: CP866 bytes, at most 126 kept.
+  // Returns false when the text had to be cut.
+  bool SetCommandTail(std::string_view tail);
+
+  // The front end that shows the screen and supplies keys (none: keys can
+  // only come from PushKey, and a key wait with an empty buffer is a fault).
+  void SetFrontend(std::unique_ptr<Frontend> frontend);
+  Frontend* frontend() { return frontend_.get(); }
+
+  // The parts, for the services and the front ends.
+  VideoAdapter& video() { return video_; }
+  Clock& clock() { return clock_; }
+  DosState& dos() { return *dos_; }
+  std::uint8_t* ram() { return ram_.data(); }
+
+  // Keyboard buffer in the BIOS data area (16 slots, 15 keys as on a PC).
+  bool PushKey(std::uint16_t keyWord);
+  bool PeekKey(std::uint16_t& keyWord);
+  bool PopKey(std::uint16_t& keyWord);
+  bool KeyWaiting();
+
+  // Lets the clock run for `ms` milliseconds (a pause of the program); keys
+  // typed meanwhile reach the buffer.
+  void Sleep(std::uint32_t ms);
+
+  // Beeps the speaker (BEL written to the screen); the log keeps the times.
+  void Beep();
+  const std::vector<std::int64_t>& speakerLog() const { return speaker_log_; }
+
+  // The BIOS tick count at 0040:006C follows the clock.
+  void SyncTicks();
+
+  // Reports a use of something the stand-in does not emulate: aborts when
+  // the settings ask for strict checking, else says so once on stderr.
+  void Unemulated(const std::string& what);
+
+  // Why the ROM fonts could not be loaded ("" when they were).
+  const std::string& fontProblem() const { return font_problem_; }
+
+ private:
+  void LoadFonts();
+  void InitVectors();
+  void InitBiosData();
+
+  Settings settings_;
+  std::vector<std::uint8_t> ram_;
+  VideoAdapter video_;
+  Clock clock_;
+  std::unique_ptr<DosState> dos_;
+  std::unique_ptr<Frontend> frontend_;
+  std::vector<std::int64_t> speaker_log_;
+  std::vector<std::string> reported_;
+  std::string font_problem_;
+  std::int64_t last_tick_day_ = 0;
+  bool tick_day_known_ = false;
 };
 
 // The one machine of this process, set up by Boot.

@@ -1,0 +1,325 @@
+// BIOS video services (interrupt 10h) for the text modes, and the adapter
+// identification calls the toolkit's detection relies on.
+#include <cstdio>
+
+#include "bios_data.h"
+#include "fonts.h"
+#include "services.h"
+
+namespace pc {
+
+namespace {
+
+std::uint8_t Bda(Machine& m, std::uint16_t off) { return m.ReadByte(kBiosDataSeg, off); }
+std::uint16_t BdaWord(Machine& m, std::uint16_t off) { return m.ReadWord(kBiosDataSeg, off); }
+void SetBda(Machine& m, std::uint16_t off, std::uint8_t v) { m.WriteByte(kBiosDataSeg, off, v); }
+void SetBdaWord(Machine& m, std::uint16_t off, std::uint16_t v) { m.WriteWord(kBiosDataSeg, off, v); }
+
+bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
+
+bool ModeSupported(Adapter a, std::uint8_t mode) {
+  switch (a) {
+    case Adapter::Vga: return mode <= 7 || (mode >= 0x0D && mode <= 0x13);
+    case Adapter::Ega: return mode <= 7 || (mode >= 0x0D && mode <= 0x10);
+    case Adapter::Cga: return mode <= 6;
+    case Adapter::Hercules:
+    case Adapter::Mono: return mode == 7;
+  }
+  return false;
+}
+
+std::uint16_t TextSegment(std::uint8_t mode) { return mode == 7 ? 0xB000 : 0xB800; }
+
+struct Geometry {
+  std::uint16_t columns;
+  std::uint16_t rows;
+};
+
+Geometry TextGeometry(Machine& m) {
+  std::uint16_t columns = BdaWord(m, bda::kColumns);
+  if (columns == 0 || columns > 80) columns = 80;
+  return {columns, 25};
+}
+
+int PageCount(Machine& m, std::uint8_t mode) {
+  if (mode == 7) return m.adapter() == Adapter::Mono ? 1 : 8;
+  if (mode >= 2 && m.adapter() == Adapter::Cga) return 4;
+  return 8;
+}
+
+std::uint32_t CellAddress(Machine& m, std::uint8_t page, int row, int col) {
+  Geometry g = TextGeometry(m);
+  return std::uint32_t(page) * BdaWord(m, bda::kPageLength) + std::uint32_t(row * g.columns + col) * 2;
+}
+
+void PutCell(Machine& m, std::uint8_t page, int row, int col, std::uint8_t ch, int attr) {
+  std::uint16_t seg = TextSegment(Bda(m, bda::kVideoMode));
+  std::uint32_t at = CellAddress(m, page, row, col);
+  m.WriteByte(seg, std::uint16_t(at), ch);
+  if (attr >= 0) m.WriteByte(seg, std::uint16_t(at + 1), std::uint8_t(attr));
+}
+
+std::uint16_t GetCell(Machine& m, std::uint8_t page, int row, int col) {
+  std::uint16_t seg = TextSegment(Bda(m, bda::kVideoMode));
+  return m.ReadWord(seg, std::uint16_t(CellAddress(m, page, row, col)));
+}
+
+struct Cursor {
+  int row, col;
+};
+
+Cursor GetCursor(Machine& m, std::uint8_t page) {
+  std::uint16_t w = BdaWord(m, std::uint16_t(bda::kCursorTable + 2 * (page & 7)));
+  return {w >> 8, w & 0xFF};
+}
+
+void UpdateHardwareCursor(Machine& m) {
+  std::uint8_t page = Bda(m, bda::kActivePage);
+  Cursor c = GetCursor(m, page);
+  std::uint16_t at = std::uint16_t(BdaWord(m, bda::kPageStart) / 2 + c.row * TextGeometry(m).columns + c.col);
+  m.video().SetCrtc(kCrtcCursorHigh, std::uint8_t(at >> 8));
+  m.video().SetCrtc(kCrtcCursorLow, std::uint8_t(at));
+}
+
+void SetCursor(Machine& m, std::uint8_t page, int row, int col) {
+  page &= 7;
+  SetBdaWord(m, std::uint16_t(bda::kCursorTable + 2 * page), std::uint16_t((row & 0xFF) << 8 | (col & 0xFF)));
+  if (page == Bda(m, bda::kActivePage)) UpdateHardwareCursor(m);
+}
+
+void SetCursorShape(Machine& m, std::uint16_t shape) {
+  SetBdaWord(m, bda::kCursorType, shape);
+  m.video().SetCrtc(kCrtcCursorStart, std::uint8_t(shape >> 8));
+  m.video().SetCrtc(kCrtcCursorEnd, std::uint8_t(shape));
+}
+
+void SetActivePage(Machine& m, std::uint8_t page) {
+  std::uint8_t mode = Bda(m, bda::kVideoMode);
+  if (page >= PageCount(m, mode)) return;
+  std::uint16_t start = std::uint16_t(page * BdaWord(m, bda::kPageLength));
+  SetBda(m, bda::kActivePage, page);
+  SetBdaWord(m, bda::kPageStart, start);
+  std::uint16_t words = IsTextMode(mode) ? start / 2 : start;
+  m.video().SetCrtc(kCrtcStartHigh, std::uint8_t(words >> 8));
+  m.video().SetCrtc(kCrtcStartLow, std::uint8_t(words));
+  UpdateHardwareCursor(m);
+}
+
+// Moves the window's lines up (or down) by `lines`; the freed lines get
+// blanks in `attr`. 0 lines, or more than the window holds, clears it.
+void ScrollWindow(Machine& m, bool up, int lines, std::uint8_t attr, int top, int left, int bottom, int right) {
+  Geometry g = TextGeometry(m);
+  if (right >= g.columns) right = g.columns - 1;
+  if (bottom >= g.rows) bottom = g.rows - 1;
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines == 0 || lines > height) lines = height;
+  std::uint8_t page = Bda(m, bda::kActivePage);
+  std::uint16_t seg = TextSegment(Bda(m, bda::kVideoMode));
+  for (int i = 0; i < height; ++i) {
+    int row = up ? top + i : bottom - i;
+    int from = up ? row + lines : row - lines;
+    bool blank = up ? from > bottom : from < top;
+    for (int col = left; col <= right; ++col) {
+      std::uint16_t cell = blank ? std::uint16_t(attr << 8 | ' ') : GetCell(m, page, from, col);
+      m.WriteWord(seg, std::uint16_t(CellAddress(m, page, row, col)), cell);
+    }
+  }
+}
+
+bool InTextMode(Machine& m, const char* service) {
+  if (IsTextMode(Bda(m, bda::kVideoMode))) return true;
+  m.Unemulated(std::string("video service ") + service + " in a graphics mode");
+  return false;
+}
+
+void WriteCharRepeat(Machine& m, std::uint8_t page, std::uint8_t ch, int attr, std::uint16_t count) {
+  Geometry g = TextGeometry(m);
+  Cursor c = GetCursor(m, page);
+  int cell = c.row * g.columns + c.col;
+  int cells = g.columns * g.rows;
+  for (int i = 0; i < count && cell < cells; ++i, ++cell) PutCell(m, page, cell / g.columns, cell % g.columns, ch, attr);
+}
+
+void FontInformation(Machine& m, Regs& r) {
+  if (!m.fontProblem().empty()) m.Unemulated("ROM fonts (" + m.fontProblem() + ")");
+  FarPtr p{};
+  switch (r.bh()) {
+    case 0: p = {m.ReadWord(0, 0x1F * 4 + 2), m.ReadWord(0, 0x1F * 4)}; break;
+    case 1: p = {m.ReadWord(0, 0x43 * 4 + 2), m.ReadWord(0, 0x43 * 4)}; break;
+    case 2:
+    case 5: p = kFont8x14; break;
+    case 3: p = kFont8x8; break;
+    case 4: p = kFont8x8Upper; break;
+    case 6:
+    case 7: p = kFont8x16; break;
+    default: m.Unemulated("font information BH=" + std::to_string(r.bh())); return;
+  }
+  r.es = p.seg;
+  r.bp = p.off;
+  r.cx = BdaWord(m, bda::kCharHeight);
+  r.set_dl(Bda(m, bda::kRows));
+}
+
+}  // namespace
+
+void SetVideoModeBios(Machine& m, std::uint8_t modeByte) {
+  std::uint8_t mode = modeByte & 0x7F;
+  bool keep = modeByte & 0x80;
+  Adapter a = m.adapter();
+  if (!ModeSupported(a, mode)) return;  // the BIOS ignores a mode it lacks
+  bool text = IsTextMode(mode);
+  bool ega = m.video().isEgaOrVga();
+
+  std::uint16_t columns = (mode <= 1 || mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13) ? 40 : 80;
+  std::uint16_t charHeight = 8, rows = 25;
+  std::uint16_t pageLength = 0x1000;
+  if (text) {
+    pageLength = mode <= 1 ? 0x0800 : 0x1000;
+    charHeight = a == Adapter::Vga ? 16 : a == Adapter::Ega ? 14 : 8;
+    if (mode == 7) charHeight = a == Adapter::Vga ? 16 : 14;
+  } else {
+    switch (mode) {
+      case 4: case 5: case 6: pageLength = 0x4000; break;
+      case 0x0D: pageLength = 0x2000; break;
+      case 0x0E: pageLength = 0x4000; break;
+      case 0x0F: case 0x10: pageLength = 0x8000; charHeight = 14; break;
+      case 0x11: case 0x12: pageLength = 0xA000; charHeight = 16; rows = 30; break;
+      case 0x13: pageLength = 0xFA00; break;
+    }
+  }
+  static const std::uint8_t kModeControl[8] = {0x2C, 0x28, 0x2D, 0x29, 0x2A, 0x2E, 0x1E, 0x29};
+
+  SetBda(m, bda::kVideoMode, mode);
+  SetBdaWord(m, bda::kColumns, columns);
+  SetBdaWord(m, bda::kPageLength, pageLength);
+  SetBdaWord(m, bda::kPageStart, 0);
+  for (int p = 0; p < 8; ++p) SetBdaWord(m, std::uint16_t(bda::kCursorTable + 2 * p), 0);
+  SetBda(m, bda::kActivePage, 0);
+  std::uint16_t crtcPort = mode == 7 ? 0x3B4 : 0x3D4;
+  SetBdaWord(m, bda::kCrtcPort, crtcPort);
+  m.video().SetCrtcPort(crtcPort);
+  if (mode < 8) SetBda(m, bda::kModeControl, kModeControl[mode]);
+  SetBda(m, bda::kPalette, mode == 6 ? 0x3F : 0x30);
+  if (ega) {
+    SetBda(m, bda::kRows, std::uint8_t(rows - 1));
+    SetBdaWord(m, bda::kCharHeight, charHeight);
+    SetBda(m, bda::kEgaInfo, std::uint8_t(0x60 | (keep ? 0x80 : 0)));
+    SetBda(m, bda::kVgaFlags, a == Adapter::Vga ? 0x11 : 0x00);
+  }
+  for (std::uint8_t r = kCrtcStartHigh; r <= kCrtcCursorLow; ++r) m.video().SetCrtc(r, 0);
+  SetCursorShape(m, mode == 7 ? 0x0B0C : 0x0607);
+
+  if (keep) return;
+  if (text) {
+    std::uint16_t seg = TextSegment(mode);
+    std::uint32_t bytes = std::uint32_t(PageCount(m, mode)) * pageLength;
+    for (std::uint32_t i = 0; i < bytes; i += 2) m.WriteWord(seg, std::uint16_t(i), 0x0720);
+  } else {
+    std::uint16_t seg = (mode >= 4 && mode <= 6) ? 0xB800 : 0xA000;
+    std::uint32_t bytes = (mode >= 4 && mode <= 6) ? 0x4000 : 0x10000;
+    for (std::uint32_t i = 0; i < bytes; ++i) m.WriteByte(seg, std::uint16_t(i), 0);
+  }
+}
+
+void TeletypeOutput(Machine& m, std::uint8_t ch) {
+  if (!InTextMode(m, "teletype output")) return;
+  std::uint8_t page = Bda(m, bda::kActivePage);
+  Geometry g = TextGeometry(m);
+  Cursor c = GetCursor(m, page);
+  switch (ch) {
+    case 0x07: m.Beep(); return;
+    case 0x08:
+      if (c.col > 0) --c.col;
+      break;
+    case 0x0D: c.col = 0; break;
+    case 0x0A: ++c.row; break;
+    default:
+      PutCell(m, page, c.row, c.col, ch, -1);
+      if (++c.col >= g.columns) {
+        c.col = 0;
+        ++c.row;
+      }
+      break;
+  }
+  if (c.row >= g.rows) {
+    // The new line takes the attribute of the cell the cursor is on.
+    std::uint8_t attr = std::uint8_t(GetCell(m, page, g.rows - 1, c.col) >> 8);
+    ScrollWindow(m, true, 1, attr, 0, 0, g.rows - 1, g.columns - 1);
+    c.row = g.rows - 1;
+  }
+  SetCursor(m, page, c.row, c.col);
+}
+
+void VideoService(Machine& m, Regs& r) {
+  switch (r.ah()) {
+    case 0x00: SetVideoModeBios(m, r.al()); break;
+    case 0x01: SetCursorShape(m, r.cx); break;
+    case 0x02: SetCursor(m, r.bh(), r.dh(), r.dl()); break;
+    case 0x03: {
+      Cursor c = GetCursor(m, r.bh());
+      r.set_dh(std::uint8_t(c.row));
+      r.set_dl(std::uint8_t(c.col));
+      r.cx = BdaWord(m, bda::kCursorType);
+      break;
+    }
+    case 0x05: SetActivePage(m, r.al()); break;
+    case 0x06:
+    case 0x07:
+      if (InTextMode(m, "scroll window"))
+        ScrollWindow(m, r.ah() == 0x06, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl());
+      break;
+    case 0x08:
+      if (InTextMode(m, "read character")) {
+        Cursor c = GetCursor(m, r.bh());
+        r.ax = GetCell(m, r.bh() & 7, c.row, c.col);
+      }
+      break;
+    case 0x09:
+      if (InTextMode(m, "write character and attribute")) WriteCharRepeat(m, r.bh() & 7, r.al(), r.bl(), r.cx);
+      break;
+    case 0x0A:
+      if (InTextMode(m, "write character")) WriteCharRepeat(m, r.bh() & 7, r.al(), -1, r.cx);
+      break;
+    case 0x0E: TeletypeOutput(m, r.al()); break;
+    case 0x0F:
+      r.set_al(std::uint8_t(Bda(m, bda::kVideoMode) | (Bda(m, bda::kEgaInfo) & 0x80)));
+      r.set_ah(std::uint8_t(BdaWord(m, bda::kColumns)));
+      r.set_bh(Bda(m, bda::kActivePage));
+      break;
+    case 0x11:
+      if (!m.video().isEgaOrVga()) break;  // no such service on the older adapters
+      if (r.al() == 0x30) FontInformation(m, r);
+      else m.Unemulated("video service 11h/" + std::to_string(r.al()));
+      break;
+    case 0x12:
+      if (!m.video().isEgaOrVga()) break;
+      if (r.bl() == 0x10) {
+        r.set_bh(0);     // colour display
+        r.set_bl(3);     // 256 KB
+        r.set_ch(0);
+        r.set_cl(Bda(m, bda::kEgaSwitches));
+      } else {
+        m.Unemulated("video service 12h with BL=" + std::to_string(r.bl()));
+      }
+      break;
+    case 0x1A:
+      if (m.adapter() != Adapter::Vga) break;
+      if (r.al() == 0x00) {
+        r.set_al(0x1A);
+        r.set_bl(0x08);  // VGA with a colour display
+        r.set_bh(0x00);
+      } else {
+        r.set_al(0x1A);
+      }
+      break;
+    case 0x70: break;  // not a Tandy BIOS: nothing answers
+    default: {
+      char what[48];
+      std::snprintf(what, sizeof what, "video service %02Xh", r.ah());
+      m.Unemulated(what);
+    }
+  }
+}
+
+}  // namespace pc

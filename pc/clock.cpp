@@ -1,0 +1,39 @@
+#include "clock.h"
+
+#include <sys/time.h>
+
+#include <ctime>
+
+namespace pc {
+
+namespace {
+constexpr std::int64_t kMsPerDay = 86400000;
+}
+
+std::int64_t Clock::NowMs() const {
+  if (virtual_) return now_;
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  std::time_t t = tv.tv_sec;
+  std::tm local{};
+  localtime_r(&t, &local);
+  return (std::int64_t(tv.tv_sec) + local.tm_gmtoff) * 1000 + tv.tv_usec / 1000;
+}
+
+CivilTime Clock::Now() const {
+  std::int64_t ms = NowMs();
+  std::time_t t = std::time_t(ms / 1000);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
+          tm.tm_hour,        tm.tm_min,     tm.tm_sec,  int(ms % 1000 / 10)};
+}
+
+std::uint32_t Clock::TicksSinceMidnight() const {
+  std::int64_t msOfDay = NowMs() % kMsPerDay;
+  return std::uint32_t(msOfDay * 1193180 / 65536 / 1000);
+}
+
+std::int64_t Clock::DayNumber() const { return NowMs() / kMsPerDay; }
+
+}  // namespace pc

@@ -1,0 +1,44 @@
+// The one clock of the stand-in PC. In normal runs it reads the host's local
+// time; in headless runs it is virtual and moves only when told to (the
+// program waits: a key poll that finds nothing, a blocking read, a pause).
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+struct CivilTime {
+  int year, month, day, weekday;  // weekday 0 = Sunday
+  int hour, minute, second, hundredths;
+};
+
+class Clock {
+ public:
+  void UseHostTime() { virtual_ = false; }
+  void UseVirtualTime(std::int64_t startMs) {
+    virtual_ = true;
+    now_ = startMs;
+  }
+  bool isVirtual() const { return virtual_; }
+
+  // Milliseconds of local civil time since 1970-01-01 00:00.
+  std::int64_t NowMs() const;
+  // Moves a virtual clock on; a host clock cannot be moved.
+  void Advance(std::int64_t ms) {
+    if (virtual_ && ms > 0) now_ += ms;
+  }
+  void AdvanceTo(std::int64_t ms) {
+    if (virtual_ && ms > now_) now_ = ms;
+  }
+
+  CivilTime Now() const;
+  // Timer ticks since midnight (1193180 / 65536 per second) and the day number.
+  std::uint32_t TicksSinceMidnight() const;
+  std::int64_t DayNumber() const;
+
+ private:
+  bool virtual_ = false;
+  std::int64_t now_ = 0;
+};
+
+}  // namespace pc

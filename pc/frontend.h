@@ -1,0 +1,32 @@
+// A front end shows the stand-in's screen and supplies its keys. The
+// keyboard services call it whenever the program looks for a key, waits for
+// one, or pauses, so the front end decides what the program sees next.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+class Machine;
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // The program looks whether a key is waiting; the front end may put keys
+  // into the buffer (and, headless, lets one millisecond pass when none is there).
+  virtual void Poll(Machine& m) = 0;
+  // The program waits for a key and the buffer is empty: put at least one
+  // key into it, or end the program.
+  virtual void WaitKey(Machine& m) = 0;
+  // The program took a key out of the buffer.
+  virtual void KeyTaken(Machine& m) { (void)m; }
+  // The program pauses for `ms` milliseconds.
+  virtual void Sleep(Machine& m, std::uint32_t ms) = 0;
+  // BEL reached the screen.
+  virtual void Beep(Machine& m) { (void)m; }
+  // The process ends with `code`: last screen, terminal restored.
+  virtual void Close(Machine& m, int code) = 0;
+};
+
+}  // namespace pc

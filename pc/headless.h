@@ -1,0 +1,43 @@
+// The headless front end: keys from the key script on the virtual clock,
+// screens into the screen file (see FormatScreenDump): "--- snap N ---"
+// blocks for the script's snaps and a "--- final ---" block at exit.
+// Once the script has run out, a blocking key read, or one more virtual
+// second of polling, ends the program with exit code 125.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "frontend.h"
+#include "keyscript.h"
+
+namespace pc {
+
+constexpr int kScriptRunOutExitCode = 125;
+
+class HeadlessFrontend : public Frontend {
+ public:
+  // `screenFile` may be empty (no screens are written). False from Open
+  // when the file cannot be created.
+  HeadlessFrontend(KeyScript script, std::string screenFile, std::int64_t startMs);
+  ~HeadlessFrontend() override;
+  bool Open(std::string& error);
+
+  void Poll(Machine& m) override;
+  void WaitKey(Machine& m) override;
+  void KeyTaken(Machine& m) override;
+  void Sleep(Machine& m, std::uint32_t ms) override;
+  void Close(Machine& m, int code) override;
+
+ private:
+  void RunDue(Machine& m);
+  void WriteScreen(Machine& m, const std::string& title);
+  [[noreturn]] void RunOut(Machine& m);
+
+  KeyTimeline timeline_;
+  std::string screen_file_;
+  std::FILE* screen_ = nullptr;
+  int snaps_ = 0;
+};
+
+}  // namespace pc

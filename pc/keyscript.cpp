@@ -1,0 +1,117 @@
+#include "keyscript.h"
+
+#include <cstdlib>
+
+#include "cp866.h"
+#include "keys.h"
+
+namespace pc {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool ParseSeconds(std::string_view text, std::int64_t& ms) {
+  std::string s(Trim(text));
+  if (s.empty()) return false;
+  char* end = nullptr;
+  double seconds = std::strtod(s.c_str(), &end);
+  if (*end != '\0' || !(seconds >= 0) || seconds > 86400.0 * 366) return false;
+  ms = std::int64_t(seconds * 1000 + 0.5);
+  return true;
+}
+
+}  // namespace
+
+bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error) {
+  script = KeyScript();
+  std::int64_t pendingWait = 0;
+  int lineNo = 0;
+  while (!text.empty()) {
+    std::size_t nl = text.find('\n');
+    std::string_view raw = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string_view line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    auto fail = [&](const std::string& what) {
+      error = "PC_KEYS line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    ScriptItem item;
+    item.line = lineNo;
+    if (line.substr(0, 5) == "text:") {
+      std::string_view typed = raw.substr(raw.find("text:") + 5);
+      item.kind = ScriptItem::Kind::Text;
+      for (std::size_t pos = 0; pos < typed.size();) {
+        char32_t ch = cp866::DecodeUtf8(typed, pos);
+        int byte = cp866::FromUnicode(ch);
+        if (byte < 0 || ch == U'\uFFFD') return fail("a character in \"" + std::string(typed) + "\" has no key");
+        item.keys.push_back(KeyWordOfChar(std::uint8_t(byte)));
+      }
+    } else if (line.substr(0, 5) == "wait:") {
+      std::int64_t ms = 0;
+      if (!ParseSeconds(line.substr(5), ms)) return fail("\"" + std::string(line) + "\" needs a number of seconds");
+      pendingWait += ms;
+      continue;
+    } else if (line == "snap") {
+      item.kind = ScriptItem::Kind::Snap;
+    } else if (auto word = KeyWordOfName(line)) {
+      item.keys.push_back(*word);
+    } else {
+      return fail("unknown key name \"" + std::string(line) + "\"");
+    }
+    item.waitMs = pendingWait;
+    pendingWait = 0;
+    script.items.push_back(std::move(item));
+  }
+  script.trailingWaitMs = pendingWait;
+  error.clear();
+  return true;
+}
+
+std::int64_t KeyTimeline::DueTime() const {
+  const ScriptItem& item = script_.items[next_];
+  if (item.kind == ScriptItem::Kind::Text && next_char_ > 0) return base_;
+  return base_ + kReactionMs + item.waitMs;
+}
+
+std::optional<std::int64_t> KeyTimeline::NextTime() const {
+  if (in_flight_ || next_ >= script_.items.size()) return std::nullopt;
+  return DueTime();
+}
+
+void KeyTimeline::RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push,
+                         const std::function<void()>& snap) {
+  while (!in_flight_ && next_ < script_.items.size()) {
+    std::int64_t due = DueTime();
+    if (due > now) return;
+    const ScriptItem& item = script_.items[next_];
+    if (item.kind == ScriptItem::Kind::Snap || item.keys.empty()) {
+      if (item.kind == ScriptItem::Kind::Snap) snap();
+      base_ = due;
+      ++next_;
+      continue;
+    }
+    push(item.keys[next_char_]);
+    in_flight_ = true;
+  }
+}
+
+void KeyTimeline::KeyTaken(std::int64_t now) {
+  if (!in_flight_) return;
+  in_flight_ = false;
+  base_ = now;
+  const ScriptItem& item = script_.items[next_];
+  if (++next_char_ >= item.keys.size()) {
+    next_char_ = 0;
+    ++next_;
+  }
+}
+
+}  // namespace pc

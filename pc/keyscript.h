@@ -1,0 +1,69 @@
+// The headless key script and its timeline on the virtual clock.
+//
+// Script: one item a line. A key name (see KeyWordOfName), "text:" followed
+// by text typed key by key (everything after the colon, blanks included),
+// "wait:N" (N seconds, decimals allowed, before the next item), "snap".
+// Blank lines and lines starting with '#' are ignored.
+//
+// Timeline: an item happens when the clock reaches the time the previous
+// item was taken plus 100 ms reaction time plus the waits before it; the
+// characters of one text item follow each other as soon as the program has
+// taken the previous one. At most one scripted key is in the buffer at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+struct ScriptItem {
+  enum class Kind { Key, Text, Snap };
+  Kind kind = Kind::Key;
+  std::vector<std::uint16_t> keys;  // one for Key, one per character for Text
+  std::int64_t waitMs = 0;          // waits written before the item
+  int line = 0;
+};
+
+struct KeyScript {
+  std::vector<ScriptItem> items;
+  std::int64_t trailingWaitMs = 0;  // waits after the last item
+};
+
+constexpr std::int64_t kReactionMs = 100;
+
+// False, with `error` naming the line and what is wrong, when a line is not
+// an item.
+bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error);
+
+class KeyTimeline {
+ public:
+  KeyTimeline() = default;
+  KeyTimeline(KeyScript script, std::int64_t startMs) : script_(std::move(script)), base_(startMs) {}
+
+  // Carries out every item whose time is not after `now`: a key goes to
+  // `push` (then the timeline waits until it is taken), a snap to `snap`.
+  void RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push, const std::function<void()>& snap);
+  // The time of the next item, when one can still happen before a key is taken.
+  std::optional<std::int64_t> NextTime() const;
+  // The program took a key out of the buffer at `now`.
+  void KeyTaken(std::int64_t now);
+
+  // Every item has been taken; from runOutTime() on, nothing more comes.
+  bool RunOut() const { return !in_flight_ && next_ >= script_.items.size(); }
+  std::int64_t runOutTime() const { return base_ + script_.trailingWaitMs; }
+
+ private:
+  std::int64_t DueTime() const;
+
+  KeyScript script_;
+  std::size_t next_ = 0;       // the next item
+  std::size_t next_char_ = 0;  // the next character of a text item
+  bool in_flight_ = false;     // a scripted key waits in the buffer
+  std::int64_t base_ = 0;      // when the previous item was taken
+};
+
+}  // namespace pc

@@ -1,0 +1,246 @@
+#include "machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bios_data.h"
+#include "dos_state.h"
+#include "fonts.h"
+#include "frontend.h"
+#include "services.h"
+
+namespace pc {
+
+namespace {
+
+constexpr std::uint32_t kMemorySize = 0x100000;
+constexpr FarPtr kIretStub{0xF000, 0xFF53};
+
+std::uint32_t Linear(std::uint16_t seg, std::uint16_t off) {
+  return ((std::uint32_t(seg) << 4) + off) & (kMemorySize - 1);
+}
+
+bool InVideoWindow(std::uint32_t linear) {
+  return linear >= VideoAdapter::kWindowStart && linear < VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
+}
+
+bool InTickCount(std::uint32_t linear) {
+  std::uint32_t ticks = Linear(kBiosDataSeg, bda::kTicks);
+  return linear >= ticks && linear <= ticks + 4;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*Xh", digits, value);
+  return buf;
+}
+
+}  // namespace
+
+Machine::Machine() : ram_(kMemorySize), dos_(std::make_unique<DosState>()) {}
+Machine::~Machine() = default;
+
+std::uint8_t Machine::ReadByte(std::uint16_t seg, std::uint16_t off) {
+  std::uint32_t a = Linear(seg, off);
+  if (InVideoWindow(a)) return video_.ReadMemory(a);
+  if (InTickCount(a)) SyncTicks();
+  return ram_[a];
+}
+
+void Machine::WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
+  std::uint32_t a = Linear(seg, off);
+  if (InVideoWindow(a)) video_.WriteMemory(a, value);
+  else ram_[a] = value;
+}
+
+std::uint16_t Machine::ReadWord(std::uint16_t seg, std::uint16_t off) {
+  return std::uint16_t(ReadByte(seg, off) | ReadByte(seg, std::uint16_t(off + 1)) << 8);
+}
+
+void Machine::WriteWord(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+  WriteByte(seg, off, std::uint8_t(value));
+  WriteByte(seg, std::uint16_t(off + 1), std::uint8_t(value >> 8));
+}
+
+std::uint8_t Machine::In(std::uint16_t port) {
+  if (video_.HasPort(port)) return video_.In(port);
+  Unemulated("input from port " + Hex(port, 3));
+  return 0xFF;
+}
+
+void Machine::Out(std::uint16_t port, std::uint8_t value) {
+  if (video_.HasPort(port)) return video_.Out(port, value);
+  Unemulated("output to port " + Hex(port, 3));
+}
+
+void Machine::OutWord(std::uint16_t port, std::uint16_t value) {
+  Out(port, std::uint8_t(value));
+  Out(std::uint16_t(port + 1), std::uint8_t(value >> 8));
+}
+
+void Machine::Interrupt(std::uint8_t number, Regs& regs) {
+  SyncTicks();
+  switch (number) {
+    case 0x10: VideoService(*this, regs); break;
+    case 0x11: regs.ax = ReadWord(kBiosDataSeg, bda::kEquipment); break;
+    case 0x12: regs.ax = ReadWord(kBiosDataSeg, bda::kMemorySize); break;
+    case 0x16: KeyboardService(*this, regs); break;
+    case 0x1A: ClockService(*this, regs); break;
+    case 0x21: DosService(*this, regs); break;
+    case 0x33: MouseService(*this, regs); break;
+    default: Unemulated("interrupt " + Hex(number, 2)); break;
+  }
+}
+
+Adapter Machine::adapter() const { return video_.kind(); }
+
+void Machine::PowerOn(const Settings& settings) {
+  settings_ = settings;
+  std::fill(ram_.begin(), ram_.end(), 0);
+  video_.Reset(settings.adapter);
+  *dos_ = DosState();
+  frontend_.reset();
+  speaker_log_.clear();
+  reported_.clear();
+  tick_day_known_ = false;
+  if (settings.frontend == FrontendKind::Headless) clock_.UseVirtualTime(settings.clockStart);
+  else clock_.UseHostTime();
+  InitVectors();
+  LoadFonts();
+  InitBiosData();
+  SetVideoModeBios(*this, video_.isMonochrome() ? 7 : 3);
+  SetCommandTail("");
+  SyncTicks();
+}
+
+void Machine::InitVectors() {
+  WriteByte(kIretStub, 0xCF);
+  for (int v = 0; v < 256; ++v) {
+    WriteWord(0, std::uint16_t(v * 4), kIretStub.off);
+    WriteWord(0, std::uint16_t(v * 4 + 2), kIretStub.seg);
+  }
+  auto setVector = [&](int v, FarPtr p) {
+    WriteWord(0, std::uint16_t(v * 4), p.off);
+    WriteWord(0, std::uint16_t(v * 4 + 2), p.seg);
+  };
+  // Glyphs 80h..FFh for the graphics modes of the older adapters, as the
+  // code page's display driver installs them; the 8x8 font for EGA/VGA.
+  setVector(0x1F, kFont8x8Upper);
+  setVector(0x43, video_.isEgaOrVga() ? kFont8x8 : kRomFont8x8);
+}
+
+void Machine::LoadFonts() {
+  struct FontFile {
+    const char* name;
+    int height;
+    FarPtr at;
+  };
+  const FontFile files[] = {{"Cyr_a8x8", 8, kFont8x8}, {"Cyr_a8x14", 14, kFont8x14}, {"cp866-8x16", 16, kFont8x16}};
+  font_problem_.clear();
+  for (const FontFile& f : files) {
+    std::string base = settings_.fontFolder + "/" + f.name;
+    std::string error;
+    std::vector<std::uint8_t> glyphs = LoadPsfFont(base + ".psf.gz", f.height, error);
+    if (glyphs.empty()) glyphs = LoadPsfFont(base + ".psf", f.height, error);
+    if (glyphs.empty()) {
+      if (font_problem_.empty()) font_problem_ = error;
+      continue;
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) WriteByte(f.at.seg, std::uint16_t(f.at.off + i), glyphs[i]);
+    if (f.height == 8)
+      for (std::size_t i = 0; i < 1024; ++i) WriteByte(kRomFont8x8.seg, std::uint16_t(kRomFont8x8.off + i), glyphs[i]);
+  }
+}
+
+void Machine::InitBiosData() {
+  std::uint16_t video = 0x00;  // EGA/VGA: own BIOS
+  if (video_.kind() == Adapter::Cga) video = 0x20;
+  if (video_.isMonochrome()) video = 0x30;
+  // Two floppy drives, a maths coprocessor, the display.
+  WriteWord(kBiosDataSeg, bda::kEquipment, std::uint16_t(0x0043 | video));
+  WriteWord(kBiosDataSeg, bda::kMemorySize, 640);
+  WriteWord(kBiosDataSeg, bda::kKeyBufferStart, bda::kKeyBuffer);
+  WriteWord(kBiosDataSeg, bda::kKeyBufferLimit, bda::kKeyBufferEnd);
+  WriteWord(kBiosDataSeg, bda::kKeyHead, bda::kKeyBuffer);
+  WriteWord(kBiosDataSeg, bda::kKeyTail, bda::kKeyBuffer);
+  WriteByte(kBiosDataSeg, bda::kKeyboardStatus3, 0x10);  // enhanced keyboard
+  WriteByte(kBiosDataSeg, bda::kEgaSwitches, 0x09);
+}
+
+bool Machine::SetCommandTail(std::string_view tail) {
+  bool whole = tail.size() <= 126;
+  if (!whole) tail = tail.substr(0, 126);
+  WriteWord(kPspSeg, 0x00, 0x20CD);  // int 20h
+  WriteWord(kPspSeg, 0x02, 0xA000);  // first segment beyond the program
+  WriteByte(kPspSeg, 0x80, std::uint8_t(tail.size()));
+  for (std::size_t i = 0; i < tail.size(); ++i) WriteByte(kPspSeg, std::uint16_t(0x81 + i), std::uint8_t(tail[i]));
+  WriteByte(kPspSeg, std::uint16_t(0x81 + tail.size()), 0x0D);
+  return whole;
+}
+
+void Machine::SetFrontend(std::unique_ptr<Frontend> frontend) { frontend_ = std::move(frontend); }
+
+bool Machine::PushKey(std::uint16_t keyWord) {
+  std::uint16_t head = ReadWord(kBiosDataSeg, bda::kKeyHead);
+  std::uint16_t tail = ReadWord(kBiosDataSeg, bda::kKeyTail);
+  std::uint16_t next = std::uint16_t(tail + 2);
+  if (next >= ReadWord(kBiosDataSeg, bda::kKeyBufferLimit)) next = ReadWord(kBiosDataSeg, bda::kKeyBufferStart);
+  if (next == head) return false;  // full: the PC beeps and drops the key
+  WriteWord(kBiosDataSeg, tail, keyWord);
+  WriteWord(kBiosDataSeg, bda::kKeyTail, next);
+  return true;
+}
+
+bool Machine::PeekKey(std::uint16_t& keyWord) {
+  std::uint16_t head = ReadWord(kBiosDataSeg, bda::kKeyHead);
+  if (head == ReadWord(kBiosDataSeg, bda::kKeyTail)) return false;
+  keyWord = ReadWord(kBiosDataSeg, head);
+  return true;
+}
+
+bool Machine::PopKey(std::uint16_t& keyWord) {
+  if (!PeekKey(keyWord)) return false;
+  std::uint16_t next = std::uint16_t(ReadWord(kBiosDataSeg, bda::kKeyHead) + 2);
+  if (next >= ReadWord(kBiosDataSeg, bda::kKeyBufferLimit)) next = ReadWord(kBiosDataSeg, bda::kKeyBufferStart);
+  WriteWord(kBiosDataSeg, bda::kKeyHead, next);
+  return true;
+}
+
+bool Machine::KeyWaiting() {
+  std::uint16_t word;
+  return PeekKey(word);
+}
+
+void Machine::Sleep(std::uint32_t ms) {
+  if (frontend_) frontend_->Sleep(*this, ms);
+  else clock_.Advance(ms);
+  SyncTicks();
+}
+
+void Machine::Beep() {
+  speaker_log_.push_back(clock_.NowMs());
+  if (frontend_) frontend_->Beep(*this);
+}
+
+void Machine::SyncTicks() {
+  std::uint32_t ticks = clock_.TicksSinceMidnight();
+  std::uint32_t a = Linear(kBiosDataSeg, bda::kTicks);
+  for (int i = 0; i < 4; ++i) ram_[a + i] = std::uint8_t(ticks >> (8 * i));
+  std::int64_t day = clock_.DayNumber();
+  if (tick_day_known_ && day != last_tick_day_) ram_[Linear(kBiosDataSeg, bda::kMidnight)] = 1;
+  last_tick_day_ = day;
+  tick_day_known_ = true;
+}
+
+void Machine::Unemulated(const std::string& what) {
+  if (settings_.strict) {
+    std::fprintf(stderr, "pc: not emulated: %s\n", what.c_str());
+    std::abort();
+  }
+  for (const std::string& r : reported_)
+    if (r == what) return;
+  reported_.push_back(what);
+  std::fprintf(stderr, "pc: not emulated (ignored): %s\n", what.c_str());
+}
+
+}  // namespace pc

@@ -1,0 +1,234 @@
+#include "terminal.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "cp866.h"
+#include "machine.h"
+
+namespace pc {
+
+namespace {
+
+// What the signal handlers need to put the terminal back: the one piece of
+// process-wide state of the terminal front end.
+struct TerminalRestoreState {
+  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t resized = 0;
+  termios saved{};
+  std::terminate_handler previousTerminate = nullptr;
+};
+TerminalRestoreState g_terminal;
+
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l";
+constexpr int kEscTimeoutMs = 40;
+constexpr int kPollDrawIntervalMs = 50;
+
+void WriteAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = write(STDOUT_FILENO, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= std::size_t(n);
+  }
+}
+
+void OnFatalSignal(int sig) {
+  RestoreTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnResize(int) { g_terminal.resized = 1; }
+
+void OnTerminate() {
+  RestoreTerminal();
+  if (g_terminal.previousTerminate) g_terminal.previousTerminate();
+  std::abort();
+}
+
+void InstallHandlers() {
+  struct sigaction sa{};
+  sa.sa_handler = OnFatalSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+    sigaction(sig, &sa, nullptr);
+  struct sigaction winch{};
+  winch.sa_handler = OnResize;
+  sigemptyset(&winch.sa_mask);
+  sigaction(SIGWINCH, &winch, nullptr);
+  g_terminal.previousTerminate = std::set_terminate(OnTerminate);
+  std::atexit(RestoreTerminal);
+}
+
+std::int64_t HostMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// PC colour numbers (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void AppendAttribute(std::string& out, std::uint8_t attr) {
+  int fg = attr & 15, bg = attr >> 4;  // the blink bit shows as a bright background
+  out += "\x1b[0;";
+  out += std::to_string(fg < 8 ? 30 + kAnsiColour[fg] : 90 + kAnsiColour[fg - 8]);
+  out += ';';
+  out += std::to_string(bg < 8 ? 40 + kAnsiColour[bg] : 100 + kAnsiColour[bg - 8]);
+  out += 'm';
+}
+
+void AppendMove(std::string& out, int row, int col) {
+  out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+// Block or underline, from how many scan lines the cursor covers.
+bool IsBlockCursor(const TextScreen& s) { return (s.cursorEnd & 0x1F) - (s.cursorStart & 0x1F) >= 3; }
+
+}  // namespace
+
+void RestoreTerminal() {
+  if (!g_terminal.active) return;
+  g_terminal.active = 0;
+  WriteAll(kLeave, sizeof kLeave - 1);
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.saved);
+}
+
+TerminalFrontend::~TerminalFrontend() { RestoreTerminal(); }
+
+bool TerminalFrontend::Open(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "PC_FRONTEND=terminal needs a terminal on standard input and output";
+    return false;
+  }
+  termios raw{};
+  if (tcgetattr(STDIN_FILENO, &g_terminal.saved) != 0) {
+    error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+    return false;
+  }
+  raw = g_terminal.saved;
+  raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~tcflag_t(OPOST);
+  raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  InstallHandlers();
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+    error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
+    return false;
+  }
+  g_terminal.active = 1;
+  WriteAll(kEnter, sizeof kEnter - 1);
+  return true;
+}
+
+void TerminalFrontend::Draw(Machine& m) {
+  if (!g_terminal.active) return;
+  last_draw_ms_ = HostMs();
+  if (g_terminal.resized) {
+    g_terminal.resized = 0;
+    shown_.reset();
+  }
+  TextScreen now = ReadShownScreen(m);
+  std::string out;
+  bool full = !shown_;
+  if (full) out += "\x1b[0m\x1b[2J";
+  int attr = -1, atRow = -1, atCol = -1;
+  for (int row = 0; row < TextScreen::kRows; ++row)
+    for (int col = 0; col < TextScreen::kColumns; ++col) {
+      int i = row * TextScreen::kColumns + col;
+      if (!full && shown_->chars[i] == now.chars[i] && shown_->attrs[i] == now.attrs[i]) continue;
+      if (row != atRow || col != atCol) AppendMove(out, row, col);
+      if (now.attrs[i] != attr) {
+        attr = now.attrs[i];
+        AppendAttribute(out, std::uint8_t(attr));
+      }
+      cp866::AppendUtf8(out, now.chars[i] ? cp866::GlyphToUnicode(now.chars[i]) : U' ');
+      atRow = row;
+      atCol = col + 1;
+    }
+  bool cursorChanged = full || shown_->cursorVisible != now.cursorVisible || shown_->cursorRow != now.cursorRow ||
+                       shown_->cursorColumn != now.cursorColumn || IsBlockCursor(*shown_) != IsBlockCursor(now);
+  if (cursorChanged || !out.empty()) {
+    if (now.cursorVisible) {
+      AppendMove(out, now.cursorRow, now.cursorColumn);
+      out += IsBlockCursor(now) ? "\x1b[2 q" : "\x1b[4 q";
+      out += "\x1b[?25h";
+    } else {
+      out += "\x1b[?25l";
+    }
+  }
+  shown_ = now;
+  if (!out.empty()) WriteAll(out.data(), out.size());
+}
+
+void TerminalFrontend::DeliverKeys(Machine& m, bool quiet) {
+  while (auto key = decoder_.Next(quiet)) m.PushKey(*key);
+}
+
+void TerminalFrontend::ReadInput(Machine& m, int timeoutMs) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  int ready = poll(&p, 1, timeoutMs);
+  if (ready < 0) {
+    if (errno == EINTR && g_terminal.resized) Draw(m);
+    return;
+  }
+  if (ready == 0) {
+    DeliverKeys(m, true);  // the terminal went quiet: a pending Esc is a key
+    return;
+  }
+  char buf[256];
+  ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+    // The terminal has gone away: end as a hang-up would.
+    RestoreTerminal();
+    raise(SIGHUP);
+    return;
+  }
+  if (n > 0) decoder_.Feed(std::string_view(buf, std::size_t(n)));
+  DeliverKeys(m, false);
+}
+
+void TerminalFrontend::Poll(Machine& m) {
+  if (HostMs() - last_draw_ms_ >= kPollDrawIntervalMs) Draw(m);
+  ReadInput(m, 0);
+  if (decoder_.HasPending() && !m.KeyWaiting()) ReadInput(m, kEscTimeoutMs);
+}
+
+void TerminalFrontend::WaitKey(Machine& m) {
+  Draw(m);
+  while (!m.KeyWaiting()) ReadInput(m, decoder_.HasPending() ? kEscTimeoutMs : -1);
+}
+
+void TerminalFrontend::Sleep(Machine& m, std::uint32_t ms) {
+  Draw(m);
+  std::int64_t until = HostMs() + ms;
+  for (std::int64_t left = ms; left > 0; left = until - HostMs())
+    ReadInput(m, int(decoder_.HasPending() && left > kEscTimeoutMs ? kEscTimeoutMs : left));
+}
+
+void TerminalFrontend::Beep(Machine& m) {
+  (void)m;
+  if (g_terminal.active) WriteAll("\a", 1);
+}
+
+void TerminalFrontend::Close(Machine& m, int code) {
+  (void)code;
+  Draw(m);
+  RestoreTerminal();
+}
+
+}  // namespace pc

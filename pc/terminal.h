@@ -1,0 +1,47 @@
+// The terminal front end: the text page drawn in a UTF-8 terminal (the
+// alternate screen, 16 colours, only changed cells redrawn, the hardware
+// cursor and its shape) and keys read from it in raw mode. The terminal is
+// put back as it was on every way out: a normal end, any exit code, a crash,
+// SIGINT, SIGTERM or SIGHUP, and an uncaught exception.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "frontend.h"
+#include "terminal_keys.h"
+#include "text_screen.h"
+
+namespace pc {
+
+class TerminalFrontend : public Frontend {
+ public:
+  TerminalFrontend() = default;
+  ~TerminalFrontend() override;
+  // Takes over the terminal on standard input and output; false with
+  // `error` set when they are not a terminal.
+  bool Open(std::string& error);
+
+  void Poll(Machine& m) override;
+  void WaitKey(Machine& m) override;
+  void Sleep(Machine& m, std::uint32_t ms) override;
+  void Beep(Machine& m) override;
+  void Close(Machine& m, int code) override;
+
+ private:
+  void Draw(Machine& m);
+  // Reads what the terminal sent within `timeoutMs` (-1: until something
+  // comes) and puts the keys into the buffer.
+  void ReadInput(Machine& m, int timeoutMs);
+  void DeliverKeys(Machine& m, bool quiet);
+
+  TerminalKeyDecoder decoder_;
+  std::optional<TextScreen> shown_;
+  std::int64_t last_draw_ms_ = 0;
+};
+
+// Puts the terminal back at once (safe inside a signal handler).
+void RestoreTerminal();
+
+}  // namespace pc

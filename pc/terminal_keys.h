@@ -1,0 +1,31 @@
+// Turns the bytes a terminal sends (xterm, VTE, tmux, the Linux console)
+// into BIOS key words: escape sequences of the cursor, editing and function
+// keys with their Shift, Ctrl and Alt forms, control characters, and UTF-8
+// text (Cyrillic becomes CP866 with the scan code of its key).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+class TerminalKeyDecoder {
+ public:
+  void Feed(std::string_view bytes) { pending_.append(bytes); }
+
+  // The next key of the input, or nothing when the input holds no complete
+  // key. A lone Esc (or an unfinished sequence) counts as the Esc key only
+  // when `quiet` says no more bytes came for a while.
+  std::optional<std::uint16_t> Next(bool quiet);
+
+  // Bytes are waiting that may still become a key.
+  bool HasPending() const { return !pending_.empty(); }
+
+ private:
+  std::optional<std::uint16_t> Csi(std::size_t& used, bool& complete);
+  std::string pending_;
+};
+
+}  // namespace pc
