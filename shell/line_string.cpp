@@ -128,18 +128,18 @@ void DeleteFromLine(LineString& text, int position, int count) {
   text.length = static_cast<std::uint16_t>(TextLength(text) - span.size());
 }
 
-void InsertIntoLine(LineString& text, const LineString& piece, int position) {
-  const LineString inserted = piece;  // text and piece may be the same line
+void InsertIntoLine(LineString& text, const LineString& addition, int position) {
+  const LineString inserted = addition;  // text and addition may be the same line
   const int length = TextLength(text);
-  const int pieceLength = TextLength(inserted);
-  if (pieceLength == 0 || position < 1 || position > length + 1) return;
+  const int additionLength = TextLength(inserted);
+  if (additionLength == 0 || position < 1 || position > length + 1) return;
   LineText result = BlankLineText();
   int out = 0;
   auto put = [&](char ch) {
     if (out < kLineWidth) result[out++] = ch;
   };
   for (int i = 0; i < position - 1; ++i) put(text.text[i]);
-  for (int i = 0; i < pieceLength; ++i) put(inserted.text[i]);
+  for (int i = 0; i < additionLength; ++i) put(inserted.text[i]);
   for (int i = position - 1; i < length; ++i) put(text.text[i]);
   text.text = result;
   text.length = static_cast<std::uint16_t>(out);

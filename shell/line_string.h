@@ -66,9 +66,9 @@ void CopyLine(LineString& out, const LineString& text, int position, int count);
 // Removes `count` characters at `position` (negative count: before it),
 // closing the gap with blanks at the end.
 void DeleteFromLine(LineString& text, int position, int count);
-// Inserts piece's text before `position` (1 to length + 1); the result is cut
-// at 80 characters. Nothing happens for an empty piece or a position outside
+// Inserts the addition's text before `position` (1 to length + 1); the result is cut
+// at 80 characters. Nothing happens for an empty addition or a position outside
 // that range.
-void InsertIntoLine(LineString& text, const LineString& piece, int position);
+void InsertIntoLine(LineString& text, const LineString& addition, int position);
 
 }  // namespace shell

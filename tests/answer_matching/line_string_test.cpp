@@ -130,7 +130,7 @@ TEST(LineString, DeleteFromLine) {
 TEST(LineString, InsertIntoLine) {
   const struct {
     int position;
-    const char* piece;
+    const char* addition;
     const char* result;
   } cases[] = {
       {1, "XY", "XYABC"}, {2, "XY", "AXYBC"}, {4, "XY", "ABCXY"}, {5, "XY", "ABC"},
@@ -138,8 +138,8 @@ TEST(LineString, InsertIntoLine) {
   };
   for (const auto& c : cases) {
     LineString line = Line("ABC");
-    InsertIntoLine(line, Line(c.piece), c.position);
-    EXPECT_EQ(Text(line), c.result) << c.position << "," << c.piece;
+    InsertIntoLine(line, Line(c.addition), c.position);
+    EXPECT_EQ(Text(line), c.result) << c.position << "," << c.addition;
     EXPECT_TRUE(BlankAfterLength(line));
   }
   LineString nearly = MakeLineString(std::string(78, 'A') + "BC");
