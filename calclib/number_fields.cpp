@@ -38,7 +38,9 @@ std::string GeneralField(float value, int width, int digits) {
   const int exponent = std::atoi(e + 1) + 1;  // value = 0.ddd * 10^exponent
   if (exponent >= 0 && exponent <= digits) {
     std::snprintf(buffer, sizeof buffer, "%.*f", digits - exponent, static_cast<double>(value));
-    return RightJustify(buffer, width - 4) + "    ";
+    std::string fixed = buffer;
+    if (digits == exponent) fixed += '.';  // no decimals: the point still shows
+    return RightJustify(fixed, width - 4) + "    ";
   }
   std::string mantissa;
   for (const char* p = buffer; p < e; ++p) {
