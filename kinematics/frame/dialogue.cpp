@@ -38,7 +38,7 @@ std::string Trimmed(std::string_view text) {
     calclib::SETCOL(3);
     PLI(cp866::Text(what), 14, 10, name, "");
     calclib::SETCOL(0);
-    std::fprintf(stderr, "%s %s (%s): %s\n", cp866::ToUtf8(cp866::Text(what)).c_str(),
+    std::fprintf(stderr, "%s%s (%s): %s\n", cp866::ToUtf8(cp866::Text(what)).c_str(),
                  cp866::ToUtf8(name).c_str(), hostPath.c_str(), std::strerror(error));
     calclib::CurrentConsole().End(1);
     std::exit(1);

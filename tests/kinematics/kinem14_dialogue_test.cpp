@@ -1,0 +1,268 @@
+// The kinem14 dialogue as tables of typed lines and the screen texts they
+// lead to, read through the ANSI screen model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ansi_screen.h"
+#include "cp866.h"
+#include "program_run.h"
+
+namespace kintest {
+namespace {
+
+// The program's end after the input ran out: colour 0 and the screen cleared.
+constexpr std::string_view kEndOfRun = "\x1b[37;40;0m\x1b[1;1H\x1b[2J";
+
+std::string Cp866(std::string_view utf8) { return cp866::Text(utf8); }
+
+// The screen just before the program cleared it on its way out.
+tests::AnsiScreen ScreenBeforeEnd(const ProgramRun& run) {
+    std::string_view out = run.screen;
+    std::size_t end = out.rfind(kEndOfRun);
+    tests::AnsiScreen screen;
+    screen.FeedCp866(end == std::string_view::npos ? out : out.substr(0, end));
+    return screen;
+}
+
+// The screen right after the n-th output of `marker` (UTF-8 text).
+tests::AnsiScreen ScreenAfter(const ProgramRun& run, std::string_view marker, int occurrence = 0) {
+    std::string bytes = Cp866(marker);
+    std::size_t at = run.screen.find(bytes);
+    while (at != std::string::npos && occurrence-- > 0) at = run.screen.find(bytes, at + 1);
+    tests::AnsiScreen screen;
+    EXPECT_NE(at, std::string::npos) << "never shown: " << marker;
+    if (at != std::string::npos) screen.FeedCp866(run.screen.substr(0, at + bytes.size()));
+    return screen;
+}
+
+std::string Program() { return KINEM14_PATH; }
+
+struct ShownText {
+    int row, col;
+    std::string text;
+};
+
+void ExpectShown(const tests::AnsiScreen& screen, const std::vector<ShownText>& texts,
+                 const std::string& where) {
+    for (const ShownText& t : texts) {
+        int length = static_cast<int>(cp866::Text(t.text).size());
+        EXPECT_EQ(screen.Text(t.row, t.col, length), t.text)
+            << where << " at (" << t.row << ", " << t.col << ")\n"
+            << screen.Dump();
+    }
+}
+
+const std::string kRetry = "исправьте, пожалуйста, ошибку и повторите ввод";
+
+// The dimensions of linkage No. 1 as typed, in two blocks.
+const std::vector<std::string> kDimensions1 = {"0.35", "-0.1", "0.3", "0.1",  "0.05", "N",
+                                               "0.4",  "0.2",  "0.3", "0.5", "0.15", "N"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct NumberCase {
+    std::string typed;
+    bool refused;
+};
+
+class ProjectNumber : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ProjectNumber, OnlyOneToFourStartAMechanism) {
+    const NumberCase& c = GetParam();
+    ProgramRun run = RunProgram(Program(), {c.typed});
+    EXPECT_EQ(run.exitStatus, 0);
+    tests::AnsiScreen screen = ScreenBeforeEnd(run);
+    if (c.refused) {
+        ExpectShown(screen,
+                    {{7, 20, "КИНЕМАТИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"},
+                     {9, 13, "(только для вариантов курсового проекта с 1-го по 4-й!) "},
+                     {14, 20, "Bведите номер курсового проекта:  N kp = "},
+                     {16, 14, "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !"},
+                     {17, 18, kRetry}},
+                    "N kp = " + c.typed);
+    } else {
+        std::string example = "(например, b:\\kin" + c.typed + (c.typed == "1" || c.typed == "2" ? "_3" : "_1") + ".dat) :";
+        ExpectShown(screen,
+                    {{4, 18, "КИНЕМАТИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No." + c.typed},
+                     {8, 19, "ВВЕДИТЕ имя файла для сохранения результатов"},
+                     {9, 27, example}},
+                    "N kp = " + c.typed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinem14Dialogue, ProjectNumber,
+                         testing::Values(NumberCase{"0", true}, NumberCase{"5", true},
+                                         NumberCase{"-3", true}, NumberCase{"1", false},
+                                         NumberCase{"2", false}, NumberCase{"3", false},
+                                         NumberCase{"4", false}));
+
+TEST(Kinem14Dialogue, FileNameOfFourteenCharactersIsRefused) {
+    ProgramRun run = RunProgram(Program(), {"1", "b:\\kin1_34.dat", "b:\\kin1_3.dat"});
+    tests::AnsiScreen refused = ScreenAfter(run, " ЗHAKOB");
+    ExpectShown(refused, {{24, 2, "ДOПУCTИMO HE БOЛEE     13 ЗHAKOB"}}, "14 characters");
+    // The 13-character name is taken: the report exists and the dimensions follow.
+    EXPECT_TRUE(std::filesystem::exists(run.drive / "kin1_3.dat"));
+    EXPECT_FALSE(std::filesystem::exists(run.drive / "kin1_34.dat"));
+    ExpectShown(ScreenBeforeEnd(run), {{3, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX"}},
+                "after the name");
+}
+
+TEST(Kinem14Dialogue, EmptyFileNameIsAskedAgain) {
+    ProgramRun run = RunProgram(Program(), {"2", "", "  b:\\Kin2.dat  "});
+    ExpectShown(ScreenAfter(run, " - OШИБKA BBOДA - "), {{24, 10, " - OШИБKA BBOДA - "}},
+                "empty name");
+    // The name is trimmed of its blanks.
+    EXPECT_TRUE(std::filesystem::exists(run.drive / "Kin2.dat"));
+}
+
+TEST(Kinem14Dialogue, ReportFileThatCannotBeCreatedEndsWithStatusOne) {
+    ProgramRun run = RunProgram(Program(), {"3", "b:\\no\\k.dat", "0"});
+    EXPECT_EQ(run.exitStatus, 1);
+    tests::AnsiScreen screen;
+    screen.FeedCp866(run.screen);
+    ExpectShown(screen, {{14, 10, "НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ b:\\no\\k.dat"}}, "no folder");
+}
+
+TEST(Kinem14Dialogue, ReportNameStaysOnItsDrive) {
+    ProgramRun run = RunProgram(Program(), {"4", "b:\\..\\..\\k.d"});
+    EXPECT_TRUE(std::filesystem::exists(run.drive / "k.d"));
+    EXPECT_FALSE(std::filesystem::exists(run.drive.parent_path() / "k.d"));
+}
+
+TEST(Kinem14Dialogue, PositiveYDIsRefusedAndOnlyYDAskedAgain) {
+    ProgramRun run = RunProgram(Program(), {"1", "b:\\k.dat", "0.35", "0.001", "0"});
+    ExpectShown(ScreenAfter(run, kRetry),
+                {{13, 4, "Ордината неподвижного шаринра D:"},
+                 {15, 16, "Внимание: значение YD должно быть отрицательным"},
+                 {17, 9, "несмотря на предупреждение, Вы ввели положительное значение YD !"},
+                 {18, 17, kRetry}},
+                "YD = 0.001");
+    // Zero is taken; XD keeps its value; YE comes next.
+    tests::AnsiScreen after = ScreenBeforeEnd(run);
+    ExpectShown(after, {{11, 55, " XD =  0.35"}, {13, 55, " YD =  0"},
+                        {14, 4, "Oрдината горизонтальной оси перемещения"},
+                        {15, 33, " ползуна 4:"}},
+                "YD = 0");
+    EXPECT_EQ(after.TrimmedRow(17), "") << "the refusal is cleared once YD is taken";
+}
+
+TEST(Kinem14Dialogue, SignRulesOfTheOtherLinkages) {
+    struct SignCase {
+        std::vector<std::string> typed;
+        ShownText message;
+    };
+    const std::vector<SignCase> cases = {
+        {{"2", "b:\\k.dat", "0.2", "0.5", "0.4"},
+         {20, 9, "несмотря на предупреждение, Вы ввели положительное значение H !"}},
+        {{"3", "b:\\k.dat", "0.3"},
+         {14, 9, "несмотря на предупреждение, Вы ввели положительное значение XC !"}},
+    };
+    for (const SignCase& c : cases) {
+        ProgramRun run = RunProgram(Program(), c.typed);
+        ExpectShown(ScreenBeforeEnd(run), {c.message}, c.typed.front());
+    }
+}
+
+TEST(Kinem14Dialogue, CoulisseShorterThanHalfTheStrokeIsRefused) {
+    ProgramRun run = RunProgram(Program(), {"2", "b:\\k.dat", "0.2", "0.1", "0.5", "-0.4"});
+    ExpectShown(ScreenAfter(run, "SM/2 !"), {{20, 9, "длина кулисы CD должна быть больше SM/2 !"}},
+                "CD = 0.1");
+    ExpectShown(ScreenBeforeEnd(run), {{14, 55, " CD =  0.5"}, {16, 55, "  H =  -0.4"}},
+                "CD = 0.5 taken");
+}
+
+TEST(Kinem14Dialogue, DirectionMustBePlusOrMinusOne) {
+    std::vector<std::string> typed = Join({"1", "b:\\k.dat"}, kDimensions1);
+    typed.insert(typed.end(), {"1.5", "0", "-1"});
+    ProgramRun run = RunProgram(Program(), typed);
+    for (int shown = 0; shown < 2; ++shown) {
+        ExpectShown(ScreenAfter(run, kRetry, shown),
+                    {{5, 18, "Задайте направление вращения входного звена:"},
+                     {11, 24, "Вы ввели неправильное значение T !"},
+                     {12, 18, kRetry}},
+                    shown == 0 ? "T = 1.5" : "T = 0");
+    }
+    // -1 is taken: the number of positions is asked.
+    ExpectShown(ScreenBeforeEnd(run),
+                {{11, 12, "Введите число S расчетных положений механизма и угловой"},
+                 {16, 19, "очевидным соотношением:  S = 360 / DFI + 1."},
+                 {18, 29, "S = "}},
+                "T = -1");
+}
+
+struct TurnCase {
+    std::string S, DFI;
+    bool taken;
+};
+
+class PositionsAndStep : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(PositionsAndStep, MustMakeOneFullTurnWithinTheTables) {
+    const TurnCase& c = GetParam();
+    std::vector<std::string> typed = Join({"1", "b:\\k.dat"}, kDimensions1);
+    typed.insert(typed.end(), {"1", c.S, c.DFI});
+    ProgramRun run = RunProgram(Program(), typed);
+    tests::AnsiScreen screen = ScreenBeforeEnd(run);
+    std::string where = "S = " + c.S + ", DFI = " + c.DFI;
+    if (c.taken) {
+        ExpectShown(screen, {{21, 13, "Будете корректировать параметры  T, S и DFI  ? (Y/N) "}},
+                    where);
+    } else {
+        ExpectShown(screen,
+                    {{20, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!"},
+                     {21, 18, kRetry}},
+                    where);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinem14Dialogue, PositionsAndStep,
+                         testing::Values(TurnCase{"37", "10", true}, TurnCase{"36", "10", false},
+                                         TurnCase{"13", "30", true}, TurnCase{"2", "360", true},
+                                         TurnCase{"73", "5", false}, TurnCase{"13", "0", false},
+                                         TurnCase{"1", "1.E30", false},
+                                         TurnCase{"-11", "-36", false}));
+
+TEST(Kinem14Dialogue, CorrectionOfTSAndDFIStartsAgainAtT) {
+    std::vector<std::string> typed = Join({"1", "b:\\k.dat"}, kDimensions1);
+    typed.insert(typed.end(), {"1", "13", "30", "Y", "-1", "37", "10", "N"});
+    ProgramRun run = RunProgram(Program(), typed);
+    tests::AnsiScreen screen = ScreenBeforeEnd(run);
+    ExpectShown(screen,
+                {{6, 33, "HAЧИHAEM CЧET !"},
+                 {8, 19, "БУДЕТЕ ОПРЕДЕЛЯТЬ KPAЙHИE ПOЛOЖEHИЯ? (Y/N)"}},
+                "start screen");
+}
+
+TEST(Kinem14Dialogue, ExtremePositionsAndFarewellOnScreen) {
+    // No. 3: the second form of the start screen, the control calculation
+    // and the farewell with its closing lines.
+    std::vector<std::string> typed = {"3", "b:\\k.dat", "-0.3", "0", "0.25", "0.1", "0.5",
+                                      "0.25", "0.3", "0.15", "N", "1", "13", "30", "N",
+                                      "Y", "Y", "90", "2", "0"};
+    ProgramRun run = RunProgram(Program(), typed);
+    EXPECT_EQ(run.exitStatus, 0);
+    tests::AnsiScreen screen = ScreenBeforeEnd(run);
+    ExpectShown(screen,
+                {{2, 33, "HAЧИHAEM CЧET !"},
+                 {4, 14, "Будете определять крайние положения механизма? (Y/N)"},
+                 {6, 34, "Ж Д И Т Е !"},
+                 {10, 21, "ЗHAЧEHИЯ УГЛA FI B KPAЙHИX ПOЛOЖEHИЯX:"},
+                 {11, 20, "FIR="},
+                 {11, 45, "FIX="},
+                 {13, 20, "Будете делать контрольный просчет? (Y/N)"},
+                 {15, 20, "Bведите данные для контрольного просчета:"},
+                 {16, 36, "FI= 90"},
+                 {20, 22, "* * * РАСЧЕТ  ОКОНЧЕН,  СПАСИБО! * * *"}},
+                "No. 3");
+    // The extreme positions as the general number field shows them.
+    EXPECT_EQ(screen.Text(11, 24, 15).find('.') != std::string::npos, true) << screen.Dump();
+}
+
+}  // namespace
+}  // namespace kintest
