@@ -75,14 +75,16 @@ void OpenReportFile(int number, std::string_view example, RunData& run, ReportFi
     Show(9, 27, example);
     std::array<char, 80> line{};
     while (true) {
-        std::int32_t length = 0;
+        // RLINE leaves the length alone after a '$' line (the authors' screen).
+        const std::int32_t noLine = -1;
+        std::int32_t length = noLine;
         calclib::RLINE("", line, length, ' ', 11, 35, kFileNameLimit + 1);
-        std::size_t shown = length > 0 ? static_cast<std::size_t>(length) : 0;
-        run.fileName = Trimmed(std::string_view(line.data(), shown));
+        if (length == noLine) continue;
+        run.fileName = Trimmed(std::string_view(line.data(), static_cast<std::size_t>(length)));
         if (!run.fileName.empty()) break;
         // An empty line names no file: say so and ask again.
         calclib::ERROR(0);
-        CLRSTR(11, 35, length > 0 ? length : 1);
+        CLRSTR(11, 35, length);
     }
     std::string hostPath = pc::HostPath(run.fileName);
     errno = 0;

@@ -187,6 +187,7 @@ void KIN1() {
     OpenReportFile(1, "(например, b:\\kin1_3.dat) :", u.run, u.report);
     AskDimensions(u.m);
     WriteDimensionsBlock(u);
+    CheckReportWritten(u.run, u.report);
     AskDirectionAndPositions(u.m.frame, u.run,
                              {25, "Будете корректировать параметры  T, S и DFI  ? (Y/N) "});
     StartCalculation(u.m.frame, u.run, {false, 6, 33, 8, 19}, 1.0f, 0.0f);

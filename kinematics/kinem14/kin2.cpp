@@ -178,6 +178,7 @@ void KIN2() {
     AskDirectionAndPositions(m.frame, u.run,
                              {25, "Будете корректировать параметры  T, S и DFI  ? (Y/N) "});
     WriteDimensionsAndDirection(u);
+    CheckReportWritten(u.run, u.report);
     StartCalculation(m.frame, u.run, {false, 6, 34, 8, 20}, 1.0f, 0.0f);
     m.AB = -m.SM * m.H / (2.0f * m.CD);
     float half = m.SM / 2.0f;

@@ -121,6 +121,22 @@ TEST(Kinem14Dialogue, EmptyFileNameIsAskedAgain) {
     EXPECT_TRUE(std::filesystem::exists(run.drive / "Kin2.dat"));
 }
 
+TEST(Kinem14Dialogue, DollarLineShowsTheAuthorsAndAsksForTheNameAgain) {
+    ProgramRun run = RunProgram(Program(), {"1", "$", "b:\\k1.dat"});
+    EXPECT_EQ(run.screen.find(Cp866(" - OШИБKA BBOДA - ")), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(run.drive / "k1.dat"));
+}
+
+TEST(Kinem14Dialogue, FullDiskEndsWithStatusOne) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::vector<std::string> typed = Join({"1", "b:\\full"}, kDimensions1);
+    ProgramRun run = RunProgram(Program(), typed, {{"PC_DRIVE_B", "/dev"}});
+    EXPECT_EQ(run.exitStatus, 1);
+    tests::AnsiScreen screen;
+    screen.FeedCp866(run.screen);
+    ExpectShown(screen, {{14, 10, "НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ b:\\full"}}, "full disk");
+}
+
 TEST(Kinem14Dialogue, ReportFileThatCannotBeCreatedEndsWithStatusOne) {
     ProgramRun run = RunProgram(Program(), {"3", "b:\\no\\k.dat", "0"});
     EXPECT_EQ(run.exitStatus, 1);

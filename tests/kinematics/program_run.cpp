@@ -19,7 +19,8 @@ std::string ReadFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& lines) {
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& lines,
+                      const std::vector<std::pair<std::string, std::string>>& environment) {
     static std::atomic<int> counter{0};
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() /
@@ -45,6 +46,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         setenv("CALC_PAUSE", "0", 1);
         setenv("CALC_ENCODING", "cp866", 1);
         setenv("PC_DRIVE_B", drive.c_str(), 1);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kintest {
@@ -16,8 +17,10 @@ struct ProgramRun {
 };
 
 // Runs `program` in a fresh folder that is also drive B:, with CALC_PAUSE=0
-// and CALC_ENCODING=cp866, feeding `lines` (each ended by a line feed).
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& lines);
+// and CALC_ENCODING=cp866, feeding `lines` (each ended by a line feed);
+// `environment` sets more variables (or another PC_DRIVE_B).
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& lines,
+                      const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 // The bytes of a file, or an empty string when it does not exist.
 std::string ReadFile(const std::filesystem::path& path);
