@@ -1,0 +1,444 @@
+// The entry of the training program.
+#include "entry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "case_conversion.h"
+#include "container.h"
+#include "field_editor.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "toolkit/console.h"
+#include "toolkit/kernel.h"
+#include "toolkit/keys.h"
+#include "toolkit/mouse.h"
+#include "toolkit/registers.h"
+
+namespace shell {
+
+ShellGlobals& TheShell() {
+  static ShellGlobals globals;
+  return globals;
+}
+
+namespace {
+
+Text80 TextFrom(std::string_view s) {
+  Text80 text = BlankText80();
+  std::copy_n(s.begin(), std::min<std::size_t>(s.size(), text.size()), text.begin());
+  return text;
+}
+
+std::string TrimmedString(const Text80& text) { return std::string(text.data(), std::size_t(TrimmedLength(text))); }
+
+// A decimal number of the start-section field, 0 when it is absent or not a number.
+int FieldNumber(const std::string& token) {
+  if (token.empty() || token.size() > 5) return 0;
+  if (!std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
+  return std::stoi(token);
+}
+
+std::vector<std::string> Tokens(std::string_view text, std::string_view separators) {
+  std::vector<std::string> tokens;
+  std::string token;
+  for (char c : text) {
+    if (separators.find(c) != std::string_view::npos) {
+      if (!token.empty()) tokens.push_back(token);
+      token.clear();
+    } else {
+      token += c;
+    }
+  }
+  if (!token.empty()) tokens.push_back(token);
+  return tokens;
+}
+
+void SplitStartSection(CommandLine& result) {
+  std::vector<std::string> tokens = Tokens(result.fields[1], " ()-");
+  result.fields[1] = tokens.empty() ? std::string() : tokens[0];
+  int n = tokens.size() > 1 ? FieldNumber(tokens[1]) : 0;
+  int m = tokens.size() > 2 ? FieldNumber(tokens[2]) : 0;
+  if (n < 1 || n > 128) n = 0;
+  if (n == 0 || m < n || m > 128) m = 0;
+  result.n = std::uint16_t(n);
+  result.m = std::uint16_t(m);
+}
+
+// Field 5: the text part up to the '/' after its first piece, and the
+// first letters of the later pieces as option letters.
+void SplitFifthField(CommandLine& result) {
+  const std::string field = result.fields[4];
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == '/') ++i;  // empty pieces before the first
+  std::size_t firstPieceEnd = field.find('/', i);
+  result.optionLetters.clear();
+  if (i < field.size() && firstPieceEnd != std::string::npos) {
+    for (const std::string& piece : Tokens(field.substr(firstPieceEnd), "/")) result.optionLetters += piece[0];
+  }
+  result.fields[4] = field.substr(0, firstPieceEnd);
+}
+
+// Echo lines are shown on the console: a blank, columns 2 to the last
+// non-blank column, a new line; after a '^' line a key is awaited.
+bool IsEchoLine(const Text80& line) { return line[0] == '^' || line[0] == ' '; }
+
+void ShowEchoLine(const Text80& line) {
+  toolkit::ConsolePutChar(' ');
+  int last = TrimmedLength(line);
+  for (int column = 2; column <= last; ++column) toolkit::ConsolePutChar(std::uint8_t(line[column - 1]));
+  toolkit::ConsoleNewLine();
+  if (line[0] == '^') WaitKey();
+}
+
+bool FillBuffer(StartupFile& file) {
+  if (file.ended) return false;
+  if (file.position < file.fill) return true;
+  std::uint16_t done = 0;
+  if (!file.open || pc::DosRead(file.handle, file.buffer.data(), std::uint16_t(file.buffer.size()), done) != 0 || done == 0) {
+    file.ended = true;  // a read error ends the file like its end
+    return false;
+  }
+  file.position = 0;
+  file.fill = done;
+  return true;
+}
+
+// Whether the file holds no further line (Ctrl-Z ends a text file).
+bool AtEndOfFile(StartupFile& file) {
+  if (!FillBuffer(file)) return true;
+  if (file.buffer[file.position] == 0x1A) {
+    file.ended = true;
+    return true;
+  }
+  return false;
+}
+
+// The next significant line; false (and a blank line) at the end of the file.
+bool ReadSignificantLine(StartupFile& file, Text80& line) {
+  while (ReadFileLine(file, line)) {
+    if (line[0] == '*') continue;
+    if (IsEchoLine(line)) {
+      ShowEchoLine(line);
+      continue;
+    }
+    return true;
+  }
+  line = BlankText80();
+  return false;
+}
+
+// A line up to its first '"' within the first `width` columns, else those columns.
+int EntryLength(const Text80& line, int width) {
+  for (int i = 0; i < width; ++i) {
+    if (line[i] == '"') return i;
+  }
+  return width;
+}
+
+void ReadNameList(StartupFile& file, StartupSettings& settings) {
+  Text80 line;
+  // Free text up to and including the first '\' line.
+  while (ReadSignificantLine(file, line) && line[0] != '\\') {
+  }
+  while (ReadSignificantLine(file, line) && line[0] != '\\') {
+    int length = EntryLength(line, 15);
+    AppendNameByte(settings.nameList, std::uint8_t(length));
+    for (int i = 0; i < length; ++i) AppendNameByte(settings.nameList, std::uint8_t(line[i]));
+    ++settings.nameCount;
+  }
+}
+
+void ReadWindowColours(StartupFile& file, Text80& line) {
+  toolkit::WindowStyle style;
+  GetWindowStyle(style);
+  toolkit::ColourPair* pairs[8] = {&style.border,       &style.text,         &style.shadow,         &style.selectedItem,
+                                   &style.normalItem,   &style.disabledItem, &style.selectedHotkey, &style.normalHotkey};
+  for (toolkit::ColourPair* pair : pairs) {
+    ReadStartupLine(file, line);
+    pair->foreground = std::uint8_t(StartupDigit(line, 1));
+    pair->background = std::uint8_t(StartupDigit(line, 2));
+  }
+  style.shadowCharacter = ' ';
+  style.fillCharacter = ' ';
+  style.cellWidth = 8;
+  style.cellHeight = 8;
+  style.textModeFlag = 0;
+  SetWindowStyle(style);
+}
+
+void BuildOptionLetterTable(const std::string& letters, OptionLetterTable& table) {
+  table.fill(0);
+  for (char letter : letters) {
+    std::uint8_t c = std::uint8_t(letter);
+    ChangeCase('U', c);
+    if (c >= 'A' && c <= 'Z') table[c - 'A'] = c;
+  }
+}
+
+// The name of the start-up file: the base name with ".SYS" unless it has an extension.
+Text80 StartupFileName(const CommandLine& commandLine, const char* moduleName) {
+  Text80 name = TextFrom(commandLine.fields[0].empty() ? std::string_view(moduleName) : commandLine.fields[0]);
+  AddDefaultExtension(name, ".SYS");
+  return name;
+}
+
+// The course-file line of the next slot: the next remaining start-up line
+// ('-' in column 1 meaning none), replaced by a non-empty command-line field.
+Text80 CourseFileLine(StartupContext& ctx, const std::string& field) {
+  Text80 line;
+  TextLineList(kNextLine, ctx.file, line, ctx.remaining);
+  if (line[0] == '-') line[0] = ' ';
+  if (!field.empty()) line = TextFrom(field);
+  return line;
+}
+
+// The message of a course file that cannot be opened, as the slot shows it.
+void ShowUnopenedCourseFile(const Text80& line) {
+  Text80 name = TextFrom(std::string_view(line.data(), std::size_t(EntryLength(line, 80))));
+  AddDefaultExtension(name, "VRX ");
+  toolkit::ConsoleNewLine();
+  for (char c : TrimmedString(name) + " ??? F1") toolkit::ConsolePutChar(std::uint8_t(c));
+}
+
+// Where the run reaches a part of the program that this build lacks, it
+// says so and ends.
+[[noreturn]] void EndAtMissingPart(std::string_view what) {
+  toolkit::ConsoleNewLine();
+  std::string text = "verant: " + std::string(what) + " not built yet; the run ends here.";
+  for (char c : text) toolkit::ConsolePutChar(std::uint8_t(c));
+  toolkit::ConsoleNewLine();
+  WaitKey();
+  ExitProgram(kExitNotBuilt);
+}
+
+void OpenCourseSlots(StartupContext& ctx, SlotTable& slots, std::uint16_t& slotCount) {
+  Text80 first = CourseFileLine(ctx, ctx.commandLine.fields[2]);
+  if (first[0] == ' ') {
+    // The first slot holds the system section: without a course file there is nothing to run.
+    ShowUnopenedCourseFile(first);
+    WaitKey();
+    FatalExit(kExitCourseFileNotOpened);
+  }
+  (void)slots;
+  (void)slotCount;
+  EndAtMissingPart("Opening course files (course slots) is");
+}
+
+}  // namespace
+
+void ParseCommandTailText(std::string_view tail, CommandLine& result) {
+  result = CommandLine{};
+  std::string compact;
+  for (char c : tail) {
+    if (c != ' ') compact += c;
+  }
+  int field = 0;
+  for (char c : compact) {
+    if (c == ',') {
+      if (field == 4) break;
+      ++field;
+    } else {
+      result.fields[std::size_t(field)] += c;
+    }
+  }
+  for (std::string& f : result.fields) {
+    if (f.size() > kFieldLength) f.resize(kFieldLength);
+  }
+  SplitStartSection(result);
+  SplitFifthField(result);
+}
+
+void ParseCommandTail(CommandLine& result) {
+  char tail[128];
+  std::uint16_t length = toolkit::CopyCommandTail(tail);
+  ParseCommandTailText(std::string_view(tail, length), result);
+}
+
+bool OpenStartupFile(StartupFile& file, std::string_view name) {
+  file = StartupFile{};
+  file.open = pc::DosOpen(name, pc::kDosRead, file.handle) == 0;
+  return file.open;
+}
+
+void CloseStartupFile(StartupFile& file) {
+  if (file.open) pc::DosClose(file.handle);
+  file.open = false;
+  file.ended = true;
+}
+
+bool ReadFileLine(StartupFile& file, Text80& line) {
+  line = BlankText80();
+  if (AtEndOfFile(file)) return false;
+  int column = 0;
+  while (FillBuffer(file)) {
+    std::uint8_t c = file.buffer[file.position];
+    if (c == 0x1A) break;  // the end of the file: left for AtEndOfFile
+    ++file.position;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (FillBuffer(file) && file.buffer[file.position] == '\n') ++file.position;
+      break;
+    }
+    if (column < 80) line[std::size_t(column)] = char(c);
+    ++column;  // characters beyond column 80 are skipped
+  }
+  return true;
+}
+
+void ReadStartupLine(StartupFile& file, Text80& line) { ReadSignificantLine(file, line); }
+
+void TextLineList(int mode, StartupFile& file, Text80& line, RemainingLines& list) {
+  switch (mode) {
+    case kLoadLines: {
+      list = RemainingLines{};
+      Text80 next;
+      while (ReadFileLine(file, next)) {
+        if (next[0] != '*') list.lines.push_back(next);
+      }
+      break;
+    }
+    case kNextLine:
+      while (list.current < list.lines.size()) {
+        line = list.lines[list.current++];
+        if (!IsEchoLine(line)) return;
+        ShowEchoLine(line);
+      }
+      line = BlankText80();
+      break;
+    case kFreeLines:
+      list = RemainingLines{};
+      break;
+  }
+}
+
+int CTextLength(Text80& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == 0) {
+      text[i] = ' ';
+      return int(i);
+    }
+  }
+  return 80;
+}
+
+int StartupDigit(const Text80& line, int column) { return std::uint8_t(line[std::size_t(column - 1)]) - 48; }
+
+void AppendNameByte(NameList& list, std::uint8_t byte) {
+  if (list.fill == kNameChunkBytes) {
+    list.chunks.emplace_back();
+    list.fill = 0;
+  }
+  list.chunks.back().data[std::size_t(list.fill++)] = byte;
+}
+
+void WriteOutput(std::string_view bytes) {
+  for (char c : bytes) {
+    pc::Regs r;
+    r.ax = 0x0200;
+    r.dx = std::uint8_t(c);
+    pc::TheMachine().Interrupt(0x21, r);
+  }
+}
+
+void WriteOutputLine(std::string_view bytes) {
+  WriteOutput(bytes);
+  WriteOutput("\r\n");
+}
+
+void ReadStartupItems(StartupContext& ctx, StartupSettings& settings) {
+  // 6: items 1 to 6, then the video mode and the display code page; items 7 and 8.
+  Text80& line = ctx.line;
+  ReadStartupLine(ctx.file, line);
+  ctx.compose = line[0] == '+';
+  ReadStartupLine(ctx.file, line);
+  settings.textMode = line[0];
+  ReadStartupLine(ctx.file, line);
+  settings.adapterClass = line[0];
+  ReadStartupLine(ctx.file, line);
+  settings.displayCodePage = line[0];
+  ReadStartupLine(ctx.file, line);
+  settings.pictureMode = line[0];
+  ReadStartupLine(ctx.file, line);
+  ctx.alternatePages = line[0] == '+';
+  toolkit::SetVideoMode(std::uint8_t(std::uint8_t(settings.textMode) - 48));
+  std::uint8_t codePage = std::uint8_t(std::uint8_t(settings.displayCodePage) - 48);
+  toolkit::ConsoleSetCodePage(codePage);
+  toolkit::SetDisplayCodePage(codePage);
+  ReadStartupLine(ctx.file, line);
+  settings.frameBackgroundColour = std::int16_t(StartupDigit(line, 1));
+  ReadStartupLine(ctx.file, line);
+  settings.frameTextColour = std::int16_t(StartupDigit(line, 1));
+
+  // 7: window colours.
+  ReadWindowColours(ctx.file, line);
+
+  // 8: the markup vocabulary and the four attribute-switch characters.
+  ReadNameList(ctx.file, settings);
+  for (char& c : settings.attributeSwitches) {
+    ReadStartupLine(ctx.file, line);
+    c = line[0];
+  }
+
+  // 9: the remaining lines.
+  TextLineList(kLoadLines, ctx.file, line, ctx.remaining);
+  CloseStartupFile(ctx.file);
+}
+
+void ShellStartup(const char* moduleName, SlotTable& slots, std::uint16_t& slotCount) {
+  ShellGlobals& shell = TheShell();
+  StartupContext ctx;
+
+  // 1-2: command line, the text for started programs and the option letters.
+  shell.programText = BlankText80();
+  ParseCommandTail(ctx.commandLine);
+  shell.programText = TextFrom(ctx.commandLine.fields[4]);
+  BuildOptionLetterTable(ctx.commandLine.optionLetters, shell.optionLetters);
+
+  // 3: the start-up file.
+  Text80 fileName = StartupFileName(ctx.commandLine, moduleName);
+  if (!OpenStartupFile(ctx.file, TrimmedString(fileName))) {
+    WriteOutputLine(TrimmedString(fileName) + " ???");
+    WaitKey();
+    FatalExit(kExitStartupFileNotFound);
+  }
+
+  // 4-5: console, keyboard, mouse; empty slot table and settings.
+  toolkit::SetConsoleOptions(0);
+  toolkit::FlushKeyboard();
+  std::uint16_t buttons = 0;
+  toolkit::MouseReset(buttons);
+  slots = SlotTable{};
+  slotCount = 0;
+  shell.settings = StartupSettings{};
+
+  // 6-9: items, video settings, window colours, vocabulary, remaining lines.
+  ReadStartupItems(ctx, shell.settings);
+
+  // 10-13: the course slots.
+  OpenCourseSlots(ctx, slots, slotCount);
+  TextLineList(kFreeLines, ctx.file, ctx.line, ctx.remaining);
+}
+
+void ShellMain() {
+  ShellGlobals& shell = TheShell();
+  ShellStartup(kModuleName, shell.slotTable, shell.slotTable.count);
+  EndAtMissingPart("Lessons (the system section and the lesson driver) are");
+}
+
+void RunTimeErrorHook(int code) {
+  static bool reporting = false;
+  if (reporting) ExitProgram(code);  // an error while reporting one ends at once
+  reporting = true;
+  toolkit::ConsoleClearScreen();
+  for (char c : "/" + std::to_string(code) + "/") toolkit::ConsolePutChar(std::uint8_t(c));
+  toolkit::ConsoleNewLine();
+  WaitKey();
+  ExitProgram(code);
+}
+
+void ExitProgram(int code) { pc::Exit(code); }
+
+void FatalExit(int code) { ExitProgram(code); }
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# verant in a real terminal (tmux): the start-up file's echo lines appear,
+# a key ends the wait, and afterwards the terminal is as it was.
+# Usage: verant_tmux_test.sh VERANT_BINARY START_UP_FILE
+set -euo pipefail
+verant="$(realpath "$1")"
+startup="$(realpath "$2")"
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+work="$(mktemp -d)"
+socket="verant-test-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$startup" "$work/VERANT.SYS"
+
+# The pane runs a shell that notes the terminal settings before and after.
+cat >"$work/run.sh" <<SCRIPT
+cd "$work"
+unset PC_FRONTEND PC_KEYS PC_SCREEN
+stty -a >before.txt
+"$verant"
+echo \$? >rc.txt
+stty -a >after.txt
+sleep 600
+SCRIPT
+
+tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.sh"
+
+pane() { tmux -L "$socket" capture-pane -p -t t; }
+wait_for() {  # text, seconds
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    if pane | grep -qF "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"
+  echo "--- pane ---"
+  pane
+  return 1
+}
+
+wait_for "ТММ: теория механизмов и машин" 20
+wait_for "Нажмите любую клавишу..." 5
+[ "$(tmux -L "$socket" display -p -t t '#{alternate_on}')" = 1 ] || { echo "verant is not on the alternate screen"; exit 1; }
+
+tmux -L "$socket" send-keys -t t Enter   # ends the '^' line's wait
+wait_for "not built yet" 5
+tmux -L "$socket" send-keys -t t Space   # ends the run
+for _ in $(seq 1 100); do [ -s "$work/rc.txt" ] && [ -s "$work/after.txt" ] && break; sleep 0.1; done
+[ -s "$work/after.txt" ] || { echo "verant did not end"; pane; exit 1; }
+
+rc="$(cat "$work/rc.txt")"
+[ "$rc" = 1 ] || { echo "exit code $rc, expected 1"; exit 1; }
+diff "$work/before.txt" "$work/after.txt" || { echo "terminal settings changed"; exit 1; }
+[ "$(tmux -L "$socket" display -p -t t '#{alternate_on}')" = 0 ] || { echo "alternate screen left on"; exit 1; }
+[ "$(tmux -L "$socket" display -p -t t '#{cursor_flag}')" = 1 ] || { echo "cursor left hidden"; exit 1; }
+echo "ok"
