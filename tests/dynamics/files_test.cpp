@@ -1,0 +1,302 @@
+// The report file and the hand-over file of dynam34, byte for byte: the
+// report's lines are built here from the layout it must have (texts, blanks,
+// field widths), the hand-over file from the record format.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cp866.h"
+#include "dynam_run.h"
+
+namespace dyntest {
+namespace {
+
+std::string Blanks(int n) { return std::string(n, ' '); }
+
+// A fixed-point field as a report writes it.
+std::string F(double value, int width, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
+  std::string text = buffer;
+  if (decimals == 0) text = text.substr(1) + ".";
+  return text;
+}
+
+std::string I2(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%2d", value);
+  return buffer;
+}
+
+std::string Cp(const std::string& utf8) { return cp866::FromUtf8(utf8); }
+
+// Cuts a report row into numbers after `lead` characters.
+std::vector<double> Cut(const std::string& row, int lead, const std::vector<int>& widths) {
+  std::vector<double> values;
+  std::size_t at = lead;
+  for (int w : widths) {
+    values.push_back(std::stod(row.substr(at, w)));
+    at += w;
+  }
+  return values;
+}
+
+std::size_t LineStarting(const std::vector<std::string>& lines, const std::string& start) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(start, 0) == 0) return i;
+  }
+  return lines.size();
+}
+
+std::string Word(float value) {
+  std::string bytes(4, '\0');
+  std::uint32_t word;
+  std::memcpy(&word, &value, sizeof word);
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+std::string WordOf(std::int32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// The constant part of the reduced moment of inertia, in the program's order.
+float J0Of(const Case& c) {
+  if (c.mechanism == 3) return c.JR + c.JS[0] + c.JM;
+  const float AS1 = c.dims[3];
+  const float J1A = c.JS[0] + (c.G[0] / 9.81f) * AS1 * AS1;
+  return c.JR + J1A + c.JM;
+}
+
+// The whole report of a finished calculation, built from its layout; the
+// computed columns are taken from the program's rows (their values are the
+// physics test's business), everything else from the case.
+std::vector<std::string> ExpectedReport(const Case& c, const std::vector<std::string>& actual,
+                                        const std::vector<FilePosition>& positions) {
+  const bool withoutFlywheel = c.JM == 0;
+  const std::string n = std::to_string(c.mechanism);
+  std::vector<std::string> out;
+  if (withoutFlywheel) {
+    out.push_back(Blanks(3) + Cp("ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. " + n + ". (без маховика)"));
+  } else {
+    out.push_back(Blanks(4) + Cp("ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. " + n + ". (с маховиком)"));
+  }
+  out.push_back(Blanks(19) + Cp("PAЗMEPЫ MEXAHИЗMA No. " + n + " (метры):"));
+  out.push_back(Blanks(8) + (c.mechanism == 3 ? "XC     YC     XE     AB     CD     CS3    DE     DS4"
+                                               : "XC     YC     YD     AS1    CB     CS3    BD     BS4"));
+  std::string dims = Blanks(5);
+  for (float d : c.dims) dims += F(d, 6, 3) + " ";
+  out.push_back(dims);
+  out.push_back(" ");
+  out.push_back(Blanks(13) + Cp("HAПPABЛEHИE BPAЩEHИЯ BXOДHOГO ЗBEHA   T = ") + F(c.T, 3, 0));
+  out.push_back(" ");
+  out.push_back(Blanks(22) + Cp("ВЕСА  ЗВЕНЬЕВ (ньютоны):"));
+  out.push_back(Blanks(14) + "G1       G2       G3       G4       G5");
+  std::string weights = Blanks(10);
+  for (float g : c.G) weights += F(g, 8, 3) + " ";
+  out.push_back(weights);
+  out.push_back(" ");
+  out.push_back(Blanks(20) + Cp("ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МАШИНЫ:"));
+  out.push_back(Blanks(3) + "JS1       JS3       JS4      JR        JM        J0       DELTZ");
+  out.push_back(Blanks(1) + Cp("кг.м^2    кг.м^2    кг.м^2   кг.м^2    кг.м^2    кг.м^2       -"));
+  out.push_back(F(c.JS[0], 7, 4) + Blanks(3) + F(c.JS[1], 7, 4) + Blanks(3) + F(c.JS[2], 7, 4) +
+                Blanks(1) + F(c.JR, 8, 3) + Blanks(2) + F(c.JM, 8, 3) + Blanks(2) +
+                F(J0Of(c), 8, 3) + Blanks(2) + F(c.DELTZ, 8, 3) + Blanks(2));
+  out.push_back(" ");
+  out.push_back(Blanks(19) + Cp("ПАРАМЕТРЫ ДИНАМИЧЕСКОЙ МОДЕЛИ:"));
+  out.push_back(Blanks(4) + Cp("Принятые обозначения:"));
+  out.push_back(Blanks(2) + Cp("MPC - приведенный момент сил сопротивления;"));
+  out.push_back(Blanks(3) + Cp("MP - приведенный (избыточный) момент сил;"));
+  out.push_back(Blanks(2) + Cp("DJP - переменная составляющая привед. момента инерции механизма;"));
+  if (withoutFlywheel) {
+    out.push_back(Blanks(2) + Cp("MMIN - приведенный момент сил при миним. угловой скорости;"));
+    out.push_back(Blanks(2) + Cp("MMAX - приведенный момент сил при макс. угловой скорости."));
+    out.push_back(Blanks(2) + "No.   FI      PC        MPC       MP      DJP      MMIN" + Blanks(6) + "MMAX");
+    out.push_back(Blanks(3) + Cp("-   град.     Н        Н.м       Н.м    кг.м^2    Н.м") + Blanks(7) + Cp("Н.м"));
+  } else {
+    out.push_back(Blanks(2) + "No.   FI      PC        MPC       MP      DJP");
+    out.push_back(Blanks(3) + Cp("-   град.     Н        Н.м       Н.м    кг.м^2"));
+  }
+  const std::size_t modelRows = LineStarting(actual, Blanks(2) + "No.   FI      PC") + 2;
+  for (int i = 0; i < c.S; ++i) {
+    const std::string& row = modelRows + i < actual.size() ? actual[modelRows + i] : "";
+    const auto v = row.size() >= 48 ? Cut(row, 21, {10, 10, 7}) : std::vector<double>{0, 0, 0};
+    std::string line = Blanks(2) + I2(i + 1) + F(positions[i].FI, 8, 2) + F(c.PC[i], 9, 3) +
+                       F(v[0], 10, 3) + F(v[1], 10, 3) + F(v[2], 7, 3);
+    if (withoutFlywheel) {
+      const auto mm = row.size() >= 68 ? Cut(row, 48, {10, 10}) : std::vector<double>{0, 0};
+      line += F(mm[0], 10, 3) + F(mm[1], 10, 3);
+    }
+    out.push_back(line);
+  }
+  const std::size_t mdLine =
+      LineStarting(actual, Blanks(7) + Cp("ПРИВЕДЕННЫЙ МОМЕНТ СИЛ ДВИЖУЩИХ    MD ="));
+  const double md = mdLine < actual.size() ? Cut(actual[mdLine], 46, {9})[0] : 0;
+  out.push_back(Blanks(7) + Cp("ПРИВЕДЕННЫЙ МОМЕНТ СИЛ ДВИЖУЩИХ    MD =") + F(md, 9, 3) + Cp(" Н.м"));
+  out.push_back(" ");
+  out.push_back(Blanks(10) + Cp("ЭНЕРГЕТИЧЕСКИЕ И КИНЕМАТИЧЕСКИЕ ПАРАМЕТРЫ МАШИНЫ:"));
+  out.push_back(Blanks(4) + Cp("Принятые обозначения:"));
+  out.push_back(Blanks(4) + Cp("ASS - работа сил сопротивления;"));
+  out.push_back(Blanks(5) + Cp("DT - приращение кинетической энергии механизма;"));
+  out.push_back(Blanks(5) + Cp("OM - угловая скорость вращения входного звена;"));
+  out.push_back(Blanks(5) + Cp("DOM - приращение угловой скорости вращения входного звена;"));
+  out.push_back(Blanks(5) + Cp("N1 - частота вращения входного звена;"));
+  out.push_back(Blanks(5) + Cp("EP - угловое ускорение входного звена."));
+  out.push_back(Blanks(2) + "No." + Blanks(3) + "FI" + Blanks(7) + "ASS" + Blanks(8) + "DT" +
+                Blanks(7) + "OM" + Blanks(6) + "DOM" + Blanks(7) + "N1" + Blanks(6) + "EP");
+  out.push_back(Blanks(3) + Cp("-   град.    джоуль    джоуль    рад/с    рад/с   об/мин  рад/с^2"));
+  const std::size_t energyRows = LineStarting(actual, Blanks(2) + "No.   FI       ASS") + 2;
+  const double omegaN = 3.1415925 * c.N1 / 30;
+  double nmax = -1e30, nmin = 1e30;
+  for (int i = 0; i < c.S; ++i) {
+    const std::string& row = energyRows + i < actual.size() ? actual[energyRows + i] : "";
+    const auto v = row.size() >= 68 ? Cut(row, 12, {10, 10}) : std::vector<double>{0, 0};
+    const double om = positions[i].OM;
+    const double n1 = om * 30 / 3.1415925;
+    nmax = std::max(nmax, n1);
+    nmin = std::min(nmin, n1);
+    out.push_back(Blanks(2) + I2(i + 1) + F(positions[i].FI, 8, 2) + F(v[0], 10, 3) +
+                  F(v[1], 10, 3) + F(om, 9, 3) + F(om - omegaN, 8, 3) + F(n1, 10, 3) +
+                  F(positions[i].EP, 9, 3));
+  }
+  const double nsr = (nmax + nmin) / 2;
+  out.push_back(Blanks(7) + Cp("КОЭФФИЦИЕНТ НЕРАВНОМЕРНОСТИ ДВИЖЕНИЯ    DELTR =") +
+                F((nmax - nmin) / nsr, 7, 5));
+  out.push_back(Blanks(2) + Cp("Максим. значение частоты вращ. глав. вала (об/мин) NMAX = ") + F(nmax, 7, 3));
+  out.push_back(Blanks(2) + Cp("Миним.  значение частоты вращ. глав. вала (об/мин) NMIN = ") + F(nmin, 7, 3));
+  out.push_back(Blanks(2) + Cp("Среднее значение частоты вращ. глав. вала (об/мин)  NSR = ") + F(nsr, 7, 3));
+  return out;
+}
+
+struct GoldenCase {
+  const char* name;
+  Case c;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
+GoldenCase No3WithoutFlywheel() {
+  Case c = SampleNo3();
+  return {"No3_without_flywheel", c};
+}
+
+GoldenCase No4WithFlywheelClockwise() {
+  Case c = SampleNo4();
+  c.T = -1;
+  c.JM = 2.5f;
+  c.DELTZ = 0.125f;
+  return {"No4_with_flywheel_clockwise", c};
+}
+
+class Golden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, ReportIsTheLayoutLineForLine) {
+  const Case& c = GetParam().c;
+  const ProgramRun run = RunDynam34(FinishedRun(c));
+  ASSERT_EQ(run.exitStatus, 0);
+  const std::string bytes = ReadBytes(run.drive / "r.dat");
+  bool crlf = false;
+  const auto actual = SplitReport(bytes, &crlf);
+  EXPECT_TRUE(crlf);
+  EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1);
+  const auto positions = PositionsOf(ReadBytes(run.drive / "h.fpd"), 21);
+  ASSERT_EQ(positions.size(), static_cast<std::size_t>(c.S));
+  const auto expected = ExpectedReport(c, actual, positions);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(cp866::ToUtf8(actual[i]), cp866::ToUtf8(expected[i])) << "line " << i + 1;
+  }
+}
+
+TEST_P(Golden, HandOverFileIsItsRecordsByteForByte) {
+  const Case& c = GetParam().c;
+  const ProgramRun run = RunDynam34(FinishedRun(c));
+  ASSERT_EQ(run.exitStatus, 0);
+  const std::string file = ReadBytes(run.drive / "h.fpd");
+  ASSERT_EQ(file.size(), 1u + 86u + 18u * c.S);  // closed at the program's end: no end mark
+
+  // Marker; record 1 of 21 items in one block of 84 bytes.
+  std::string golden = "\x4B\x54";
+  for (float d : c.dims) golden += Word(d);
+  golden += Word(c.T) + WordOf(c.S);
+  for (float g : c.G) golden += Word(g);
+  for (float js : c.JS) golden += Word(js);
+  golden += Word(c.JR) + Word(c.JM) + Word(J0Of(c)) + "\x54";
+  // Position records of 16 bytes: FI, PC, OM, EP. FI, OM and EP are computed;
+  // they are taken from the file at their offsets and checked against the report.
+  const auto positions = PositionsOf(file, 21);
+  ASSERT_EQ(positions.size(), static_cast<std::size_t>(c.S));
+  const auto report = SplitReport(ReadBytes(run.drive / "r.dat"), nullptr);
+  const std::size_t energyRows = LineStarting(report, Blanks(2) + "No.   FI       ASS") + 2;
+  ASSERT_LT(energyRows + c.S, report.size() + 1);
+  for (int i = 0; i < c.S; ++i) {
+    golden += "\x10" + Word(positions[i].FI) + Word(c.PC[i]) + Word(positions[i].OM) +
+              Word(positions[i].EP) + "\x10";
+    const auto row = Cut(report[energyRows + i], 2, {2, 8, 10, 10, 9, 8, 10, 9});
+    EXPECT_NEAR(row[1], positions[i].FI, 0.006);
+    EXPECT_NEAR(row[4], positions[i].OM, 0.0006);
+    EXPECT_NEAR(row[7], positions[i].EP, 0.0006);
+  }
+  EXPECT_EQ(file, golden);
+  // Position 1 starts the working stroke; the angle steps by DFI in the sense
+  // of rotation (for No. 4 clockwise as 360 - angle).
+  for (int i = 1; i < c.S; ++i) {
+    EXPECT_NEAR(std::fmod(positions[i].FI - positions[i - 1].FI + 720.0, 360.0), c.DFI, 1e-3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linkages, Golden,
+                         ::testing::Values(No3WithoutFlywheel(), No4WithFlywheelClockwise()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HandOverLife, RestartInTheSameRunEndsTheFirstFileWithTheEndMark) {
+  Case c = SampleNo3();
+  std::vector<std::string> lines = InputLines(c);
+  lines.push_back("3");  // finish at the quiz: report and hand-over records written
+  lines.push_back("Y");  // start again from the beginning
+  lines.push_back("Y");  // continue past the title
+  lines.push_back("b:\\second.dat");
+  lines.push_back("b:\\second.fpd");
+  const ProgramRun run = RunDynam34(lines);  // the input ends at the next question
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string first = ReadBytes(run.drive / "h.fpd");
+  ASSERT_EQ(first.size(), 322u);
+  EXPECT_EQ(static_cast<unsigned char>(first.back()), 0x82);
+  EXPECT_EQ(ReadBytes(run.drive / "second.fpd"), "\x4B");
+  EXPECT_TRUE(std::filesystem::exists(run.drive / "second.dat"));
+}
+
+TEST(HandOverLife, NamedAndAbandonedFileHoldsMarkerAndEndMark) {
+  const ProgramRun run = RunDynam34(
+      {"3", "Y", "b:\\a.dat", "b:\\a.fpd", "Y", "b:\\b.dat", "b:\\b.fpd", "N"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(ReadBytes(run.drive / "a.fpd"), "\x4B\x82");
+  EXPECT_EQ(ReadBytes(run.drive / "b.fpd"), "\x4B");
+  EXPECT_EQ(ReadBytes(run.drive / "a.dat"), "");
+}
+
+TEST(HandOverLife, NamesGoThroughTheDriveMappingWithoutCase) {
+  Case c = SampleNo3();
+  c.report = "  B:\\Rep.DAT  ";
+  c.handOver = "b:\\HAND.fpd";
+  const ProgramRun run = RunDynam34(FinishedRun(c));
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_FALSE(ReadBytes(run.drive / "Rep.DAT").empty());
+  EXPECT_EQ(ReadBytes(run.drive / "HAND.fpd").size(), 321u);
+}
+
+TEST(HandOverLife, FileThatCannotBeCreatedEndsWithStatusOne) {
+  const ProgramRun run = RunDynam34({"3", "Y", "b:\\no\\r.dat"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(cp866::ToUtf8(run.screen).find("Не удается создать файл b:\\no\\r.dat"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace dyntest
