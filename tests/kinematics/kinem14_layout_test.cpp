@@ -40,17 +40,17 @@ std::string Mismatch(const std::string& pattern, const std::string& line) {
     while (p < pattern.size()) {
         if (pattern[p] == '{') {
             std::size_t close = pattern.find('}', p);
-            std::string spec = pattern.substr(p + 1, close - p - 1);
-            int width = std::stoi(spec);
-            std::size_t dot = spec.find('.');
+            std::string format = pattern.substr(p + 1, close - p - 1);
+            int width = std::stoi(format);
+            std::size_t dot = format.find('.');
             if (l + width > line.size()) return "line ends inside a field";
             std::string field = line.substr(l, width);
             bool ok = dot == std::string::npos
                           ? field.find_first_not_of(' ') != std::string::npos &&
                                 field.find_first_not_of(" 0123456789") == std::string::npos &&
                                 field.back() != ' '
-                          : IsFixedField(field, std::stoi(spec.substr(dot + 1)));
-            if (!ok) return "field {" + spec + "} holds [" + field + "]";
+                          : IsFixedField(field, std::stoi(format.substr(dot + 1)));
+            if (!ok) return "field {" + format + "} holds [" + field + "]";
             l += width;
             p = close + 1;
         } else {
@@ -82,15 +82,15 @@ std::string RowPattern(TableKind kind) {
 }
 
 // The expected report, as CP866 patterns, for the case of this file.
-std::vector<std::string> ExpectedReport(const LinkageSpec& spec) {
-    int n = spec.linkage.number;
+std::vector<std::string> ExpectedReport(const LinkageCase& mechanism) {
+    int n = mechanism.linkage.number;
     std::vector<std::string> lines;
     auto add = [&lines](const std::string& utf8) { lines.push_back(cp866::Text(utf8)); };
     auto dimensions = [&](int headingBlanks, const std::string& names, int valueBlanks) {
         add(B(headingBlanks) + "PAЗMEPЫ MEXAHИЗMA No. " + std::to_string(n));
         add(names);
         std::string values = B(valueBlanks);
-        for (double d : spec.linkage.dims) values += Six3(d) + " ";
+        for (double d : mechanism.linkage.dims) values += Six3(d) + " ";
         add(values);
         add("");
     };
@@ -106,14 +106,14 @@ std::vector<std::string> ExpectedReport(const LinkageSpec& spec) {
     };
     auto tables = [&](int rows, bool withMaximum) {
         bool first = true;
-        for (const TableSpec& table : spec.tables) {
+        for (const TableLayout& table : mechanism.tables) {
             if (!first) add(B(3));
             first = false;
             add(table.heading);
             for (int i = 0; i < rows; ++i) add(RowPattern(table.kind));
             bool output = table.kind == TableKind::kOutput7 || table.kind == TableKind::kOutput8;
             if (output && withMaximum) {
-                add(B(9) + "МАКСИМАЛЬНОЕ ПЕРЕМЕЩЕНИЕ ВЫХОДНОГО ЗВЕНА  " + spec.maxName + " ={6.3}");
+                add(B(9) + "МАКСИМАЛЬНОЕ ПЕРЕМЕЩЕНИЕ ВЫХОДНОГО ЗВЕНА  " + mechanism.maxName + " ={6.3}");
                 add("");
             }
         }
@@ -165,8 +165,8 @@ class Kinem14Layout : public testing::TestWithParam<int> {};
 
 TEST_P(Kinem14Layout, EveryLineAsTheReportDescribes) {
     int number = GetParam();
-    LinkageSpec spec = MakeLinkage(number, 1);
-    std::vector<std::string> typed = TypedRun(spec, 1, true, true, "b:\\kin.dat");
+    LinkageCase mechanism = MakeLinkage(number, 1);
+    std::vector<std::string> typed = TypedRun(mechanism, 1, true, true, "b:\\kin.dat");
     // Two positions a full turn apart.
     for (std::size_t i = 0; i + 2 < typed.size(); ++i) {
         if (typed[i] == "13" && typed[i + 1] == "30") {
@@ -183,7 +183,7 @@ TEST_P(Kinem14Layout, EveryLineAsTheReportDescribes) {
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
 
-    std::vector<std::string> expected = ExpectedReport(spec);
+    std::vector<std::string> expected = ExpectedReport(mechanism);
     for (std::size_t i = 0; i < expected.size() && i < report.lines.size(); ++i) {
         EXPECT_EQ(Mismatch(expected[i], report.lines[i]), "")
             << "line " << i + 1 << ": [" << cp866::ToUtf8(report.lines[i]) << "] against ["

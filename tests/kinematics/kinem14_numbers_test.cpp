@@ -60,11 +60,11 @@ class Kinem14Numbers : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         const Case& c = GetParam();
-        spec_ = MakeLinkage(c.number, c.t);
+        case_ = MakeLinkage(c.number, c.t);
         std::string file = "kin" + std::to_string(c.number) + "_3.dat";
-        run_ = RunProgram(KINEM14_PATH, TypedRun(spec_, c.t, c.extremes, c.control, "b:\\" + file));
+        run_ = RunProgram(KINEM14_PATH, TypedRun(case_, c.t, c.extremes, c.control, "b:\\" + file));
         report_ = SplitReport(ReadFile(run_.drive / file));
-        std::vector<double> zeros = oracle::OutputVelocityZeros(spec_.linkage);
+        std::vector<double> zeros = oracle::OutputVelocityZeros(case_.linkage);
         ASSERT_EQ(zeros.size(), 2u) << "the test's linkage must reverse twice a turn";
         ChooseExtremes(zeros[0], zeros[1], c.t, c.number != 4, fir_, fix_);
     }
@@ -72,24 +72,24 @@ protected:
     // The input state of row i of the main run.
     oracle::Input MainInput(int i) const {
         const Case& c = GetParam();
-        double start = c.extremes ? fir_ : (spec_.inputTurnsWithT && c.t < 0 ? 2 * kPi : 0.0);
-        double sense = spec_.inputTurnsWithT ? c.t : 1;
-        double om = spec_.inputTurnsWithT ? c.t : 1;
+        double start = c.extremes ? fir_ : (case_.inputTurnsWithT && c.t < 0 ? 2 * kPi : 0.0);
+        double sense = case_.inputTurnsWithT ? c.t : 1;
+        double om = case_.inputTurnsWithT ? c.t : 1;
         return {start + sense * i * kStep * kPi / 180, om, 0};
     }
 
     // The degrees the FI column shows for input angle u.
     double ShownDegrees(double u) const {
         double d = Degrees(u);
-        if (spec_.inputTurnsWithT && GetParam().t < 0) d = 360 - d;
+        if (case_.inputTurnsWithT && GetParam().t < 0) d = 360 - d;
         return std::fmod(std::fmod(d, 360) + 360, 360);
     }
 
-    double OutputCoordinate(const TableSpec& table, double u) const {
+    double OutputCoordinate(const TableLayout& table, double u) const {
         return table.values({u, 1, 0})[table.outputCoordinate];
     }
 
-    void ExpectRow(const TableSpec& table, const std::vector<double>& row,
+    void ExpectRow(const TableLayout& table, const std::vector<double>& row,
                    const oracle::Input& in, double displacement, double ratio,
                    const std::string& where) const {
         std::vector<double> expected = table.values(in);
@@ -111,7 +111,7 @@ protected:
         }
     }
 
-    LinkageSpec spec_;
+    LinkageCase case_;
     ProgramRun run_;
     ReportLines report_;
     double fir_ = 0, fix_ = 0;
@@ -125,17 +125,17 @@ TEST_P(Kinem14Numbers, ReportMatchesTheLinkage) {
 
     // The maximum displacement: the output between FIR and FIX.
     double maximum = 0;
-    const TableSpec* output = nullptr;
-    for (const TableSpec& table : spec_.tables)
+    const TableLayout* output = nullptr;
+    for (const TableLayout& table : case_.tables)
         if (table.kind == TableKind::kOutput7 || table.kind == TableKind::kOutput8) output = &table;
     ASSERT_NE(output, nullptr);
     if (c.extremes) {
-        maximum = spec_.typedMaximum != 0 ? spec_.typedMaximum
+        maximum = case_.typedMaximum != 0 ? case_.typedMaximum
                                           : OutputCoordinate(*output, fix_) -
                                                 OutputCoordinate(*output, fir_);
     }
 
-    for (const TableSpec& table : spec_.tables) {
+    for (const TableLayout& table : case_.tables) {
         std::vector<std::vector<double>> rows =
             TableRows(report_, table.heading, kPositions, RowWidths(table.kind));
         double first = output == &table ? OutputCoordinate(table, MainInput(0).u) : 0;
@@ -164,7 +164,7 @@ TEST_P(Kinem14Numbers, ExtremePositionsAreTheOutputsTurningPoints) {
     EXPECT_LT(AngleGap(values[1], shownFir), 0.02) << "FIR";
     EXPECT_LT(AngleGap(values[3], shownFix), 0.02) << "FIX";
 
-    std::string maxLine = "         МАКСИМАЛЬНОЕ ПЕРЕМЕЩЕНИЕ ВЫХОДНОГО ЗВЕНА  " + spec_.maxName + " =";
+    std::string maxLine = "         МАКСИМАЛЬНОЕ ПЕРЕМЕЩЕНИЕ ВЫХОДНОГО ЗВЕНА  " + case_.maxName + " =";
     bool found = false;
     for (const std::string& line : report_.lines) {
         std::string prefix = cp866::Text(maxLine);
@@ -172,8 +172,8 @@ TEST_P(Kinem14Numbers, ExtremePositionsAreTheOutputsTurningPoints) {
         found = true;
         double value = std::stod(line.substr(prefix.size()));
         // Between the two turning points the output covers its whole stroke.
-        const TableSpec* output = nullptr;
-        for (const TableSpec& table : spec_.tables)
+        const TableLayout* output = nullptr;
+        for (const TableLayout& table : case_.tables)
             if (table.kind == TableKind::kOutput7 || table.kind == TableKind::kOutput8)
                 output = &table;
         double lo = 1e9, hi = -1e9;
@@ -183,7 +183,7 @@ TEST_P(Kinem14Numbers, ExtremePositionsAreTheOutputsTurningPoints) {
             hi = std::max(hi, q);
         }
         EXPECT_NEAR(std::fabs(value), hi - lo, 0.002) << "the maximum displacement is the stroke";
-        if (spec_.typedMaximum == 0) {
+        if (case_.typedMaximum == 0) {
             EXPECT_NEAR(value, OutputCoordinate(*output, fix_) - OutputCoordinate(*output, fir_),
                         0.0015);
         }
@@ -200,9 +200,9 @@ TEST_P(Kinem14Numbers, ControlCalculationGivesOneRowPerTable) {
     }
     ASSERT_TRUE(heading.has_value());
     double u = 90 * kPi / 180;
-    if (spec_.inputTurnsWithT && c.t < 0) u = 2 * kPi - u;
+    if (case_.inputTurnsWithT && c.t < 0) u = 2 * kPi - u;
     oracle::Input in{u, 2, 0.5};
-    for (const TableSpec& table : spec_.tables) {
+    for (const TableLayout& table : case_.tables) {
         std::vector<std::vector<double>> rows =
             TableRows(report_, table.heading, 1, RowWidths(table.kind), 1);
         // One row: its displacement is 0 and its ratio the one row 1 had.

@@ -47,8 +47,8 @@ std::string Number(double value) {
 
 }  // namespace
 
-LinkageSpec MakeLinkage(int number, int t) {
-    LinkageSpec s;
+LinkageCase MakeLinkage(int number, int t) {
+    LinkageCase s;
     const std::string h = "         ";  // 9 blanks
     switch (number) {
         case 1: {
@@ -153,12 +153,12 @@ std::vector<bool> AngleColumns(TableKind kind) {
     return std::vector<bool>(6, false);
 }
 
-std::vector<std::string> TypedRun(const LinkageSpec& spec, int t, bool extremes, bool control,
+std::vector<std::string> TypedRun(const LinkageCase& mechanism, int t, bool extremes, bool control,
                                   const std::string& fileName) {
-    const std::vector<double>& d = spec.linkage.dims;
-    std::vector<std::string> lines = {std::to_string(spec.linkage.number), fileName};
+    const std::vector<double>& d = mechanism.linkage.dims;
+    std::vector<std::string> lines = {std::to_string(mechanism.linkage.number), fileName};
     // Where the dimension input splits into two blocks, each with its question.
-    std::size_t firstBlock = spec.linkage.number == 1 ? 5 : spec.linkage.number == 2 ? 3 : d.size();
+    std::size_t firstBlock = mechanism.linkage.number == 1 ? 5 : mechanism.linkage.number == 2 ? 3 : d.size();
     for (std::size_t i = 0; i < d.size(); ++i) {
         lines.push_back(Number(d[i]));
         if (i + 1 == firstBlock || i + 1 == d.size()) lines.push_back("N");

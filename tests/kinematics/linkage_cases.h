@@ -18,7 +18,7 @@ enum class TableKind {
     kIndentedLink,  // one link after 15 blanks and a 2-digit number
 };
 
-struct TableSpec {
+struct TableLayout {
     std::string heading;  // UTF-8, with its leading blanks
     TableKind kind;
     // The values of a row after FI (6, or the output's first 6, or 3 per link).
@@ -26,15 +26,15 @@ struct TableSpec {
     int outputCoordinate = 0;  // for output tables: 0 = X, 1 = Y
 };
 
-struct LinkageSpec {
+struct LinkageCase {
     oracle::Linkage linkage;
-    std::vector<TableSpec> tables;
+    std::vector<TableLayout> tables;
     std::string maxName;         // name in the maximum-displacement line
     double typedMaximum = 0;     // a maximum typed as a dimension (No. 2), else 0
     bool inputTurnsWithT = false;  // No. 4: u is the real angle, OM = T
 };
 
-LinkageSpec MakeLinkage(int number, int t);
+LinkageCase MakeLinkage(int number, int t);
 
 // Field widths of a table row, from the position number on.
 std::vector<int> RowWidths(TableKind kind);
@@ -43,7 +43,7 @@ std::vector<int> RowWidths(TableKind kind);
 std::vector<bool> AngleColumns(TableKind kind);
 
 // The lines a student types for a whole run of linkage `number`.
-std::vector<std::string> TypedRun(const LinkageSpec& spec, int t, bool extremes, bool control,
+std::vector<std::string> TypedRun(const LinkageCase& mechanism, int t, bool extremes, bool control,
                                   const std::string& fileName);
 
 }  // namespace kintest
