@@ -39,7 +39,7 @@ TerminalGuard& Guard() {
 void RestoreTerminal() {
   TerminalGuard& guard = Guard();
   if (guard.raw) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &guard.saved);
+    tcsetattr(STDIN_FILENO, TCSANOW, &guard.saved);
     guard.raw = 0;
   }
 }
@@ -65,8 +65,12 @@ void InstallHandlers() {
   std::atexit(RestoreTerminal);
 }
 
+// Raw mode lasts from the first line read to the end of the program, so keys
+// typed ahead are neither echoed by the terminal nor lost: the editor takes
+// and shows them at the next prompt.
 bool EnterRawMode() {
   TerminalGuard& guard = Guard();
+  if (guard.raw) return true;
   InstallHandlers();
   if (tcgetattr(STDIN_FILENO, &guard.saved) != 0) return false;
   termios raw = guard.saved;
@@ -75,7 +79,7 @@ bool EnterRawMode() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z arrives as a key
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
   guard.raw = 1;
   return true;
 }
@@ -99,11 +103,7 @@ class StdioConsole final : public Console {
 
   ReadStatus ReadLine(std::string& line) override {
     std::fflush(stdout);
-    if (isatty(STDIN_FILENO) && EnterRawMode()) {
-      ReadStatus status = EditLine(line);
-      RestoreTerminal();
-      return status;
-    }
+    if (isatty(STDIN_FILENO) && EnterRawMode()) return EditLine(line);
     return ReadPipedLine(line);
   }
 
