@@ -35,8 +35,9 @@ bool ShowTitle(const MechanismTexts& texts) {
 
 // Step 2: the report file's name (CP866).
 std::string AskReportName(const MechanismTexts& texts) {
-  Put(23, 5, "Введите имя файла для сохранения результатов (например, " +
-                 std::string(texts.reportExample) + "):");
+  Put(23, 5,
+      "Введите имя файла для сохранения результатов (например, " +
+          std::string(texts.reportExample) + "):");
   return ReadFileName(24, 35);
 }
 

@@ -27,10 +27,10 @@ struct PositionLaw {
 
 // Everything one run computes from: typed or read from the hand-over file.
 struct ForceData {
-  float T = 1;                     // +1 counter-clockwise, -1 clockwise
-  std::int32_t S = 0;              // number of positions, 1 .. 37
-  std::array<float, 8> dims{};     // the eight dimensions in hand-over order
-  std::array<float, 5> G{};        // weights G1 .. G5
+  float T = 1;                  // +1 counter-clockwise, -1 clockwise
+  std::int32_t S = 0;           // number of positions, 1 .. 37
+  std::array<float, 8> dims{};  // the eight dimensions in hand-over order
+  std::array<float, 5> G{};     // weights G1 .. G5
   // The inertia values in hand-over and report order: the central moments,
   // then JR, JM and J0 (J0 last).
   std::vector<float> inertia;
@@ -60,8 +60,8 @@ struct ValueCheck {
 
 // One central moment of inertia of the inertia block.
 struct InertiaItem {
-  std::string_view label;    // at column 8 of `row`
-  std::string_view prompt;   // "JS1 = " at column 63
+  std::string_view label;   // at column 8 of `row`
+  std::string_view prompt;  // "JS1 = " at column 63
   int row;
   std::string_view message;  // "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"
 };
@@ -75,20 +75,20 @@ struct PairQuizItem {
 
 // What differs between the mechanisms in the shared dialogue.
 struct MechanismTexts {
-  int number;                          // 3, 4, ...
-  std::string_view reportExample;      // "b:\sil3_1.dat"
-  std::string_view handoverExample;    // "b:\din3_1.fpd"
-  std::array<std::string_view, 5> linkNames;    // "кривошипа 1", ...
+  int number;                                 // 3, 4, ...
+  std::string_view reportExample;             // "b:\sil3_1.dat"
+  std::string_view handoverExample;           // "b:\din3_1.fpd"
+  std::array<std::string_view, 5> linkNames;  // "кривошипа 1", ...
   std::array<int, 5> weightMessageColumns;
-  std::string_view dimensionNames;     // "XC     YC     XE ..."
-  std::string_view inertiaNames;       // "JS1       JS3 ..."
+  std::string_view dimensionNames;  // "XC     YC     XE ..."
+  std::string_view inertiaNames;    // "JS1       JS3 ..."
   std::vector<InertiaItem> centralMoments;
-  int inertiaHeadingRow;               // 2
-  int question1Low, question1High;     // accepted answers
+  int inertiaHeadingRow;                     // 2
+  int question1Low, question1High;           // accepted answers
   std::vector<TextAt> question1Explanation;  // the mechanism's lines from row 14 on
-  std::string_view quizExample;        // row 11, column 3
+  std::string_view quizExample;              // row 11, column 3
   std::array<PairQuizItem, 7> pairs;
-  std::string_view neglectedPrompt;    // row 8
+  std::string_view neglectedPrompt;  // row 8
   int neglectedColumn;
   std::vector<TextAt> neglectedExplanation;
 };

@@ -17,8 +17,7 @@ std::string TakeHandOver(const handover::HandOverData& file, int moments, ForceD
   }
   for (std::int32_t i = 0; i < header.s; ++i) {
     if (!AngularVelocityIsValid(file.positions[i].om)) {
-      return "в положении No. " + std::to_string(i + 1) +
-             " угловая скорость OM не больше нуля";
+      return "в положении No. " + std::to_string(i + 1) + " угловая скорость OM не больше нуля";
     }
   }
   for (int k = 0; k < 8; ++k) data.dims[k] = header.dimensions[k];
@@ -69,10 +68,9 @@ void KeepReportApart(std::string& reportName, std::string_view handoverName) {
 bool ReadHandOverFile(const MechanismTexts& texts, std::string& reportName, ForceData& data) {
   calclib::CLRPAG();
   Put(4, 6, "Внимание! Исходные данные будут считываться из вспомогательного файла");
-  Put(5, 2,
-      "с расширением \"fpd\", созданного Вами на этапе динамического анализа механизма.");
-  Put(7, 12, "Введите полное имя этого файла (например, " + std::string(texts.handoverExample) +
-                 "):");
+  Put(5, 2, "с расширением \"fpd\", созданного Вами на этапе динамического анализа механизма.");
+  Put(7, 12,
+      "Введите полное имя этого файла (например, " + std::string(texts.handoverExample) + "):");
   const std::string name = ReadFileName(8, 35);
   KeepReportApart(reportName, name);
 

@@ -10,8 +10,8 @@
 
 namespace forces {
 
-// Takes a decoded hand-over file (with `moments` inertia values) into `data`; returns an empty text, or
-// (UTF-8) why the data cannot be used (a position whose OM is not above 0).
+// Takes a decoded hand-over file (with `moments` inertia values) into `data`; returns an empty
+// text, or (UTF-8) why the data cannot be used (a position whose OM is not above 0).
 std::string TakeHandOver(const handover::HandOverData& file, int moments, ForceData& data);
 
 // Asks for the hand-over file's name and reads it. `reportName` (CP866)

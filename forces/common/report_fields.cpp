@@ -16,9 +16,7 @@ std::string RightAligned(const std::string& text, int w) {
 
 }  // namespace
 
-std::string FieldI(std::int32_t value, int w) {
-  return RightAligned(std::to_string(value), w);
-}
+std::string FieldI(std::int32_t value, int w) { return RightAligned(std::to_string(value), w); }
 
 std::string FieldF(float value, int w, int d) {
   if (!std::isfinite(value)) return std::string(w, '*');

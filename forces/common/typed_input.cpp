@@ -178,8 +178,8 @@ void InputLawOfMotion(ForceData& data) {
     Put(8, 69, "Pc");
     Put(9, 69, "H");
     InputLawList(data, 3);
-  } while (AskYes("Будете корректировать введенный закон движения входного  звена ? (Y/N) ", 24,
-                  6));
+  } while (
+      AskYes("Будете корректировать введенный закон движения входного  звена ? (Y/N) ", 24, 6));
 }
 
 }  // namespace

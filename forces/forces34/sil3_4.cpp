@@ -5,8 +5,8 @@
 #include "sila4.h"
 
 int main() {
-  const int number = forces::AskProjectNumber(
-      "(только для 3-го и 4-го вариантов курсового проекта!)   ", {3, 4});
+  const int number =
+      forces::AskProjectNumber("(только для 3-го и 4-го вариантов курсового проекта!)   ", {3, 4});
   if (number == 3) {
     forces34::sila3();
   } else {

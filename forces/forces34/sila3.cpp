@@ -250,11 +250,10 @@ bool Sila3::CalculatePosition(const ForceData& data, int i) {
   r.R65 = b[12], r.M65 = b[13], r.Mb = b[14];
 
   // The balancing moment again, from the power balance of all the links.
-  const float power =
-      omega1 * eps1 * J0 + s.link3.omega * e3 * JS3 + s.link4.omega * e4 * JS4 +
-      ((B.VX * B.AX + B.VY * B.AY) / kG + B.VY) * G2 +
-      ((S3.VX * S3.AX + S3.VY * S3.AY) / kG + S3.VY) * G3 +
-      ((S4.VX * S4.AX + S4.VY * S4.AY) / kG + S4.VY) * G4 + slider * E.VY;
+  const float power = omega1 * eps1 * J0 + s.link3.omega * e3 * JS3 + s.link4.omega * e4 * JS4 +
+                      ((B.VX * B.AX + B.VY * B.AY) / kG + B.VY) * G2 +
+                      ((S3.VX * S3.AX + S3.VY * S3.AY) / kG + S3.VY) * G3 +
+                      ((S4.VX * S4.AX + S4.VY * S4.AY) / kG + S4.VY) * G4 + slider * E.VY;
   r.MbPower = power / OM / T;
   return true;
 }
@@ -272,7 +271,8 @@ void Sila3::AppendReactionTables(const ForceData& data, forces::Lines& report) c
     report.push_back(Table1Row(data, i, {r.R61x, r.R61y, r.R61, r.R12x, r.R12y, r.R12}));
   }
   report.push_back(Blanks(3));
-  report.push_back(Blanks(2) + "No.   FI       R23       Fi23      M23      R63x      R63y     R63");
+  report.push_back(Blanks(2) +
+                   "No.   FI       R23       Fi23      M23      R63x      R63y     R63");
   report.push_back(Blanks(3) +
                    Cp("-   град.      Н        град.     Н*м       Н         Н        Н"));
   for (int i = 1; i <= data.S; ++i) {

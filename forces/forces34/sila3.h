@@ -13,13 +13,13 @@ namespace forces34 {
 
 // The MechanismState of No. 3, element by element from element 1.
 struct Sila3State {
-  std::int32_t mode = 0;                  // 1 (not used by the force programs)
-  float T = 0;                            // 2
-  calclib::AngleMotion crank;             // 3 .. 5
-  float XC = 0, YC = 0, XE = 0, AB = 0;   // 6 .. 9
-  float CD = 0, CS3 = 0, DE = 0, DS4 = 0; // 10 .. 13
-  calclib::PointMotion B, D, E, S3, S4;   // 14 .. 43
-  calclib::AngleMotion link3, link4;      // 44 .. 49
+  std::int32_t mode = 0;                   // 1 (not used by the force programs)
+  float T = 0;                             // 2
+  calclib::AngleMotion crank;              // 3 .. 5
+  float XC = 0, YC = 0, XE = 0, AB = 0;    // 6 .. 9
+  float CD = 0, CS3 = 0, DE = 0, DS4 = 0;  // 10 .. 13
+  calclib::PointMotion B, D, E, S3, S4;    // 14 .. 43
+  calclib::AngleMotion link3, link4;       // 44 .. 49
 };
 static_assert(sizeof(Sila3State) == 49 * 4);
 

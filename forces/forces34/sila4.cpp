@@ -254,9 +254,8 @@ bool Sila4::CalculatePosition(const ForceData& data, int i) {
 
   // The balancing moment again, from the power balance of all the links;
   // link 1's inertia is all in J0, of S1 only the weight's power is added.
-  const float power = omega1 * eps1 * J0 + s.link3.omega * e3 * JS3 +
-                      s.link4.omega * e4 * JS4 + S1.VY * G1 +
-                      ((B.VX * B.AX + B.VY * B.AY) / kG + B.VY) * G2 +
+  const float power = omega1 * eps1 * J0 + s.link3.omega * e3 * JS3 + s.link4.omega * e4 * JS4 +
+                      S1.VY * G1 + ((B.VX * B.AX + B.VY * B.AY) / kG + B.VY) * G2 +
                       ((S3.VX * S3.AX + S3.VY * S3.AY) / kG + S3.VY) * G3 +
                       ((S4.VX * S4.AX + S4.VY * S4.AY) / kG + S4.VY) * G4 +
                       (G5 * D.AX / kG + PC) * D.VX;
@@ -288,9 +287,9 @@ void Sila4::AppendReactionTables(const ForceData& data, forces::Lines& report) c
   report.push_back(Table1Units());
   for (int i = 1; i <= data.S; ++i) {
     const Sila4Row& r = Row(i);
-    report.push_back(r.singular ? singularLine(2, i)
-                                : SixColumns(data, i, {r.R23x, r.R23y, r.R23, r.R34x, r.R34y,
-                                                       r.R34}));
+    report.push_back(r.singular
+                         ? singularLine(2, i)
+                         : SixColumns(data, i, {r.R23x, r.R23y, r.R23, r.R34x, r.R34y, r.R34}));
   }
   report.push_back(Blanks(3));
   report.push_back(Blanks(2) + "No.   FI       R36x      R36y     R36       R45x" + Blanks(6) +
@@ -298,9 +297,9 @@ void Sila4::AppendReactionTables(const ForceData& data, forces::Lines& report) c
   report.push_back(Table1Units());
   for (int i = 1; i <= data.S; ++i) {
     const Sila4Row& r = Row(i);
-    report.push_back(r.singular ? singularLine(2, i)
-                                : SixColumns(data, i, {r.R36x, r.R36y, r.R36, r.R45x, r.R45y,
-                                                       r.R45}));
+    report.push_back(r.singular
+                         ? singularLine(2, i)
+                         : SixColumns(data, i, {r.R36x, r.R36y, r.R36, r.R45x, r.R45y, r.R45}));
   }
   report.push_back(Blanks(3));
   report.push_back(Blanks(12) + Cp("No.   FI       R56      M56   Mу(с.р.)   Mу(м.Ж)"));

@@ -2,11 +2,11 @@
 // verdicts, the project number, the checks of typed values and the refusals
 // of unusable hand-over files, as the student sees them on the screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,9 +24,8 @@ namespace {
 using forces_test::SnapshotConsole;
 using Script = std::vector<std::string>;
 
-const std::vector<std::string> kRightPairs3 = {"R16x,R16y", "R12x,R12y", "R23,M23",
-                                               "R36x,R36y", "R34x,R34y", "R45x,R45y",
-                                               "R56,M56"};
+const std::vector<std::string> kRightPairs3 = {"R16x,R16y", "R12x,R12y", "R23,M23", "R36x,R36y",
+                                               "R34x,R34y", "R45x,R45y", "R56,M56"};
 
 Script Join(std::initializer_list<Script> parts) {
   Script all;
@@ -68,7 +67,8 @@ TEST(Quiz, Question1IsJudgedOnceAndExplained) {
     } else {
       EXPECT_TRUE(forces_test::ShowsAt(atEnter, 7, 32, "ОТВЕТ  НЕВЕРНЫЙ !")) << c.reply;
     }
-    EXPECT_TRUE(forces_test::ShowsAt(atEnter, 14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."));
+    EXPECT_TRUE(forces_test::ShowsAt(
+        atEnter, 14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."));
     EXPECT_EQ(console.linesLeft(), 0u) << c.reply;
   }
 }
@@ -81,9 +81,9 @@ struct PairCase {
 
 TEST(Quiz, PairItemsAreRepeatedUntilRight) {
   const PairCase cases[] = {
-      {1, "R16x,R16y", true},  {1, "r16x,r16y", false}, {2, "R12x,R12", false},
-      {3, "R23,M23xy", true},  {3, " R23,M23", false},  {3, "R23,M2", false},
-      {7, "R56,M56", true},    {7, "R56 M56", false},   {5, "R34x,R34y", true},
+      {1, "R16x,R16y", true}, {1, "r16x,r16y", false}, {2, "R12x,R12", false},
+      {3, "R23,M23xy", true}, {3, " R23,M23", false},  {3, "R23,M2", false},
+      {7, "R56,M56", true},   {7, "R56 M56", false},   {5, "R34x,R34y", true},
   };
   for (const PairCase& c : cases) {
     Script pairs = kRightPairs3;
@@ -97,8 +97,8 @@ TEST(Quiz, PairItemsAreRepeatedUntilRight) {
     const tests::AnsiScreen& next = console.screens().at(2 + c.item);
     const std::string answer = kRightPairs3[c.item - 1];
     if (c.right) {
-      const std::string verdict = "\x1b[" + std::to_string(row + 2) + ";31H" +
-                                  cp866::Text("ОТВЕТ  ПРАВИЛЬНЫЙ !");
+      const std::string verdict =
+          "\x1b[" + std::to_string(row + 2) + ";31H" + cp866::Text("ОТВЕТ  ПРАВИЛЬНЫЙ !");
       EXPECT_NE(console.output().find(verdict), std::string::npos) << c.reply;
       if (c.item < 7) {
         EXPECT_EQ(next.TrimmedRow(row + 2), "") << c.reply;
@@ -106,9 +106,9 @@ TEST(Quiz, PairItemsAreRepeatedUntilRight) {
     } else {
       const int col = answer.size() == 7 ? 17 : 16;
       const std::string verdict = "ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   " + answer;
-      EXPECT_TRUE(forces_test::ShowsAt(next, row + 2, col, verdict))
-          << c.reply;
-      EXPECT_TRUE(forces_test::ShowsAt(next, row + 3, 18, "исправьте, пожалуйста, ошибку и повторите ввод"));
+      EXPECT_TRUE(forces_test::ShowsAt(next, row + 2, col, verdict)) << c.reply;
+      EXPECT_TRUE(forces_test::ShowsAt(next, row + 3, 18,
+                                       "исправьте, пожалуйста, ошибку и повторите ввод"));
     }
   }
   // The labels stand at column 17 for revolute pairs and 15 for prismatic ones.
@@ -131,7 +131,8 @@ TEST(Quiz, NeglectedInertiaQuestion) {
     } else {
       EXPECT_TRUE(forces_test::ShowsAt(atEnter, 10, 32, "ОТВЕТ  НЕВЕРНЫЙ !")) << reply;
     }
-    EXPECT_TRUE(forces_test::ShowsAt(atEnter, 13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"));
+    EXPECT_TRUE(forces_test::ShowsAt(atEnter, 13, 14,
+                                     "а значение JS5 не учитываем в силу того, что ползун 5"));
   }
 }
 
@@ -144,7 +145,8 @@ TEST(MainProgram, RefusesNumbersOfOtherProjects) {
   });
   EXPECT_EQ(number, 4);
   const tests::AnsiScreen& second = console.screens().at(1);
-  EXPECT_TRUE(forces_test::ShowsAt(second, 16, 14, "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !"));
+  EXPECT_TRUE(forces_test::ShowsAt(second, 16, 14,
+                                   "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !"));
   EXPECT_TRUE(forces_test::ShowsAt(second, 7, 24, "СИЛОВОЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"));
 }
 
@@ -211,8 +213,10 @@ TEST_F(RoutineRun, MissingHandOverFileShowsTheNotFoundScreen) {
   SnapshotConsole console(Join({Start("b:\\r.dat"), {"2", "b:\\none.fpd", ""}}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   const tests::AnsiScreen& atEnter = console.screens().back();
-  EXPECT_EQ(atEnter.TrimmedRow(10), std::string(17, ' ') + "Указанный Вами файл  b:\\none.fpd не найден!");
-  EXPECT_TRUE(forces_test::ShowsAt(console.Now(), 21, 22, "* * * РАСЧЕТ  ОКОНЧЕН,  СПАСИБО! * * *"));
+  EXPECT_EQ(atEnter.TrimmedRow(10),
+            std::string(17, ' ') + "Указанный Вами файл  b:\\none.fpd не найден!");
+  EXPECT_TRUE(
+      forces_test::ShowsAt(console.Now(), 21, 22, "* * * РАСЧЕТ  ОКОНЧЕН,  СПАСИБО! * * *"));
   EXPECT_FALSE(Exists("r.dat"));  // no report is created without data
 }
 
@@ -232,19 +236,21 @@ TEST_F(RoutineRun, HandOverFileWithACrankAtRestIsRefused) {
   SnapshotConsole console(Join({Start("b:\\r.dat"), {"2", "b:\\rest.fpd", ""}}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   const tests::AnsiScreen& atEnter = console.screens().back();
-  EXPECT_TRUE(forces_test::ShowsAt(atEnter, 11, 7, "в положении No. 2 угловая скорость OM не больше нуля"));
+  EXPECT_TRUE(
+      forces_test::ShowsAt(atEnter, 11, 7, "в положении No. 2 угловая скорость OM не больше нуля"));
   EXPECT_FALSE(Exists("r.dat"));
 }
 
 TEST_F(RoutineRun, ReportNameOfTheHandOverFileIsAskedAgain) {
   const std::string data = HandOverNo3(-1, {{0, 50, 10, 2}, {120, 50, 11, -3}});
   WriteFile("d.fpd", data);
-  SnapshotConsole console(Join({Start("b:\\D.FPD"),
-                                {"2", "b:\\d.fpd", "b:\\r.dat", "Y", "", "N", "N", "", "N"}}));
+  SnapshotConsole console(
+      Join({Start("b:\\D.FPD"), {"2", "b:\\d.fpd", "b:\\r.dat", "Y", "", "N", "N", "", "N"}}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   // The screen where the other report name is typed.
   const tests::AnsiScreen& asked = console.screens().at(Start("").size() + 2);
-  EXPECT_TRUE(forces_test::ShowsAt(asked, 10, 10, "Внимание! Файл результатов не может совпадать с этим файлом."));
+  EXPECT_TRUE(forces_test::ShowsAt(asked, 10, 10,
+                                   "Внимание! Файл результатов не может совпадать с этим файлом."));
   EXPECT_EQ(ReadFile("d.fpd"), data);
   EXPECT_NE(ReadFile("r.dat").find(cp866::Text("РЕАКЦИИ В КИНЕМАТИЧЕСКИХ ПАРАХ МЕХАНИЗМА")),
             std::string::npos);
@@ -253,24 +259,24 @@ TEST_F(RoutineRun, ReportNameOfTheHandOverFileIsAskedAgain) {
   EXPECT_EQ(page1.TrimmedRow(2), std::string(23, ' ') + "PAЗMEPЫ MEXAHИЗMA No. 3 (метры):");
   EXPECT_EQ(page1.TrimmedRow(3),
             std::string(12, ' ') + "XC     YC     XE     AB     CD     CS3    DE     DS4");
-  EXPECT_EQ(page1.TrimmedRow(4), std::string(9, ' ') +
-                                     "-0.300  0.050  0.500  0.100  0.600  0.300  0.300  0.150");
+  EXPECT_EQ(page1.TrimmedRow(4),
+            std::string(9, ' ') + "-0.300  0.050  0.500  0.100  0.600  0.300  0.300  0.150");
   EXPECT_EQ(page1.TrimmedRow(6),
             std::string(16, ' ') + "Hаправление вращения входного звена   T = -1.");
   EXPECT_EQ(page1.TrimmedRow(8),
             std::string(16, ' ') + "Число расчетных положений механизма   S =  2");
-  EXPECT_EQ(page1.TrimmedRow(16), std::string(8, ' ') +
-                                      "   0.0003    0.0734    0.0092    0.0500    0.1000    0.1503");
+  EXPECT_EQ(page1.TrimmedRow(16),
+            std::string(8, ' ') + "   0.0003    0.0734    0.0092    0.0500    0.1000    0.1503");
   const tests::AnsiScreen& page2 = console.screens().at(Start("").size() + 5);
   EXPECT_EQ(page2.TrimmedRow(7), std::string(20, ' ') + " 2  120.00   11.000   -3.000    50.000");
 }
 
 TEST_F(RoutineRun, TypedAngularVelocityMustBePositive) {
-  const Script typed = {"1",  "-0.3", "0.05", "0.5",  "0.1",    "0.6",    "0.3",     "0.3",
-                        "0.15", "N",  "1",    "1",    "N",      "3",      "3",       "18",
-                        "9",  "6",    "N",    "0.00034", "0.0734", "0.00917", "0.05", "0.1",
-                        "N",  "N",    "",     "0",    "N",      "0",      "10",      "N",
-                        "0",  "N",    "100",  "N",    "N",      "N"};
+  const Script typed = {"1",    "-0.3", "0.05", "0.5",     "0.1",    "0.6",     "0.3",  "0.3",
+                        "0.15", "N",    "1",    "1",       "N",      "3",       "3",    "18",
+                        "9",    "6",    "N",    "0.00034", "0.0734", "0.00917", "0.05", "0.1",
+                        "N",    "N",    "",     "0",       "N",      "0",       "10",   "N",
+                        "0",    "N",    "100",  "N",       "N",      "N"};
   SnapshotConsole console(Join({Start("b:\\r.dat"), typed}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   EXPECT_EQ(console.linesLeft(), 0u);

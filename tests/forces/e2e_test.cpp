@@ -4,7 +4,6 @@
 // moment (T times it, in the sense of rotation) equals the reduced driving
 // moment MD of the dynamics, from both the equations and the power balance.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,8 +39,7 @@ class Drive {
     for (const std::string& line : lines) in << line << '\n';
     in.close();
     const std::string command = "cd '" + dir_.string() + "' && CALC_PAUSE=0 PC_DRIVE_B='" +
-                                dir_.string() + "' '" + program +
-                                "' < stdin.txt > stdout.txt 2>&1";
+                                dir_.string() + "' '" + program + "' < stdin.txt > stdout.txt 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -78,24 +76,24 @@ class Drive {
 
 struct Case {
   int number;
-  Script dims;      // typed in the order of the dimension screens
-  Script weights;   // G1 .. G5
-  Script moments;   // JS1, JS3, JS4
-  Script pairs;     // the right quiz answers
+  Script dims;     // typed in the order of the dimension screens
+  Script weights;  // G1 .. G5
+  Script moments;  // JS1, JS3, JS4
+  Script pairs;    // the right quiz answers
 };
 
-const Case kNo3{3,
-                {"-0.3", "0.05", "0.5", "0.1", "0.6", "0.3", "0.3", "0.15"},
-                {"3", "3", "18", "9", "6"},
-                {"0.00034", "0.0734", "0.00917"},
-                {"R16x,R16y", "R12x,R12y", "R23,M23", "R36x,R36y", "R34x,R34y", "R45x,R45y",
-                 "R56,M56"}};
-const Case kNo4{4,
-                {"0.05", "0.1", "0.1", "0.1", "0.2", "0.1", "0.5", "0.25"},
-                {"10", "3", "6", "15", "15"},
-                {"0.02", "0.002446", "0.03823"},
-                {"R16x,R16y", "R12,M12", "R23x,R23y", "R34x,R34y", "R36x,R36y", "R45x,R45y",
-                 "R56,M56"}};
+const Case kNo3{
+    3,
+    {"-0.3", "0.05", "0.5", "0.1", "0.6", "0.3", "0.3", "0.15"},
+    {"3", "3", "18", "9", "6"},
+    {"0.00034", "0.0734", "0.00917"},
+    {"R16x,R16y", "R12x,R12y", "R23,M23", "R36x,R36y", "R34x,R34y", "R45x,R45y", "R56,M56"}};
+const Case kNo4{
+    4,
+    {"0.05", "0.1", "0.1", "0.1", "0.2", "0.1", "0.5", "0.25"},
+    {"10", "3", "6", "15", "15"},
+    {"0.02", "0.002446", "0.03823"},
+    {"R16x,R16y", "R12,M12", "R23x,R23y", "R34x,R34y", "R36x,R36y", "R45x,R45y", "R56,M56"}};
 
 void Append(Script& to, const Script& lines) { to.insert(to.end(), lines.begin(), lines.end()); }
 
@@ -221,7 +219,8 @@ struct Position {
 const float kDims3[] = {-0.3f, 0.05f, 0.5f, 0.1f, 0.6f, 0.3f, 0.3f, 0.15f};
 const float kWeights3[] = {3, 3, 18, 9, 6};
 const float kInertia3[] = {0.00034f, 0.0734f, 0.00917f, 0.05f, 0.1f};
-const Position kLaw[] = {{0, 150, 31.4f, 132.2f}, {120, 150, 22.4f, -619.5f}, {240, 0, 19.9f, 36.6f}};
+const Position kLaw[] = {
+    {0, 150, 31.4f, 132.2f}, {120, 150, 22.4f, -619.5f}, {240, 0, 19.9f, 36.6f}};
 
 std::string HandOverNo3(float T) {
   std::string header;

@@ -2,12 +2,12 @@
 // weights and moments of inertia, the number of positions, and a position
 // whose linear system is singular (a mechanism stand-in reports it so).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cp866.h"
@@ -28,9 +28,15 @@ struct FieldCase {
 
 TEST(ReportFields, FixedPointFieldsAreRoundedAndRightAligned) {
   const FieldCase cases[] = {
-      {1, 3, 0, " 1."},          {-1, 3, 0, "-1."},          {3.14159f, 8, 2, "    3.14"},
-      {-0.004f, 8, 2, "    0.00"}, {2.675f, 6, 3, " 2.675"},  {-619.5f, 9, 3, " -619.500"},
-      {123456.7f, 8, 2, "********"}, {0.00034f, 9, 4, "   0.0003"}, {-12.5f, 5, 1, "-12.5"},
+      {1, 3, 0, " 1."},
+      {-1, 3, 0, "-1."},
+      {3.14159f, 8, 2, "    3.14"},
+      {-0.004f, 8, 2, "    0.00"},
+      {2.675f, 6, 3, " 2.675"},
+      {-619.5f, 9, 3, " -619.500"},
+      {123456.7f, 8, 2, "********"},
+      {0.00034f, 9, 4, "   0.0003"},
+      {-12.5f, 5, 1, "-12.5"},
   };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(forces::FieldF(c.value, c.w, c.d), c.text) << c.value << " F" << c.w << "." << c.d;
@@ -80,8 +86,8 @@ TEST(TypedChecks, No4WeightAndInertiaBands) {
   // JS1 from 1 to 20 times (XC + CB)^2 * G1 / g / 10.
   d.G = {10, 1.5f, 3, 15, 15};
   const float r = 0.09f * 10 / 9.81f / 10;
-  for (const CheckCase& c : {CheckCase{r, false}, {1.5f * r, true}, {19 * r, true},
-                             {21 * r, false}}) {
+  for (const CheckCase& c :
+       {CheckCase{r, false}, {1.5f * r, true}, {19 * r, true}, {21 * r, false}}) {
     EXPECT_EQ(no4.InertiaCheck(1, d).Accepts(c.value), c.accepted) << "JS1 " << c.value;
   }
 }
@@ -126,14 +132,13 @@ class SingularSecond : public forces::ForceMechanism {
 };
 
 TEST(Frame, SingularPositionIsNamedAndNotReportedAsComputed) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("forces_frame_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("forces_frame_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   ::setenv("PC_DRIVE_B", dir.c_str(), 1);
   ::setenv("CALC_PAUSE", "0", 1);
-  std::vector<std::string> lines = {"Y", "b:\\s.dat", "15", "", "R16x,R16y", "R12x,R12y",
-                                    "R23,M23", "R36x,R36y", "R34x,R34y", "R45x,R45y", "R56,M56",
-                                    "", "1", "1",
+  std::vector<std::string> lines = {"Y", "b:\\s.dat", "15", "", "R16x,R16y", "R12x,R12y", "R23,M23",
+                                    "R36x,R36y", "R34x,R34y", "R45x,R45y", "R56,M56", "", "1", "1",
                                     // 40 positions do not fit the lists: asked again
                                     "40", "3", "N"};
   for (const char* v : {"1", "1", "1", "1", "1", "N", "1", "1", "1", "1", "1", "N", "N", ""}) {

@@ -104,9 +104,8 @@ struct MotionCase {
 // Directions, angles across the turn, accelerations of both signs, a
 // working force and none.
 const MotionCase kMotions[] = {
-    {1, 0, 10, 0, 100},    {1, 37, 12.5f, 30, 250}, {1, 135, 8, -45, 0},
-    {1, 250, 15, 80, 60},  {-1, 30, 10, 20, 150},   {-1, 200, 9, -60, 0},
-    {-1, 320, 14, 5, 300},
+    {1, 0, 10, 0, 100},    {1, 37, 12.5f, 30, 250}, {1, 135, 8, -45, 0},   {1, 250, 15, 80, 60},
+    {-1, 30, 10, 20, 150}, {-1, 200, 9, -60, 0},    {-1, 320, 14, 5, 300},
 };
 
 std::string Name(const MotionCase& m) {
@@ -250,8 +249,7 @@ TEST_P(ForcesNo4, EveryLinkAndTheWholeMechanismAreInEquilibrium) {
   whole.Add(0, 0, -R16);
   whole.Add(s.XC, s.YC, -R36);
   whole.Add(s.D.X, s.D.Y, -R56);
-  whole.AddTorque(-r.M56 + r.Mb - J1own * eps1 - JS3 * s.link3.epsilon -
-                  JS4 * s.link4.epsilon);
+  whole.AddTorque(-r.M56 + r.Mb - J1own * eps1 - JS3 * s.link3.epsilon - JS4 * s.link4.epsilon);
   whole.Add(s.S1.X, s.S1.Y, Weight(G1) + Inertia(G1, s.S1));
   whole.Add(s.B.X, s.B.Y, Weight(G2) + Inertia(G2, s.B));
   whole.Add(s.S3.X, s.S3.Y, Weight(G3) + Inertia(G3, s.S3));
