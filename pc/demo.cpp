@@ -1,7 +1,9 @@
 // pc_demo: a small program for trying the stand-in PC and its front ends.
 // It writes a few lines through the BIOS and DOS, waits for a key, shows
-// the key word and ends. Arguments: an exit code to end with, or "crash"
-// to end by a fault after the key.
+// the key word and ends. Arguments: an exit code to end with; "crash" to
+// end by a fault after the key; "poll" to look for the key by polling,
+// showing the tick count meanwhile; "keys" to show every key with the DOS
+// time it was read at, until Esc.
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -52,12 +54,34 @@ int main(int argc, char** argv) {
   r.dx = 0x0500;
   m.Interrupt(0x10, r);
   WriteStdout(cp866::Text("Press a key..."));
+  std::string arg = argc > 1 ? argv[1] : "";
+  if (arg == "poll") {
+    for (;;) {
+      r.ax = 0x0100;
+      m.Interrupt(0x16, r);
+      if (!r.zero()) break;
+      char ticks[32];
+      std::snprintf(ticks, sizeof ticks, "ticks %u", m.ReadWord(0x40, 0x6C) | unsigned(m.ReadWord(0x40, 0x6E)) << 16);
+      ColouredLine(10, ticks, 0x07);
+    }
+  }
+  if (arg == "keys") {
+    do {
+      r.ax = 0x0000;
+      m.Interrupt(0x16, r);
+      pc::DosTime t = pc::DosGetTime();
+      char line[48];
+      std::snprintf(line, sizeof line, "\r\nkey %04X at %02d:%02d:%02d.%02d", r.ax, t.hour, t.minute, t.second,
+                    t.hundredths);
+      WriteStdout(line);
+    } while (r.ax != 0x011B);
+    pc::Exit(0);
+  }
   r.ax = 0x0000;
   m.Interrupt(0x16, r);
   char text[32];
   std::snprintf(text, sizeof text, "\r\nkey %04X\r\n", r.ax);
   WriteStdout(text);
-  std::string arg = argc > 1 ? argv[1] : "";
   if (arg == "crash") std::raise(SIGSEGV);
   pc::Exit(arg.empty() ? 0 : std::atoi(arg.c_str()));
 }

@@ -32,8 +32,9 @@ void HeadlessFrontend::RunDue(Machine& m) {
 }
 
 void HeadlessFrontend::Poll(Machine& m) {
-  if (!m.KeyWaiting()) m.clock().Advance(1);
   RunDue(m);
+  if (m.KeyWaiting()) return;
+  m.clock().Advance(1);  // the poll finds nothing; the next one sees what came meanwhile
   if (timeline_.RunOut() && !m.KeyWaiting() && m.clock().NowMs() >= timeline_.runOutTime() + 1000) RunOut(m);
 }
 
@@ -43,7 +44,11 @@ void HeadlessFrontend::WaitKey(Machine& m) {
       m.clock().AdvanceTo(timeline_.runOutTime());
       RunOut(m);
     }
-    if (auto next = timeline_.NextTime()) m.clock().AdvanceTo(*next);
+    if (auto next = timeline_.NextTime()) {
+      m.clock().AdvanceTo(*next);
+    } else {
+      timeline_.KeyTaken(m.clock().NowMs());  // the scripted key left the buffer some other way
+    }
     RunDue(m);
   }
 }

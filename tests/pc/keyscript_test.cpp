@@ -1,0 +1,169 @@
+#include <memory>
+
+#include "fixture.h"
+#include "headless.h"
+#include "keyscript.h"
+
+namespace pc {
+namespace {
+
+KeyScript Parse(const std::string& text) {
+  KeyScript s;
+  std::string error;
+  EXPECT_TRUE(ParseKeyScript(text, s, error)) << error;
+  return s;
+}
+
+TEST(KeyScriptParse, ItemsWaitsAndComments) {
+  KeyScript s = Parse("# a comment\n\nEnter\nwait:2\nwait:0.5\ntext:Ab я\r\nsnap\nwait:3\n");
+  ASSERT_EQ(s.items.size(), 3u);
+  EXPECT_EQ(s.items[0].kind, ScriptItem::Kind::Key);
+  EXPECT_EQ(s.items[0].keys, std::vector<std::uint16_t>{0x1C0D});
+  EXPECT_EQ(s.items[1].kind, ScriptItem::Kind::Text);
+  EXPECT_EQ(s.items[1].waitMs, 2500);
+  EXPECT_EQ(s.items[1].keys, (std::vector<std::uint16_t>{0x1E41, 0x3062, 0x3920, 0x2CEF}));
+  EXPECT_EQ(s.items[2].kind, ScriptItem::Kind::Snap);
+  EXPECT_EQ(s.trailingWaitMs, 3000);
+}
+
+TEST(KeyScriptParse, BadLinesAreNamed) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Enter\nEnterr", "line 2: unknown key name \"Enterr\""},
+      {"wait:soon", "line 1: \"wait:soon\" needs a number of seconds"},
+      {"wait:-1", "needs a number of seconds"},
+      {"text:5 €", "has no key"},
+  };
+  for (const Case& c : cases) {
+    KeyScript s;
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(c.script, s, error)) << c.script;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+// The timeline alone, with the clock in the test's hand.
+struct Timeline {
+  explicit Timeline(const std::string& script) : t(Parse(script), 0) {}
+  // Runs what is due at `now`; returns the keys pushed and counts snaps.
+  std::vector<std::uint16_t> At(std::int64_t now) {
+    std::vector<std::uint16_t> keys;
+    t.RunDue(now, [&](std::uint16_t k) { keys.push_back(k); return true; }, [&] { ++snaps; });
+    return keys;
+  }
+  KeyTimeline t;
+  int snaps = 0;
+};
+
+TEST(KeyTimeline, EachItemComesAReactionTimeAfterThePreviousWasTaken) {
+  Timeline tl("Enter\nwait:2\nEsc");
+  EXPECT_EQ(tl.t.NextTime(), 100);
+  EXPECT_TRUE(tl.At(99).empty());
+  EXPECT_EQ(tl.At(100), std::vector<std::uint16_t>{0x1C0D});
+  EXPECT_EQ(tl.t.NextTime(), std::nullopt);  // nothing more until Enter is taken
+  EXPECT_TRUE(tl.At(5000).empty());
+  tl.t.KeyTaken(5000);
+  EXPECT_EQ(tl.t.NextTime(), 5000 + 100 + 2000);
+  EXPECT_EQ(tl.At(7100), std::vector<std::uint16_t>{0x011B});
+  EXPECT_FALSE(tl.t.RunOut());
+  tl.t.KeyTaken(7200);
+  EXPECT_TRUE(tl.t.RunOut());
+  EXPECT_EQ(tl.t.runOutTime(), 7200);
+}
+
+TEST(KeyTimeline, TextCharactersFollowAsSoonAsTheyAreTaken) {
+  Timeline tl("text:ab\nEnter");
+  EXPECT_EQ(tl.At(100), std::vector<std::uint16_t>{0x1E61});
+  tl.t.KeyTaken(130);
+  EXPECT_EQ(tl.t.NextTime(), 130);
+  EXPECT_EQ(tl.At(130), std::vector<std::uint16_t>{0x3062});
+  tl.t.KeyTaken(140);
+  EXPECT_EQ(tl.t.NextTime(), 240);
+}
+
+TEST(KeyTimeline, SnapsHappenOnTheirOwnAndTrailingWaitsDelayTheRunOut) {
+  Timeline tl("snap\nsnap\nwait:1");
+  EXPECT_EQ(tl.t.NextTime(), 100);
+  tl.At(150);
+  EXPECT_EQ(tl.snaps, 1);
+  EXPECT_EQ(tl.t.NextTime(), 200);
+  tl.At(200);
+  EXPECT_EQ(tl.snaps, 2);
+  EXPECT_TRUE(tl.t.RunOut());
+  EXPECT_EQ(tl.t.runOutTime(), 1200);
+}
+
+TEST(KeyTimeline, AnEmptyScriptHasRunOutAtTheStart) {
+  KeyTimeline t(KeyScript{}, 500);
+  EXPECT_TRUE(t.RunOut());
+  EXPECT_EQ(t.runOutTime(), 500);
+}
+
+// The headless front end on a machine: the program's waits move the clock.
+class HeadlessClockTest : public MachineTest {
+ protected:
+  void Use(const std::string& script) {
+    start = m.clock().NowMs();
+    m.SetFrontend(std::make_unique<HeadlessFrontend>(Parse(script), "", start));
+  }
+  std::int64_t Elapsed() { return m.clock().NowMs() - start; }
+  std::int64_t start = 0;
+};
+
+TEST_F(HeadlessClockTest, EveryPollThatFindsNothingIsOneMillisecond) {
+  Use("wait:1\nEnter");
+  int polls = 0;
+  while (Call(0x16, 0x0100).zero()) ++polls;
+  EXPECT_EQ(polls, 1100);  // polls at 0..1099 ms find nothing
+  EXPECT_EQ(Elapsed(), 1100);
+  EXPECT_EQ(Call(0x16, 0x0100).ax, 0x1C0D);  // a waiting key costs no time
+  EXPECT_EQ(Elapsed(), 1100);
+}
+
+TEST_F(HeadlessClockTest, ABlockingReadJumpsToTheNextKey) {
+  Use("wait:5\nF1\nwait:0.25\nF2");
+  EXPECT_EQ(Call(0x16, 0x0000).ax, 0x3B00);
+  EXPECT_EQ(Elapsed(), 5100);
+  m.Sleep(40);  // a pause counts toward the reaction time
+  EXPECT_EQ(Call(0x16, 0x0000).ax, 0x3C00);
+  EXPECT_EQ(Elapsed(), 5100 + 100 + 250);
+  m.Sleep(2000);
+  EXPECT_EQ(Elapsed(), 5100 + 100 + 250 + 2000);
+}
+
+TEST_F(HeadlessClockTest, KeysTypedDuringAPauseWaitInTheBuffer) {
+  Use("Esc");
+  m.Sleep(1000);
+  EXPECT_EQ(Elapsed(), 1000);
+  EXPECT_TRUE(m.KeyWaiting());
+  EXPECT_EQ(Call(0x16, 0x0000).ax, 0x011B);
+  EXPECT_EQ(Elapsed(), 1000);
+}
+
+TEST_F(HeadlessClockTest, TicksAndDosTimeFollowTheVirtualClock) {
+  Use("wait:60\nEnter");
+  auto ticks = [&] {
+    Regs r = Call(0x1A, 0x0000);
+    return std::uint32_t(r.cx) << 16 | r.dx;
+  };
+  std::uint32_t before = ticks();
+  Call(0x16, 0x0000);
+  std::uint32_t after = ticks();
+  EXPECT_NEAR(double(after - before), 60.1 * 1193180.0 / 65536.0, 1.0);
+  Regs t = Call(0x21, 0x2C00);
+  EXPECT_EQ(t.ch(), 10);
+  EXPECT_EQ(t.cl(), 1);
+  EXPECT_EQ(t.dh(), 0);
+  EXPECT_EQ(t.dl(), 10);
+  Regs d = Call(0x21, 0x2A00);
+  EXPECT_EQ(d.cx, 2026);
+  EXPECT_EQ(d.dh(), 1);
+  EXPECT_EQ(d.dl(), 15);
+  EXPECT_EQ(d.al(), 4);  // a Thursday
+}
+
+}  // namespace
+}  // namespace pc

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The terminal front end in a real terminal (tmux): pc_demo's lines appear,
+# a key ends it, and the terminal is left as it was found, whichever way the
+# program ends (an exit code, a crash, a signal from outside).
+set -u
+demo="$1"
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+work=$(mktemp -d)
+sock="pc-test-$$"
+tmux_() { tmux -L "$sock" "$@"; }
+cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+wait_for() {  # wait_for FILE-or-TEXT-test...
+  for _ in $(seq 1 100); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# run_case NAME ARG ACTION: starts pc_demo ARG in a fresh pane, does ACTION
+# (a key or a signal), then checks the screen and the terminal state.
+run_case() {
+  local name="$1" arg="$2" action="$3" expect_rc="$4"
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  cat >"$dir/run.sh" <<SCRIPT
+stty -a >"$dir/before"
+"$demo" $arg
+echo \$? >"$dir/rc"
+stty -a >"$dir/after"
+echo "back in the shell"
+sleep 60
+SCRIPT
+  tmux_ new-session -d -s "$name" -x 100 -y 30 "bash $dir/run.sh"
+  if ! wait_for "tmux_ capture-pane -p -t $name | grep -q 'Press a key'"; then
+    fail "$name: pc_demo's screen did not appear"
+    tmux_ kill-session -t "$name"
+    return
+  fi
+  local screen
+  screen=$(tmux_ capture-pane -p -t "$name")
+  grep -q "pc_demo: line one through DOS" <<<"$screen" || fail "$name: DOS line missing"
+  grep -q "pc_demo: строка два через BIOS" <<<"$screen" || fail "$name: Cyrillic BIOS line missing"
+  [ "$(tmux_ display -p -t "$name" '#{alternate_on}')" = 1 ] || fail "$name: not on the alternate screen"
+  case "$action" in
+    key:*) tmux_ send-keys -t "$name" "${action#key:}" ;;
+    signal:*) pkill "-${action#signal:}" -P "$(tmux_ display -p -t "$name" '#{pane_pid}')" -x "$(basename "$demo")" ;;
+  esac
+  if ! wait_for "[ -s $dir/after ]"; then
+    fail "$name: pc_demo did not end"
+    tmux_ kill-session -t "$name"
+    return
+  fi
+  [ "$(cat "$dir/rc")" = "$expect_rc" ] || fail "$name: exit code $(cat "$dir/rc"), expected $expect_rc"
+  diff -u "$dir/before" "$dir/after" >/dev/null || fail "$name: terminal settings changed: $(diff "$dir/before" "$dir/after" | tr '\n' ' ')"
+  wait_for "tmux_ capture-pane -p -t $name | grep -q 'back in the shell'" || fail "$name: the shell's screen is not back"
+  [ "$(tmux_ display -p -t "$name" '#{alternate_on}')" = 0 ] || fail "$name: still on the alternate screen"
+  [ "$(tmux_ display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "$name: cursor left hidden"
+  tmux_ kill-session -t "$name"
+}
+
+run_case plain "" "key:Enter" 0
+run_case code "7" "key:F5" 7
+run_case crash "crash" "key:x" 139
+run_case sigterm "" "signal:TERM" 143
+run_case sighup "" "signal:HUP" 129
+
+[ "$failures" -eq 0 ] && echo "all terminal cases passed"
+exit $((failures > 0))
