@@ -94,6 +94,14 @@ void EvaluateAt(calclib::ModelFunction model, FrameElements& frame, float angle,
     model(X, Y);
 }
 
+void StorePoint(const calclib::PointMotion& point, PointTable& table, int i) {
+    table[i] = {point.X, point.Y, point.VX, point.VY, point.AX, point.AY};
+}
+
+void StoreLink(const calclib::AngleMotion& link, LinkTable& table, int i) {
+    table[i] = {link.angle * 180.0f / kPi, link.omega, link.epsilon};
+}
+
 void FillRatioColumn(OutputTable& table, int np, float maxDisplacement) {
     for (int i = 0; i < np; ++i)
         table[i][7] = maxDisplacement == 0.0f ? 0.0f : table[i][6] / maxDisplacement;

@@ -47,6 +47,12 @@ void RunPositionLoop(calclib::ModelFunction model, FrameElements& frame, RunData
 void EvaluateAt(calclib::ModelFunction model, FrameElements& frame, float angle, float om,
                 float ep);
 
+// Row i of a point table from a point's motion record.
+void StorePoint(const calclib::PointMotion& point, PointTable& table, int i);
+
+// Row i of a link table: the angle in degrees, ω and ε.
+void StoreLink(const calclib::AngleMotion& link, LinkTable& table, int i);
+
 // Column 8 of the output table: the displacement divided by the maximum,
 // zeros when the maximum is 0.
 void FillRatioColumn(OutputTable& table, int np, float maxDisplacement);

@@ -98,26 +98,18 @@ void WriteDimensionsBlock(Storage& u) {
                     values);
 }
 
-void CopyPoint(const PointMotion& p, PointTable& table, int i) {
-    table[i] = {p.X, p.Y, p.VX, p.VY, p.AX, p.AY};
-}
-
-void CopyLink(const AngleMotion& f, LinkTable& table, int i) {
-    table[i] = {f.angle * 180.0f / kPi, f.omega, f.epsilon};
-}
-
 void CopyRow(Storage& u, int i) {
     const Record& m = u.m;
-    CopyPoint(m.B, u.B, i);
-    CopyPoint(m.C, u.C, i);
-    CopyPoint(m.E, u.E, i);
+    StorePoint(m.B, u.B, i);
+    StorePoint(m.C, u.C, i);
+    StorePoint(m.E, u.E, i);
     u.E4[i] = {m.E.X, m.YE, m.E.VX, 0.0f, m.E.AX, 0.0f, 0.0f, u.E4[i][7]};
     u.E4[i][6] = u.E4[i][0] - u.E4[0][0];
-    CopyLink(m.link2, u.link2, i);
-    CopyLink(m.link3, u.link3, i);
-    CopyPoint(m.S1, u.S1, i);
-    CopyPoint(m.S2, u.S2, i);
-    CopyPoint(m.S3, u.S3, i);
+    StoreLink(m.link2, u.link2, i);
+    StoreLink(m.link3, u.link3, i);
+    StorePoint(m.S1, u.S1, i);
+    StorePoint(m.S2, u.S2, i);
+    StorePoint(m.S3, u.S3, i);
 }
 
 void WriteTables(Storage& u) {

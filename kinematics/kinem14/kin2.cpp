@@ -100,20 +100,16 @@ void WriteDimensionsAndDirection(Storage& u) {
     WriteDirection(u.report, 13, false, m.frame.T);
 }
 
-void CopyPoint(const PointMotion& p, PointTable& table, int i) {
-    table[i] = {p.X, p.Y, p.VX, p.VY, p.AX, p.AY};
-}
-
 void CopyRow(Storage& u, int i) {
     const Record& m = u.m;
-    CopyPoint(m.B1, u.B1, i);
-    CopyPoint(m.B3, u.B3, i);
-    CopyPoint(m.D3, u.D3, i);
+    StorePoint(m.B1, u.B1, i);
+    StorePoint(m.B3, u.B3, i);
+    StorePoint(m.D3, u.D3, i);
     u.D5[i] = {m.D3.X, u.Y5, m.D3.VX, 0.0f, m.D3.AX, 0.0f, 0.0f, u.D5[i][7]};
     u.D5[i][6] = u.D5[i][0] - u.D5[0][0];
-    u.link3[i] = {m.link3.angle * 180.0f / kPi, m.link3.omega, m.link3.epsilon};
-    CopyPoint(m.S1, u.S1, i);
-    CopyPoint(m.S3, u.S3, i);
+    StoreLink(m.link3, u.link3, i);
+    StorePoint(m.S1, u.S1, i);
+    StorePoint(m.S3, u.S3, i);
     u.S5[i] = {u.D5[i][0] + m.DS5, u.D5[i][1], u.D5[i][2], u.D5[i][3], u.D5[i][4], u.D5[i][5]};
 }
 

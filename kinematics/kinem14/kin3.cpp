@@ -74,25 +74,17 @@ void AskDimensions(Record& m) {
     } while (AskYes("Будете их корректировать? (Y/N) ", 23, 24));
 }
 
-void CopyPoint(const PointMotion& p, PointTable& table, int i) {
-    table[i] = {p.X, p.Y, p.VX, p.VY, p.AX, p.AY};
-}
-
-void CopyLink(const AngleMotion& f, LinkTable& table, int i) {
-    table[i] = {f.angle * 180.0f / kPi, f.omega, f.epsilon};
-}
-
 void CopyRow(Storage& u, int i) {
     const Record& m = u.m;
-    CopyPoint(m.B1, u.B1, i);
-    CopyPoint(m.B3, u.B3, i);
-    CopyPoint(m.D, u.D, i);
+    StorePoint(m.B1, u.B1, i);
+    StorePoint(m.B3, u.B3, i);
+    StorePoint(m.D, u.D, i);
     u.E[i] = {m.E.X, m.E.Y, m.E.VX, m.E.VY, m.E.AX, m.E.AY, 0.0f, u.E[i][7]};
     u.E[i][6] = u.E[i][1] - u.E[0][1];
-    CopyLink(m.link3, u.link3, i);
-    CopyLink(m.link4, u.link4, i);
-    CopyPoint(m.S3, u.S3, i);
-    CopyPoint(m.S4, u.S4, i);
+    StoreLink(m.link3, u.link3, i);
+    StoreLink(m.link4, u.link4, i);
+    StorePoint(m.S3, u.S3, i);
+    StorePoint(m.S4, u.S4, i);
 }
 
 void WriteHeader(Storage& u) {

@@ -78,25 +78,17 @@ void AskDimensions(Record& m) {
     } while (AskYes("Будете их корректировать? (Y/N) ", 23, 24));
 }
 
-void CopyPoint(const PointMotion& p, PointTable& table, int i) {
-    table[i] = {p.X, p.Y, p.VX, p.VY, p.AX, p.AY};
-}
-
-void CopyLink(const AngleMotion& f, LinkTable& table, int i) {
-    table[i] = {f.angle * 180.0f / kPi, f.omega, f.epsilon};
-}
-
 void CopyRow(Storage& u, int i) {
     const Record& m = u.m;
-    CopyPoint(m.B1, u.B1, i);
-    CopyPoint(m.B3, u.B3, i);
+    StorePoint(m.B1, u.B1, i);
+    StorePoint(m.B3, u.B3, i);
     u.D[i] = {m.D.X, m.D.Y, m.D.VX, m.D.VY, m.D.AX, m.D.AY, 0.0f, u.D[i][7]};
     u.D[i][6] = u.D[i][0] - u.D[0][0];
-    CopyLink(m.link3, u.link3, i);
-    CopyLink(m.link4, u.link4, i);
-    CopyPoint(m.S1, u.S1, i);
-    CopyPoint(m.S3, u.S3, i);
-    CopyPoint(m.S4, u.S4, i);
+    StoreLink(m.link3, u.link3, i);
+    StoreLink(m.link4, u.link4, i);
+    StorePoint(m.S1, u.S1, i);
+    StorePoint(m.S3, u.S3, i);
+    StorePoint(m.S4, u.S4, i);
 }
 
 void WriteHeader(Storage& u) {
