@@ -144,4 +144,112 @@ TEST(CalcDemo, TerminalRunShowsTheSameScreenAsThePipe) {
   }
 }
 
+// A tmux session running the demo, for driving the line editor by keys.
+class TmuxDemo {
+  static int& sessions() {
+    static int count = 0;
+    return count;
+  }
+  static std::string Socket() {
+    return "tmux -L calc_edit_" + std::to_string(getpid()) + "_" + std::to_string(++sessions()) + " -f /dev/null ";
+  }
+
+ public:
+  TmuxDemo() : tmux_(Socket()) {
+    // After the program: its status and whether the terminal is in its
+    // normal (canonical, echoing) mode again.
+    // The shell keeps running after an interrupt (a handler, not an ignored
+    // signal, so the program still gets the default action).
+    script_ = TempPath("demo_script") + "_" + std::to_string(sessions());
+    {
+      std::ofstream file(script_);
+      file << "trap : INT\n"
+           << "env CALC_PAUSE=0 LANG=C.UTF-8 " << CALC_DEMO_PATH << "\n"
+           << "echo STATUS=$?\n"
+           << "stty -a | grep -o -- '-icanon\\|-echo ' | tr -d '\\n'\n"
+           << "echo END\n"
+           << "sleep 30\n";
+    }
+    started_ = std::system((tmux_ + "new-session -d -x 80 -y 24 -s demo 'bash " + script_ + "' && " + tmux_ +
+                            "set -g status off > /dev/null")
+                               .c_str()) == 0;
+  }
+  ~TmuxDemo() {
+    std::system((tmux_ + "kill-server > /dev/null 2>&1").c_str());
+    std::remove(script_.c_str());
+  }
+  bool started() const { return started_; }
+
+  void Keys(const std::string& keys) { std::system((tmux_ + "send-keys -t demo " + keys).c_str()); }
+  void Text(const std::string& text) { Keys("-l '" + text + "'"); }
+
+  // The pane once `row` (from 1; 0: any row) contains `text`.
+  std::vector<std::string> WaitFor(int row, const std::string& text) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::vector<std::string> pane = SplitLines(Shell(tmux_ + "capture-pane -p -t demo"));
+      pane.resize(24);
+      for (int r = 1; r <= 24; ++r) {
+        if ((row == 0 || r == row) && pane[r - 1].find(text) != std::string::npos) return pane;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "row " << row << " never showed " << text;
+    return std::vector<std::string>(24);
+  }
+
+ private:
+  std::string tmux_;
+  std::string script_;
+  bool started_ = false;
+};
+
+TEST(CalcDemo, LineEditorInATerminal) {
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TmuxDemo demo;
+  ASSERT_TRUE(demo.started());
+  demo.WaitFor(7, "OA =");
+  // Backspace, Left and Right; a Cyrillic letter is one character.
+  demo.Text("0,x");
+  demo.Keys("BSpace");
+  demo.Text("1");
+  demo.Keys("Enter");
+  demo.WaitFor(8, "AB =");
+  demo.Text("035");
+  demo.Keys("Left Left");
+  demo.Text(",");
+  demo.Keys("Right Right Enter");
+  demo.WaitFor(9, "BC =");
+  demo.Text("жж0,3");
+  demo.Keys("Left Left Left BSpace BSpace Enter");
+  std::vector<std::string> pane = demo.WaitFor(10, "XC =");
+  EXPECT_EQ(pane[6], "         Длина кривошипа OA, м:      OA = 0,1");
+  EXPECT_EQ(pane[7], "         Длина шатуна AB, м:         AB = 0,35");
+  EXPECT_EQ(pane[8], "         Длина коромысла BC, м:      BC = 0,3");
+  EXPECT_EQ(pane[10], "");  // Enter never moved to the next row
+  // Ctrl-D ends the input: the screen cleared, a normal end, the terminal back.
+  demo.Keys("C-d");
+  pane = demo.WaitFor(0, "END");
+  std::string all;
+  for (const std::string& line : pane) all += line + "\n";
+  EXPECT_EQ(all.find("STATUS=0"), 1u) << all;  // after the cleared row 1
+  EXPECT_EQ(all.find("-icanon"), std::string::npos) << all;
+  EXPECT_EQ(all.find("-echo "), std::string::npos) << all;
+}
+
+TEST(CalcDemo, TerminalIsRestoredAfterAnInterrupt) {
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TmuxDemo demo;
+  ASSERT_TRUE(demo.started());
+  demo.WaitFor(7, "OA =");
+  demo.Text("0,1");
+  demo.Keys("Enter");
+  demo.WaitFor(8, "AB =");
+  demo.Keys("C-c");
+  const std::vector<std::string> pane = demo.WaitFor(0, "END");
+  std::string all;
+  for (const std::string& line : pane) all += line + "\n";
+  EXPECT_NE(all.find("STATUS=130"), std::string::npos) << all;
+  EXPECT_EQ(all.find("-icanon"), std::string::npos) << all;
+}
+
 }  // namespace
