@@ -58,6 +58,17 @@ struct TextModeCase {
   std::uint16_t segment;
 };
 
+std::string AdapterName(pc::Adapter adapter) {
+  switch (adapter) {
+    case pc::Adapter::Vga: return "Vga";
+    case pc::Adapter::Ega: return "Ega";
+    case pc::Adapter::Cga: return "Cga";
+    case pc::Adapter::Hercules: return "Hercules";
+    case pc::Adapter::Mono: return "Mono";
+  }
+  return "Adapter";
+}
+
 class TextSetUp : public MachineTest, public ::testing::WithParamInterface<TextModeCase> {};
 
 TEST_P(TextSetUp, Geometry) {
@@ -81,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextSetUp,
                                            TextModeCase{1, pc::Adapter::Vga, 40, 80, 8, 0xB800},
                                            TextModeCase{0, pc::Adapter::Cga, 40, 80, 8, 0xB800},
                                            TextModeCase{3, pc::Adapter::Cga, 80, 160, 4, 0xB800},
-                                           TextModeCase{3, pc::Adapter::Hercules, 80, 160, 1, 0xB000}));
+                                           TextModeCase{3, pc::Adapter::Hercules, 80, 160, 1, 0xB000}),
+                         [](const ::testing::TestParamInfo<TextModeCase>& info) {
+                           return AdapterName(info.param.adapter) + "Mode" + std::to_string(info.param.mode);
+                         });
 
 TEST_F(Kernel_, HerculesTextModeRunsAsMode7AndReportsThree) {
   PowerOn(pc::Adapter::Hercules);

@@ -1,0 +1,120 @@
+// The real verant binary, headless, on start-up files written for each case:
+// what the screen shows and how the run ends.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cp866/cp866.h"
+#include "headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A start-up file with every item: the given slot lines follow the
+// attribute-switch characters.
+std::vector<std::string> StartupLines(const std::vector<std::string>& tail) {
+  std::vector<std::string> lines = {"+", "3", "1", "0", "0", "-", "1", "?",
+                                    "07", "07", "00", "70", "17", "87", "20", "47",
+                                    "\\", "@\"", "_\"", "\\", "~", "!", "%", "&"};
+  lines.insert(lines.end(), tail.begin(), tail.end());
+  return lines;
+}
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> startup;  // empty: no start-up file at all
+  std::string fileName;              // its name in the folder
+  std::vector<std::string> args;
+  std::string keys;
+  int exitCode;
+  std::vector<std::string> shown;      // texts the final screen holds
+  std::vector<std::string> notShown;   // texts it must not hold
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class VerantRun : public ::testing::TestWithParam<RunCase> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("verant_run_" + std::to_string(::getpid()) + "_" + GetParam().name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_P(VerantRun, ScreenAndExitCode) {
+  const RunCase& c = GetParam();
+  if (!c.startup.empty()) {
+    std::ofstream out(dir_ / c.fileName, std::ios::binary);
+    for (const std::string& line : c.startup) out << cp866::Text(line) << "\r\n";
+  }
+  headless::Options options;
+  options.args = c.args;
+  options.keys = c.keys;
+  options.workDir = dir_.string();
+  headless::Result r = headless::Run(VERANT, options);
+  ASSERT_TRUE(r.final.has_value()) << r.stderrText;
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.final->Text();
+  for (const std::string& text : c.shown) EXPECT_TRUE(r.final->Contains(text)) << text << "\n" << r.final->Text();
+  for (const std::string& text : c.notShown) EXPECT_FALSE(r.final->Contains(text)) << text << "\n" << r.final->Text();
+}
+
+const char* kNotBuilt = "not built yet";
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupFiles, VerantRun,
+    ::testing::Values(
+        RunCase{"MissingStartupFile", {}, "", {}, "Enter", 104, {"VERANT.SYS ???"}, {}},
+        RunCase{"MissingFileWaitsForAKey", {}, "", {}, "", 125, {"VERANT.SYS ???"}, {}},
+        RunCase{"MissingNamedStartupFile", {}, "", {"DEMO,INTRO"}, "Enter", 104, {"DEMO.SYS ???"}, {}},
+        RunCase{"NameWithExtensionKeepsIt", {}, "", {"X.CFG"}, "Enter", 104, {"X.CFG ???"}, {"X.CFG.SYS"}},
+        RunCase{"StartupNameFoundWithoutRegardToCase", StartupLines({"COURSE.VRX"}), "verant.sys", {}, "Enter", 1,
+                {kNotBuilt}, {"???"}},
+        RunCase{"NamedBaseName", StartupLines({"COURSE.VRX"}), "MY.SYS", {"my"}, "Enter", 1, {kNotBuilt}, {}},
+        RunCase{"FileThatEndsEarly", {"+", "3"}, "VERANT.SYS", {}, "Enter", 102, {".VRX ??? F1"}, {kNotBuilt}},
+        RunCase{"NoBackslashLines", {"+", "3", "1", "0", "0", "-", "1", "?", "free text"}, "VERANT.SYS", {},
+                "Enter", 102, {".VRX ??? F1"}, {}},
+        RunCase{"DashForSlotOne", StartupLines({"-", "-", "SYSTEM"}), "VERANT.SYS", {}, "Esc", 102,
+                {".VRX ??? F1"}, {}},
+        RunCase{"CommandLineNamesSlotOne", StartupLines({"-", "-", "SYSTEM"}), "VERANT.SYS", {",,COURSE"}, "Enter",
+                1, {kNotBuilt}, {"???"}},
+        RunCase{"EchoLinesAndComments",
+                StartupLines({"* a comment", " first echo", "^second echo, waits", "COURSE.VRX"}), "VERANT.SYS", {},
+                "Enter\nEnter", 1, {" first echo", " second echo, waits", kNotBuilt}, {"a comment", "^"}},
+        RunCase{"CaretLineWaitsForAKey", StartupLines({"^waits here", "COURSE.VRX"}), "VERANT.SYS", {}, "", 125,
+                {" waits here"}, {kNotBuilt}},
+        RunCase{"DisplayCodePageConvertsEchoLines",
+                {"+", "3", "1", "1", "0", "-", "1", "?", " А░", "07", "07", "07", "07", "07", "07", "07", "07", "\\",
+                 "\\", "~", "!", "%", "&", "COURSE.VRX"},
+                "VERANT.SYS", {}, "Enter", 1, {" ░Э"}, {}}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST(VerantScreens, EchoLinesStayWhileTheCaretLineWaits) {
+  fs::path dir = fs::temp_directory_path() / ("verant_snap_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    std::ofstream out(dir / "VERANT.SYS", std::ios::binary);
+    for (const std::string& line : StartupLines({" one", "^two", "COURSE.VRX"})) out << line << "\r\n";
+  }
+  headless::Options options;
+  options.keys = "snap\nEnter\nsnap\nEnter";
+  options.workDir = dir.string();
+  headless::Result r = headless::Run(VERANT, options);
+  fs::remove_all(dir);
+  ASSERT_EQ(r.snaps.size(), 2u);
+  EXPECT_EQ(r.snaps[0].Trimmed(0), " one");
+  EXPECT_EQ(r.snaps[0].Trimmed(1), " two");
+  EXPECT_FALSE(r.snaps[0].Contains(kNotBuilt));
+  EXPECT_TRUE(r.snaps[1].Contains(kNotBuilt));
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+}  // namespace
