@@ -64,6 +64,10 @@ class Drive {
     return lines;
   }
 
+  void Link(const std::string& name, const std::string& target) const {
+    fs::create_symlink(target, dir_ / name);
+  }
+
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
@@ -428,6 +432,16 @@ TEST(Files, ReportThatCannotBeCreatedEndsWithStatus1) {
   Script s = QuizScript(kNo3, "b:\\none\\r.dat");
   s.push_back("1");
   EXPECT_EQ(drive.Run(FORCES34_PATH, s), 1);
+}
+
+TEST(Files, FullDiskEndsWithStatus1AndSaysSo) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  Drive drive("fulldisk");
+  drive.Write("d.fpd", HandOverNo3(1));
+  drive.Link("full.dat", "/dev/full");
+  EXPECT_EQ(drive.Run(FORCES34_PATH, FileScript(kNo3, "b:\\full.dat", "b:\\d.fpd")), 1);
+  EXPECT_NE(drive.Bytes("stdout.txt").find("Ошибка записи в файл  b:\\full.dat"),
+            std::string::npos);
 }
 
 }  // namespace
