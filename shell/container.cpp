@@ -82,9 +82,7 @@ void AddDefaultExtension(FileName80& name, std::string_view extension) {
 
 int OpenDirectFile(int& recordCount, std::string_view defaultExtension, const FileName80& fileName,
                    ContainerState& state) {
-  state.file.Close();
-  state.recordCount = 0;
-  state.fileBytes = 0;
+  state = ContainerState{};  // nothing of a file opened before carries over
   recordCount = -1;
 
   FileName80 name = fileName;
@@ -408,8 +406,12 @@ RecordStatus LoadDirectoryRecord(ContainerState& state, int record) {
   return status;
 }
 
+// A record that could not be written is read again by the next operation,
+// so the buffer never shows what the file does not hold.
 RecordStatus StoreDirectoryRecord(ContainerState& state) {
-  return RecordIO(state, kWriteRecord, state.directory, state.directoryRecord);
+  RecordStatus status = RecordIO(state, kWriteRecord, state.directory, state.directoryRecord);
+  if (status != kRecordDone) state.directoryRecord = 0;
+  return status;
 }
 
 // The next record of the directory chain, 0 at its end.
@@ -483,7 +485,7 @@ int AddDirectoryRecord(ContainerState& state, int after, RecordBuffer& contents,
   return block;
 }
 
-// Writes `bytes` into entry `index` of directory record `record`.
+// Writes `bytes` into the entry at `place`.
 DirectoryStatus PutEntryAt(ContainerState& state, EntryPlace place, const std::uint8_t* bytes) {
   if (LoadDirectoryRecord(state, place.record) != kRecordDone) return kDirectoryRecordFailure;
   std::copy_n(bytes, kEntryBytes, EntryBytes(state, place.index));

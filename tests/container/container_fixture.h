@@ -49,14 +49,17 @@ class ContainerTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (opened_ && checkAfterwards_) {
-      EXPECT_EQ(shell::AllocationTable(state_, shell::kFlushTable), shell::kRecordDone);
-      ContainerImage after = ContainerImage::Read(Path());
-      EXPECT_EQ(after.Size(), size_) << "the file changed its size";
-      EXPECT_EQ(container_fixture::CheckContainer(after, state_.freeCount), "");
-    }
+    if (opened_ && checkAfterwards_) CheckNow();
     state_.file.Close();
     std::filesystem::remove_all(folder_);
+  }
+
+  // The invariants of the file as it stands, the table written back first.
+  void CheckNow() {
+    EXPECT_EQ(shell::AllocationTable(state_, shell::kFlushTable), shell::kRecordDone);
+    ContainerImage after = ContainerImage::Read(Path());
+    EXPECT_EQ(after.Size(), size_) << "the file changed its size";
+    EXPECT_EQ(container_fixture::CheckContainer(after, state_.freeCount), "");
   }
 
   std::string Path() const { return (folder_ / "COURSE.VRX").string(); }
