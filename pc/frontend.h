@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace pc {
 
@@ -25,6 +27,11 @@ class Frontend {
   virtual void Sleep(Machine& m, std::uint32_t ms) = 0;
   // BEL reached the screen.
   virtual void Beep(Machine& m) { (void)m; }
+  // A message for the person running the program (a line, no newline).
+  virtual void Report(Machine& m, const std::string& message) {
+    (void)m;
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
   // The process ends with `code`: last screen, terminal restored.
   virtual void Close(Machine& m, int code) = 0;
 };

@@ -240,7 +240,9 @@ void Machine::Unemulated(const std::string& what) {
   for (const std::string& r : reported_)
     if (r == what) return;
   reported_.push_back(what);
-  std::fprintf(stderr, "pc: not emulated (ignored): %s\n", what.c_str());
+  std::string message = "pc: not emulated (ignored): " + what;
+  if (frontend_) frontend_->Report(*this, message);
+  else std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 }  // namespace pc

@@ -113,7 +113,6 @@ class Machine {
   VideoAdapter& video() { return video_; }
   Clock& clock() { return clock_; }
   DosState& dos() { return *dos_; }
-  std::uint8_t* ram() { return ram_.data(); }
 
   // Keyboard buffer in the BIOS data area (16 slots, 15 keys as on a PC).
   bool PushKey(std::uint16_t keyWord);

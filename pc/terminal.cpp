@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -225,10 +226,17 @@ void TerminalFrontend::Beep(Machine& m) {
   if (g_terminal.active) WriteAll("\a", 1);
 }
 
+void TerminalFrontend::Report(Machine& m, const std::string& message) {
+  (void)m;
+  reports_ += message + "\n";
+}
+
 void TerminalFrontend::Close(Machine& m, int code) {
   (void)code;
   Draw(m);
   RestoreTerminal();
+  if (!reports_.empty()) std::fputs(reports_.c_str(), stderr);
+  reports_.clear();
 }
 
 }  // namespace pc

@@ -27,6 +27,9 @@ class TerminalFrontend : public Frontend {
   void WaitKey(Machine& m) override;
   void Sleep(Machine& m, std::uint32_t ms) override;
   void Beep(Machine& m) override;
+  // Kept until the terminal is given back, so they are not lost on the
+  // alternate screen.
+  void Report(Machine& m, const std::string& message) override;
   void Close(Machine& m, int code) override;
 
  private:
@@ -39,6 +42,7 @@ class TerminalFrontend : public Frontend {
   TerminalKeyDecoder decoder_;
   std::optional<TextScreen> shown_;
   std::int64_t last_draw_ms_ = 0;
+  std::string reports_;
 };
 
 // Puts the terminal back at once (safe inside a signal handler).

@@ -46,6 +46,11 @@ SCRIPT
   grep -q "pc_demo: line one through DOS" <<<"$screen" || fail "$name: DOS line missing"
   grep -q "pc_demo: строка два через BIOS" <<<"$screen" || fail "$name: Cyrillic BIOS line missing"
   [ "$(tmux_ display -p -t "$name" '#{alternate_on}')" = 1 ] || fail "$name: not on the alternate screen"
+  # Attribute 1Eh: bright yellow (93) on blue (44).
+  tmux_ capture-pane -e -p -t "$name" | sed -n 4p | grep -qF $'\e[93m\e[44mpc_demo: yellow on blue' ||
+    fail "$name: the coloured line lost its colours"
+  [ "$(tmux_ display -p -t "$name" '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "14,5,1" ] ||
+    fail "$name: the cursor is not after 'Press a key...'"
   case "$action" in
     key:*) tmux_ send-keys -t "$name" "${action#key:}" ;;
     signal:*) pkill "-${action#signal:}" -P "$(tmux_ display -p -t "$name" '#{pane_pid}')" -x "$(basename "$demo")" ;;
