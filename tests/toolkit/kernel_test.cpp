@@ -280,3 +280,91 @@ TEST_F(Kernel_, InitScreenInfoFillsScreenFields) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GraphicsCase {
+  const char* name;
+  pc::Adapter adapter;
+  std::uint8_t mode;
+  std::uint16_t columns, rows, glyphHeight, segment, width, height;
+  std::uint8_t family;
+};
+
+class GraphicsSetUp : public MachineTest, public ::testing::WithParamInterface<GraphicsCase> {};
+
+TEST_P(GraphicsSetUp, TextGridAndGeometry) {
+  const GraphicsCase& c = GetParam();
+  PowerOn(c.adapter);
+  ASSERT_EQ(SetVideoMode(c.mode), 0);
+  const KernelState& k = Kernel();
+  EXPECT_EQ(k.textColumns, c.columns);
+  EXPECT_EQ(k.textRows, c.rows);
+  EXPECT_EQ(k.glyphWidth, 8);
+  EXPECT_EQ(k.glyphHeight, c.glyphHeight);
+  EXPECT_EQ(k.segment0, c.segment);
+  EXPECT_EQ(k.width, c.width);
+  EXPECT_EQ(k.height, c.height);
+  EXPECT_EQ(k.clipRight, c.width);
+  EXPECT_EQ(k.clipBottom, c.height);
+  EXPECT_EQ(k.family, c.family);
+  VideoInfo info{};
+  GetVideoInfo(info);
+  EXPECT_EQ(info.textModeFlag, 0);
+  EXPECT_EQ(info.driverFamily, c.family);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GraphicsSetUp,
+    ::testing::Values(GraphicsCase{"Ega10h", pc::Adapter::Ega, 0x10, 80, 25, 14, 0xA000, 640, 350, 1},
+                      GraphicsCase{"Vga12h", pc::Adapter::Vga, 0x12, 80, 30, 16, 0xA000, 640, 480, 1},
+                      GraphicsCase{"Vga0Dh", pc::Adapter::Vga, 0x0D, 40, 25, 8, 0xA000, 320, 200, 1},
+                      GraphicsCase{"Cga4", pc::Adapter::Cga, 0x04, 40, 25, 8, 0xB800, 320, 200, 0},
+                      GraphicsCase{"Cga6", pc::Adapter::Cga, 0x06, 80, 25, 8, 0xB800, 640, 200, 0},
+                      GraphicsCase{"Hercules0Bh", pc::Adapter::Hercules, 0x0B, 90, 43, 8, 0xB000, 720, 348, 3}),
+    [](const ::testing::TestParamInfo<GraphicsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Kernel_, KeepMemoryBitSetsUpMode10h) {
+  ASSERT_EQ(SetVideoMode(0x90), 0);
+  EXPECT_EQ(Kernel().mode, 0x10);
+  EXPECT_EQ(Kernel().tableIndex, 6);
+  EXPECT_EQ(GetVideoMode(), 0x10);
+}
+
+TEST_F(Kernel_, CgaUpperGlyphsOnlyWithAnInterrupt1FhTable) {
+  PowerOn(pc::Adapter::Cga);
+  M().WriteWord(0, 0x7C, 0);
+  M().WriteWord(0, 0x7E, 0);
+  ASSERT_EQ(SetVideoMode(4), 0);
+  EXPECT_EQ(Kernel().range1.first, 0x00);
+  EXPECT_EQ(Kernel().range1.last, 0x7F);
+  EXPECT_EQ(Kernel().range2.last, 0);
+  M().WriteWord(0, 0x7C, 0x0000);
+  M().WriteWord(0, 0x7E, 0x5000);
+  ASSERT_EQ(SetVideoMode(4), 0);
+  EXPECT_EQ(Kernel().range2.table.seg, 0x5000);
+  EXPECT_EQ(Kernel().range2.first, 0x80);
+  EXPECT_EQ(Kernel().range2.last, 0xFF);
+}
+
+TEST_F(Kernel_, HerculesGraphicsProgramsTheCrtc) {
+  PowerOn(pc::Adapter::Hercules);
+  M().WriteByte(0xB000, 0x1234, 0xAA);
+  ASSERT_EQ(SetVideoMode(0x0B), 0);
+  EXPECT_EQ(M().ReadByte(0x40, 0x49), 0x0B);
+  EXPECT_EQ(M().ReadByte(0xB000, 0x1234), 0x00);  // graphics memory cleared
+  EXPECT_EQ(M().ReadWord(0x40, 0x4C), 0x4000);
+  EXPECT_EQ(GetVideoMode(), 0x0B);
+  M().Out(0x3B4, 0x01);
+  EXPECT_EQ(M().In(0x3B5), 0x2D);  // 90 characters per line
+}
+
+TEST_F(Kernel_, TextPositionInGraphicsModes) {
+  ASSERT_EQ(SetVideoMode(0x12), 0);
+  EXPECT_EQ(SetTextPosition(29, 79), 0);
+  EXPECT_EQ(SetTextPosition(30, 0), 1);
+  EXPECT_EQ(Kernel().cursorGraphicsOffset, 29 * 16 * 80);
+  EXPECT_EQ(BiosCursor(), std::make_pair(29, 79));
+}
+
+}  // namespace
