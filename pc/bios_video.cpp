@@ -141,23 +141,27 @@ void WriteCharRepeat(Machine& m, std::uint8_t page, std::uint8_t ch, int attr, s
   for (int i = 0; i < count && cell < cells; ++i, ++cell) PutCell(m, page, cell / g.columns, cell % g.columns, ch, attr);
 }
 
+// Where a font lies and how many bytes each of its glyphs takes. CX gives
+// the requested font's glyph size, so a caller can use the table even
+// before it switches to the mode the font is meant for.
 void FontInformation(Machine& m, Regs& r) {
   if (!m.fontProblem().empty()) m.Unemulated("ROM fonts (" + m.fontProblem() + ")");
   FarPtr p{};
+  std::uint16_t height = 8;
   switch (r.bh()) {
     case 0: p = {m.ReadWord(0, 0x1F * 4 + 2), m.ReadWord(0, 0x1F * 4)}; break;
     case 1: p = {m.ReadWord(0, 0x43 * 4 + 2), m.ReadWord(0, 0x43 * 4)}; break;
     case 2:
-    case 5: p = kFont8x14; break;
+    case 5: p = kFont8x14; height = 14; break;
     case 3: p = kFont8x8; break;
     case 4: p = kFont8x8Upper; break;
     case 6:
-    case 7: p = kFont8x16; break;
+    case 7: p = kFont8x16; height = 16; break;
     default: m.Unemulated("font information BH=" + std::to_string(r.bh())); return;
   }
   r.es = p.seg;
   r.bp = p.off;
-  r.cx = BdaWord(m, bda::kCharHeight);
+  r.cx = height;
   r.set_dl(Bda(m, bda::kRows));
 }
 

@@ -177,7 +177,8 @@ void TerminalFrontend::Draw(Machine& m) {
 }
 
 void TerminalFrontend::DeliverKeys(Machine& m, bool quiet) {
-  while (auto key = decoder_.Next(quiet)) m.PushKey(*key);
+  while (auto key = decoder_.Next(quiet)) typed_.push_back(*key);
+  while (!typed_.empty() && m.PushKey(typed_.front())) typed_.pop_front();
 }
 
 void TerminalFrontend::ReadInput(Machine& m, int timeoutMs) {
@@ -205,12 +206,14 @@ void TerminalFrontend::ReadInput(Machine& m, int timeoutMs) {
 
 void TerminalFrontend::Poll(Machine& m) {
   if (HostMs() - last_draw_ms_ >= kPollDrawIntervalMs) Draw(m);
+  DeliverKeys(m, false);
   ReadInput(m, 0);
   if (decoder_.HasPending() && !m.KeyWaiting()) ReadInput(m, kEscTimeoutMs);
 }
 
 void TerminalFrontend::WaitKey(Machine& m) {
   Draw(m);
+  DeliverKeys(m, false);
   while (!m.KeyWaiting()) ReadInput(m, decoder_.HasPending() ? kEscTimeoutMs : -1);
 }
 

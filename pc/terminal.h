@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,7 @@ class TerminalFrontend : public Frontend {
   void DeliverKeys(Machine& m, bool quiet);
 
   TerminalKeyDecoder decoder_;
+  std::deque<std::uint16_t> typed_;  // keys the full BIOS buffer could not take yet
   std::optional<TextScreen> shown_;
   std::int64_t last_draw_ms_ = 0;
   std::string reports_;

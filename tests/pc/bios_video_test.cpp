@@ -206,9 +206,12 @@ TEST_F(BiosVideoTest, FontInformationPointsAtTheGlyphsOfTheConsoleFont) {
   EXPECT_EQ(r.es, kFont8x14.seg);
   EXPECT_EQ(r.bp, kFont8x14.off);
   Video(0x0012);
+  EXPECT_EQ(Video(0x1130, 0x0300).cx, 8);
   r = Video(0x1130, 0x0600);
   EXPECT_EQ(r.cx, 16);
   EXPECT_EQ(r.dl(), 29);
+  Video(0x0003);  // the glyph size is the requested font's, whatever the mode
+  EXPECT_EQ(Video(0x1130, 0x0200).cx, 14);
   // A blank has no pixels; the full block (DBh) has every pixel set.
   for (int line = 0; line < 16; ++line) {
     EXPECT_EQ(m.ReadByte(r.es, std::uint16_t(r.bp + 0x20 * 16 + line)), 0);
