@@ -71,6 +71,11 @@ struct PairQuizItem {
   std::string_view label;   // as shown
   std::string_view answer;  // expected text; its length is the number of characters compared
   bool prismatic;           // label at column 15 instead of 17
+  // An item of the explained kind answers a wrong reply with these lines
+  // and "исправьте, пожалуйста, введенные данные" at `retryRow`, column 21,
+  // instead of the correct answer.
+  std::vector<TextAt> explanation = {};
+  int retryRow = 0;
 };
 
 // What differs between the mechanisms in the shared dialogue.
@@ -88,7 +93,8 @@ struct MechanismTexts {
   std::vector<TextAt> question1Explanation;  // the mechanism's lines from row 14 on
   std::string_view quizExample;              // row 11, column 3
   std::array<PairQuizItem, 7> pairs;
-  std::string_view neglectedPrompt;  // row 8
+  TextAt neglectedLabel;             // shown before the reply's prompt (empty: none)
+  std::string_view neglectedPrompt;  // the prompt of the reply on row 8
   int neglectedColumn;
   std::vector<TextAt> neglectedExplanation;
 };

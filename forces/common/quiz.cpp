@@ -54,6 +54,12 @@ void AskPair(const PairQuizItem& item, int k) {
       calclib::ERASE(row + 1, 1);
       return;
     }
+    if (!item.explanation.empty()) {
+      for (const TextAt& line : item.explanation) Put(line.row, line.col, line.text);
+      calclib::BEL(1, 2);
+      Put(item.retryRow, 21, "исправьте, пожалуйста, введенные данные");
+      continue;
+    }
     const std::string answer = Cp(item.answer);
     calclib::PLI(Cp("ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   "), row + 2,
                  answer.size() == 7 ? 17 : 16, answer, "");
@@ -81,6 +87,9 @@ void AskNeglectedInertia(const MechanismTexts& texts) {
   calclib::CLRPAG();
   Put(5, 20, "Теперь ОТВЕТЬТЕ, пожалуйста, на ВОПРОС:");
   Put(7, 5, "нужно ли при силовом расчете механизма вводить значения моментов инерции");
+  if (!texts.neglectedLabel.text.empty()) {
+    Put(texts.neglectedLabel.row, texts.neglectedLabel.col, texts.neglectedLabel.text);
+  }
   const bool yes = AskYes(texts.neglectedPrompt, 8, texts.neglectedColumn);
   if (yes) {
     WrongAnswer(10);

@@ -120,6 +120,42 @@ TEST(Quiz, PairItemsAreRepeatedUntilRight) {
   EXPECT_TRUE(forces_test::ShowsAt(last, 21, 26, "Т Е С Т   закончен,  спасибо."));
 }
 
+TEST(Quiz, ExplainedItemsAnswerAWrongReplyWithTheirExplanation) {
+  // A mechanism whose seventh pair is of the explained kind.
+  forces::MechanismTexts texts = Texts3();
+  texts.pairs[6] = {"Поступательная пара звеньев 5-6 (E):",
+                    "M56",
+                    true,
+                    {{21, 9, "В данном случае вместо пары сил реакций R56=-R56' и ее  плеча h56"},
+                     {22, 18, "можно определить только момент M56 этой пары."}},
+                    24};
+  Script pairs = kRightPairs3;
+  pairs[6] = "R56,M56";
+  pairs.push_back("M56");
+  SnapshotConsole console(Join({{"15", ""}, pairs, {""}}));
+  RunOn(console, [&texts] { forces::RunTest(texts); });
+  EXPECT_EQ(console.linesLeft(), 0u);
+  const tests::AnsiScreen& again = console.screens().at(2 + 7);
+  EXPECT_TRUE(forces_test::ShowsAt(
+      again, 21, 9, "В данном случае вместо пары сил реакций R56=-R56' и ее  плеча h56"));
+  EXPECT_TRUE(forces_test::ShowsAt(again, 24, 21, "исправьте, пожалуйста, введенные данные"));
+  EXPECT_EQ(console.OutputUtf8().find("Правильный ответ"), std::string::npos);
+}
+
+TEST(Quiz, NeglectedInertiaQuestionWithItsOwnLabel) {
+  forces::MechanismTexts texts = Texts3();
+  texts.neglectedLabel = {8, 10, "кулисы 3 (JS3), шатуна 4 (JS4) и ползуна 5 (JS5) ?"};
+  texts.neglectedPrompt = "(Y/N) ";
+  texts.neglectedColumn = 64;
+  SnapshotConsole console({"N", ""});
+  RunOn(console, [&texts] { forces::AskNeglectedInertia(texts); });
+  const tests::AnsiScreen& atReply = console.screens().at(0);
+  EXPECT_TRUE(
+      forces_test::ShowsAt(atReply, 8, 10, "кулисы 3 (JS3), шатуна 4 (JS4) и ползуна 5 (JS5) ?"));
+  EXPECT_TRUE(forces_test::ShowsAt(atReply, 8, 64, "(Y/N) "));
+  EXPECT_TRUE(forces_test::ShowsAt(console.screens().at(1), 10, 31, "ОТВЕТ  ПРАВИЛЬНЫЙ !"));
+}
+
 TEST(Quiz, NeglectedInertiaQuestion) {
   for (const auto& [reply, right] : {std::pair{"N", true}, {"Y", false}, {"n", true}}) {
     SnapshotConsole console({reply, ""});
