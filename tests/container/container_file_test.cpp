@@ -125,6 +125,10 @@ TEST_F(ContainerTest, EntriesOfTheSecondTableRecord) {
   LocateEntry(state_, 300, position);
   EXPECT_EQ(position, 0);
   EXPECT_EQ(state_.cachedTableRecord, 2);
+  SetEntry(state_, 300, 5);  // outside the table: nothing changes
+  EXPECT_FALSE(state_.tableDirty);
+  EXPECT_EQ(NextBlock(state_, 300), 0);
+  EXPECT_EQ(NextBlock(state_, -1), 0);
 
   FreeChain(state_, 255);
   EXPECT_EQ(state_.freedBlocks, 2);
