@@ -186,3 +186,16 @@ TEST_F(Console, RestoreTextModeClearsToModeThree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Console, BeepReachesTheSpeaker) {
+  std::size_t before = M().speakerLog().size();
+  SetBiosCursor(4, 4);
+  Beep();
+  EXPECT_EQ(M().speakerLog().size(), before + 1);
+  EXPECT_EQ(BiosCursor(), std::make_pair(4, 4));
+  EXPECT_EQ(CellChar(4, 4), ' ');  // BEL writes nothing on the screen
+}
+
+}  // namespace

@@ -368,3 +368,18 @@ TEST_F(Kernel_, TextPositionInGraphicsModes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kernel_, AdoptVideoModeSetsUpWithoutSwitching) {
+  ASSERT_EQ(SetVideoMode(3), 0);
+  SetCell(0, 0, 'T', 0x07);
+  ASSERT_EQ(AdoptVideoMode(0x10), 0);
+  EXPECT_EQ(M().ReadByte(0x40, 0x49), 3);  // the BIOS still shows text
+  EXPECT_EQ(CellChar(0, 0), 'T');
+  EXPECT_EQ(Kernel().tableIndex, 6);
+  EXPECT_EQ(Kernel().textRows, 25);
+  EXPECT_EQ(AdoptVideoMode(0x13), -1);
+}
+
+}  // namespace
