@@ -197,6 +197,8 @@ class StdioConsole final : public Console {
       std::string shown(1, static_cast<char>(byte));
       if (!cp866Output_ && byte >= 0x80) {
         if (!ReadUtf8Tail(byte, shown)) continue;
+        // Shown as it will be taken: a character outside code page 866 as '?'.
+        shown = cp866::ToUtf8(cp866::FromUtf8(shown));
       }
       if (chars.size() >= kTypedLineLimit) continue;
       chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(cursor), shown);
