@@ -74,5 +74,28 @@ run_case crash "crash" "key:x" 139
 run_case sigterm "" "signal:TERM" 143
 run_case sighup "" "signal:HUP" 129
 
+# Keys as tmux sends them arrive as the BIOS key words of a PC keyboard
+# (at most 18 a run, so that none scrolls off pc_demo's screen).
+keys_case() {
+  local name="$1" sent="$2" expected="$3" literal="${4:-}"
+  tmux_ new-session -d -s "$name" -x 100 -y 40 "$demo keys; sleep 60"
+  wait_for "tmux_ capture-pane -p -t $name | grep -q 'Press a key'" || { fail "$name: no screen"; return; }
+  for k in $sent; do
+    tmux_ send-keys -t "$name" "$k"
+    sleep 0.03
+  done
+  [ -n "$literal" ] && tmux_ send-keys -t "$name" -l "$literal"
+  local last="${expected##* }" got
+  wait_for "tmux_ capture-pane -p -t $name | grep -q 'key $last'" || true
+  got=$(tmux_ capture-pane -p -t "$name" | grep -o 'key [0-9A-F]\{4\}' | cut -c5- | tr '\n' ' ' | sed 's/ $//')
+  [ "$got" = "$expected" ] || fail "$name: got '$got', expected '$expected'"
+  tmux_ send-keys -t "$name" Escape
+  tmux_ kill-session -t "$name"
+}
+keys_case keys1 "F1 Up Down Left Right Home End PPage NPage IC DC F2 F3 F10 C-Home C-End" \
+  "3B00 4800 5000 4B00 4D00 4700 4F00 4900 5100 5200 5300 3C00 3D00 4400 7700 7500"
+keys_case keys2 "Enter C-j BSpace Tab C-c C-z C-\\ M-l M-e M-0" \
+  "1C0D 240A 0E08 0F09 2E03 2C1A 2B1C 2600 1200 8100 2CEF 1E94 2C7A" "яФz"
+
 [ "$failures" -eq 0 ] && echo "all terminal cases passed"
 exit $((failures > 0))
