@@ -63,19 +63,18 @@ void CreateReport(ReportFile& report, const std::string& name) {
 }
 
 // Step 8: every position; the singular ones are named on the screen.
-std::vector<int> CalculateAll(ForceMechanism& mechanism, const ForceData& data) {
+void CalculateAll(ForceMechanism& mechanism, const ForceData& data) {
   calclib::CLRPAG();
   Put(5, 22, "ПЕРЕХОДИМ К РАСЧЕТУ СИЛОВЫХ ПАРАМЕТРОВ");
   Put(8, 18, "Ж Д И Т Е !   (идет расчет силовых параметров)");
-  std::vector<int> singular;
+  int singular = 0;
   for (int i = 1; i <= data.S; ++i) {
     if (mechanism.CalculatePosition(data, i)) continue;
-    singular.push_back(i);
-    const int row = std::min(16 + static_cast<int>(singular.size()), 20);
+    ++singular;
+    const int row = std::min(16 + singular, 20);
     calclib::PRIJ(Cp("положение No."), i,
                   Cp(": система уравнений вырождена, реакции не определены !"), row, 3);
   }
-  return singular;
 }
 
 void Farewell() {

@@ -3,7 +3,6 @@
 #include "calclib.h"
 #include "force_report.h"
 #include "quiz.h"
-#include "report_fields.h"
 #include "screen.h"
 #include "typed_input.h"
 
@@ -13,11 +12,11 @@ std::string TakeHandOver(const handover::HandOverData& file, int moments, ForceD
   const handover::HandOverHeader& header = file.header;
   if (header.s < 1 || header.s > kMaxPositions ||
       file.positions.size() < static_cast<std::size_t>(header.s)) {
-    return "файл содержит не все положения механизма";
+    return "В файле записаны не все положения механизма.";
   }
   for (std::int32_t i = 0; i < header.s; ++i) {
     if (!AngularVelocityIsValid(file.positions[i].om)) {
-      return "в положении No. " + std::to_string(i + 1) + " угловая скорость OM не больше нуля";
+      return "В положении No. " + std::to_string(i + 1) + " угловая скорость OM не больше нуля.";
     }
   }
   for (int k = 0; k < 8; ++k) data.dims[k] = header.dimensions[k];
@@ -47,8 +46,8 @@ void ShowNotFound(std::string_view name) {
 void ShowUnusable(std::string_view name, std::string_view reasonUtf8) {
   calclib::PLI(Cp("Указанный Вами файл  "), 10, 18, name, Cp(" прочитать нельзя:"));
   Put(11, 7, reasonUtf8);
-  Put(12, 7, "(для этого Вам нужно выйти из программы и потом загрузить ее вновь)");
-  Put(13, 23, "и правильно укажите его полное имя.");
+  Put(13, 7, "Выполните, пожалуйста, динамический анализ механизма еще раз");
+  Put(14, 7, "или укажите другой файл, загрузив программу вновь.");
   AskEnter("для выхода из программы нажмите Enter", 17, 22);
 }
 

@@ -272,8 +272,8 @@ TEST_F(RoutineRun, HandOverFileWithACrankAtRestIsRefused) {
   SnapshotConsole console(Join({Start("b:\\r.dat"), {"2", "b:\\rest.fpd", ""}}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   const tests::AnsiScreen& atEnter = console.screens().back();
-  EXPECT_TRUE(
-      forces_test::ShowsAt(atEnter, 11, 7, "в положении No. 2 угловая скорость OM не больше нуля"));
+  EXPECT_TRUE(forces_test::ShowsAt(atEnter, 11, 7,
+                                   "В положении No. 2 угловая скорость OM не больше нуля."));
   EXPECT_FALSE(Exists("r.dat"));
 }
 
