@@ -50,7 +50,8 @@ std::uint8_t VideoAdapter::ReadStatus() {
   attribute_wants_data_ = false;  // reading the status resets the attribute flip-flop
   bool retrace = status_reads_ % 2 == 0;
   std::uint8_t value = retrace ? kStatusRetrace | kStatusDisplayEnable : 0;
-  if (isMonochrome()) value = retrace ? std::uint8_t(kStatusDisplayEnable) : std::uint8_t(kHerculesVsync);
+  // Hercules: bit 7 is the inverted vertical sync.
+  if (isMonochrome()) value = std::uint8_t(value | (retrace ? 0 : kHerculesVsync));
   return value;
 }
 

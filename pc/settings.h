@@ -13,7 +13,8 @@ struct Settings {
   FrontendKind frontend = FrontendKind::Headless;
   std::string keys;           // PC_KEYS: the key script text
   std::string screenFile;     // PC_SCREEN: where snapshots go ("" none)
-  std::int64_t clockStart = 0;  // PC_CLOCK as milliseconds of local civil time since 1970
+  std::int64_t clockStart = 1768471200000;  // PC_CLOCK as milliseconds of civil time since 1970
+                                            // (default 2026-01-15T10:00:00)
   Adapter adapter = Adapter::Vga;
   std::string fontFolder = "/usr/share/consolefonts";
   bool strict = false;        // PC_STRICT=1: an unemulated access aborts

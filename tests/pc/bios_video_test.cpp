@@ -239,6 +239,15 @@ TEST_F(BiosVideoTest, RetraceBitTogglesAndReadingStatusResetsTheAttributeFlipFlo
   m.Out(0x3C0, 0x12);
   m.Out(0x3C0, 0x0F);
   EXPECT_EQ(m.video().attribute(0x12), 0x0F);
+  PowerOn(Adapter::Hercules);  // the monochrome status port toggles bit 3 as well
+  seenSet = seenClear = false;
+  for (int i = 0; i < 4; ++i) ((m.In(0x3BA) & 0x08) ? seenSet : seenClear) = true;
+  EXPECT_TRUE(seenSet && seenClear);
+  m.Out(0x3BF, 0x03);
+  m.Out(0x3B8, 0x0A);
+  EXPECT_EQ(m.video().herculesConfig(), 0x03);
+  EXPECT_EQ(m.video().herculesMode(), 0x0A);
+  PowerOn(Adapter::Vga);
   m.OutWord(0x3C4, 0x0F02);
   EXPECT_EQ(m.video().sequencer(2), 0x0F);
   m.OutWord(0x3CE, 0xFF08);

@@ -57,6 +57,15 @@ TEST_F(MachineMemoryTest, DataAreaAtPowerOn) {
   EXPECT_NE(m.ReadWord(0, 0x1F * 4 + 2), 0);  // glyphs 80h..FFh for graphics text
 }
 
+TEST(Settings, DefaultClockIsTheDocumentedStart) {
+  std::int64_t ms = 0;
+  ASSERT_TRUE(ParseClockSetting("2026-01-15T10:00:00", ms));
+  EXPECT_EQ(Settings().clockStart, ms);
+  EXPECT_FALSE(ParseClockSetting("2026-02-30T10:00:00", ms));
+  EXPECT_FALSE(ParseClockSetting("2026-01-15 10:00:00", ms));
+  EXPECT_FALSE(ParseClockSetting("2026-01-15T10:00:00Z", ms));
+}
+
 TEST_F(MachineMemoryTest, MouseResetSaysThereIsNoDriver) {
   Regs r = Call(0x33, 0x0000, 0x1234);
   EXPECT_EQ(r.ax, 0);
