@@ -14,8 +14,10 @@
 // that a routine fills as std::span<char>.
 //
 // Everything lives in namespace calclib. Routines that cannot go on end the
-// program through the console (calclib/console.h): exit status 0 after EXIT
-// or the end of input, 1 after a failure of a module or block.
+// program through the console (console.h, which also holds ScriptedConsole
+// for tests): exit status 0 after EXIT or the end of input, 1 after a module
+// or block that cannot be assembled. The number layouts of PRIJ, PRIR and
+// RINPU are in number_fields.h.
 #pragma once
 
 #include <cstdint>
