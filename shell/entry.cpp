@@ -212,7 +212,8 @@ void ShowUnopenedCourseFile(const Text80& line) {
   ExitProgram(kExitNotBuilt);
 }
 
-void OpenCourseSlots(StartupContext& ctx, SlotTable& slots, std::uint16_t& slotCount) {
+// Steps 10 to 13: the slots from the remaining lines and command-line fields 3 and 4.
+void OpenCourseSlots(StartupContext& ctx, SlotTable& /*slots*/, std::uint16_t& /*slotCount*/) {
   Text80 first = CourseFileLine(ctx, ctx.commandLine.fields[2]);
   if (first[0] == ' ') {
     // The first slot holds the system section: without a course file there is nothing to run.
@@ -220,8 +221,6 @@ void OpenCourseSlots(StartupContext& ctx, SlotTable& slots, std::uint16_t& slotC
     WaitKey();
     FatalExit(kExitCourseFileNotOpened);
   }
-  (void)slots;
-  (void)slotCount;
   EndAtMissingPart("Opening course files (course slots) is");
 }
 
