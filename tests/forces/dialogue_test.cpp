@@ -27,6 +27,8 @@ using Script = std::vector<std::string>;
 const std::vector<std::string> kRightPairs3 = {"R16x,R16y", "R12x,R12y", "R23,M23", "R36x,R36y",
                                                "R34x,R34y", "R45x,R45y", "R56,M56"};
 
+void Append(Script& to, const Script& lines) { to.insert(to.end(), lines.begin(), lines.end()); }
+
 Script Join(std::initializer_list<Script> parts) {
   Script all;
   for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -118,6 +120,34 @@ TEST(Quiz, PairItemsAreRepeatedUntilRight) {
   EXPECT_TRUE(forces_test::ShowsAt(last, 13, 17, "Вращательная пара звеньев 1-6 (A):"));
   EXPECT_TRUE(forces_test::ShowsAt(last, 15, 15, "Поступательная пара звеньев 2-3 (B'):"));
   EXPECT_TRUE(forces_test::ShowsAt(last, 21, 26, "Т Е С Т   закончен,  спасибо."));
+}
+
+// Every item of both mechanisms: its label where it belongs, and the
+// correct answer shown after a wrong reply.
+TEST(Quiz, EveryPairItemOfBothMechanisms) {
+  const forces34::Sila3 no3;
+  const forces34::Sila4 no4;
+  for (const forces::MechanismTexts* texts : {&no3.Texts(), &no4.Texts()}) {
+    Script right;
+    for (const forces::PairQuizItem& item : texts->pairs) right.emplace_back(item.answer);
+    for (int k = 1; k <= 7; ++k) {
+      const forces::PairQuizItem& item = texts->pairs[k - 1];
+      Script pairs = right;
+      pairs.insert(pairs.begin() + (k - 1), "x");
+      SnapshotConsole console(Join({{"15", ""}, pairs, {""}}));
+      RunOn(console, [texts] { forces::RunTest(*texts); });
+      EXPECT_EQ(console.linesLeft(), 0u) << texts->number << " item " << k;
+      const tests::AnsiScreen& again = console.screens().at(2 + k);
+      const int row = 12 + k;
+      EXPECT_TRUE(
+          forces_test::ShowsAt(again, row, item.prismatic ? 15 : 17, std::string(item.label)))
+          << texts->number << " item " << k;
+      const std::string verdict =
+          "ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   " + std::string(item.answer);
+      EXPECT_TRUE(forces_test::ShowsAt(again, row + 2, item.answer.size() == 7 ? 17 : 16, verdict))
+          << texts->number << " item " << k;
+    }
+  }
 }
 
 TEST(Quiz, ExplainedItemsAnswerAWrongReplyWithTheirExplanation) {
@@ -334,6 +364,43 @@ TEST_F(RoutineRun, LeavingAtTheTitleSaysGoodbye) {
   const tests::AnsiScreen screen = console.Now();
   EXPECT_TRUE(forces_test::ShowsAt(screen, 2, 21, "СИЛОВОЙ РАСЧЕТ РЫЧАЖНОГО МЕХАНИЗМА No. 4"));
   EXPECT_TRUE(forces_test::ShowsAt(screen, 21, 22, "* * * РАСЧЕТ  ОКОНЧЕН,  СПАСИБО! * * *"));
+}
+
+TEST_F(RoutineRun, DataShownFromTheFileOfNo4) {
+  std::string header;
+  for (float v : {0.05f, 0.1f, 0.1f, 0.1f, 0.2f, 0.1f, 0.5f, 0.25f}) header += Item(v);
+  header += Item(1) + IntItem(1);
+  for (float v : {10.0f, 3.0f, 6.0f, 15.0f, 15.0f}) header += Item(v);
+  for (float v : {0.02f, 0.002446f, 0.03823f, 0.05f, 0.1f, 0.1802f}) header += Item(v);
+  WriteFile("d4.fpd", "\x4B" + Block(header) + Block(Item(30) + Item(40) + Item(20) + Item(-5)));
+  Script lines = {"Y", "b:\\r4.dat", "15", ""};
+  for (const forces::PairQuizItem& item : forces34::Sila4().Texts().pairs) {
+    lines.emplace_back(item.answer);
+  }
+  Append(lines, {"", "2", "b:\\d4.fpd", "Y", "", "N", "N", "", "N"});
+  SnapshotConsole console(lines);
+  EXPECT_EQ(RunOn(console, [] { forces34::sila4(); }), -1);
+  EXPECT_EQ(console.linesLeft(), 0u);
+  const std::size_t page1 = lines.size() - 5;  // the Enter after page 1
+  const tests::AnsiScreen& p1 = console.screens().at(page1);
+  EXPECT_EQ(p1.TrimmedRow(2), std::string(23, ' ') + "PAЗMEPЫ MEXAHИЗMA No. 4 (метры):");
+  EXPECT_EQ(p1.TrimmedRow(3),
+            std::string(12, ' ') + "XC     YC     YD     AS1    CB     CS3    BD     BS4");
+  EXPECT_EQ(p1.TrimmedRow(11), std::string(20, ' ') + "G1       G2       G3       G4       G5");
+  EXPECT_EQ(p1.TrimmedRow(12),
+            std::string(16, ' ') + "  10.000    3.000    6.000   15.000   15.000");
+  EXPECT_EQ(p1.TrimmedRow(14), std::string(19, ' ') + "ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА (кг.м^2)");
+  EXPECT_EQ(p1.TrimmedRow(15),
+            std::string(13, ' ') + "JS1       JS3       JS4      JR        JM        J0");
+  EXPECT_TRUE(forces_test::ShowsAt(p1, 23, 26, "для продолжения нажмите Enter"));
+  const tests::AnsiScreen& p2 = console.screens().at(page1 + 1);
+  EXPECT_EQ(p2.TrimmedRow(2),
+            std::string(8, ' ') + "ЗАКОН ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА И СИЛА ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ:");
+  EXPECT_EQ(p2.TrimmedRow(4), std::string(20, ' ') + "No.   FI       OM       EP       PC");
+  EXPECT_EQ(p2.TrimmedRow(5), std::string(21, ' ') + "-   град.    рад/с   рад/с^2     Н");
+  EXPECT_EQ(p2.TrimmedRow(6), std::string(20, ' ') + " 1   30.00   20.000   -5.000    40.000");
+  EXPECT_TRUE(forces_test::ShowsAt(p2, 21, 10,
+                                   "Вывод исходных данных закончен. Хотите его повторить? (Y/N)"));
 }
 
 }  // namespace
