@@ -115,6 +115,7 @@ Result Run(const std::string& program, const Options& options) {
     setenv("PC_FRONTEND", "headless", 1);
     setenv("PC_KEYS", options.keys.c_str(), 1);
     setenv("PC_SCREEN", screenPath.c_str(), 1);
+    setenv("PC_STRICT", "1", 1);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

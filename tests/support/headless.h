@@ -53,7 +53,9 @@ struct Result {
   std::string stdoutText, stderrText;
 };
 
-// Runs `program` with PC_FRONTEND=headless and waits for it to end.
+// Runs `program` with PC_FRONTEND=headless and PC_STRICT=1 (an access the
+// stand-in does not emulate aborts the program, so a test sees it; set
+// PC_STRICT to 0 in `env` to let it carry on) and waits for it to end.
 Result Run(const std::string& program, const Options& options);
 
 // Reads a screen file; false when it does not follow the format above.
