@@ -189,7 +189,8 @@ void TerminalFrontend::ReadInput(Machine& m, int timeoutMs) {
     return;
   }
   if (ready == 0) {
-    DeliverKeys(m, true);  // the terminal went quiet: a pending Esc is a key
+    // Quiet long enough: a pending Esc is the Esc key, not the start of a sequence.
+    DeliverKeys(m, timeoutMs >= kEscTimeoutMs);
     return;
   }
   char buf[256];
@@ -205,10 +206,16 @@ void TerminalFrontend::ReadInput(Machine& m, int timeoutMs) {
 }
 
 void TerminalFrontend::Poll(Machine& m) {
-  if (HostMs() - last_draw_ms_ >= kPollDrawIntervalMs) Draw(m);
+  std::int64_t now = HostMs();
+  if (now - last_draw_ms_ >= kPollDrawIntervalMs) Draw(m);
   DeliverKeys(m, false);
-  ReadInput(m, 0);
+  // A program that does nothing but poll would keep the host busy: such
+  // polls (the previous one found nothing a moment ago) wait a millisecond
+  // for input, which is about how often a PC's keyboard could be asked.
+  bool spinning = now - last_empty_poll_ms_ < 1;
+  ReadInput(m, spinning ? 1 : 0);
   if (decoder_.HasPending() && !m.KeyWaiting()) ReadInput(m, kEscTimeoutMs);
+  if (!m.KeyWaiting()) last_empty_poll_ms_ = HostMs();
 }
 
 void TerminalFrontend::WaitKey(Machine& m) {

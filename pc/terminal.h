@@ -44,6 +44,7 @@ class TerminalFrontend : public Frontend {
   std::deque<std::uint16_t> typed_;  // keys the full BIOS buffer could not take yet
   std::optional<TextScreen> shown_;
   std::int64_t last_draw_ms_ = 0;
+  std::int64_t last_empty_poll_ms_ = 0;
   std::string reports_;
 };
 
