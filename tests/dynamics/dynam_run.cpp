@@ -37,7 +37,8 @@ std::string ReadBytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-ProgramRun RunDynam34(const std::vector<std::string>& lines) {
+ProgramRun RunDynam34(const std::vector<std::string>& lines,
+                      const std::function<void(const std::filesystem::path&)>& prepare) {
   static std::atomic<int> counter{0};
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() /
@@ -50,6 +51,12 @@ ProgramRun RunDynam34(const std::vector<std::string>& lines) {
   }
   ProgramRun run;
   run.drive = dir / "drive-b";
+  run.folder = std::shared_ptr<const fs::path>(new fs::path(dir), [](const fs::path* path) {
+    std::error_code ignored;
+    fs::remove_all(*path, ignored);
+    delete path;
+  });
+  if (prepare) prepare(run.drive);
   const std::string drive = run.drive.string();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,15 @@ struct ProgramRun {
   int exitStatus = -1;
   std::string screen;           // standard output, CP866 bytes
   std::filesystem::path drive;  // the folder of drive B:
+  // Removes the run's folder when the last copy of the run goes.
+  std::shared_ptr<const std::filesystem::path> folder;
 };
 
 // Runs dynam34 in a fresh folder that is also drive B:, with CALC_PAUSE=0
 // and CALC_ENCODING=cp866, feeding `lines` (UTF-8, each ended by a line feed).
-ProgramRun RunDynam34(const std::vector<std::string>& lines);
+// `prepare` may put files into the drive's folder first.
+ProgramRun RunDynam34(const std::vector<std::string>& lines,
+                      const std::function<void(const std::filesystem::path&)>& prepare = {});
 
 // The bytes of a file ("" when it does not exist).
 std::string ReadBytes(const std::filesystem::path& path);

@@ -298,5 +298,29 @@ TEST(HandOverLife, FileThatCannotBeCreatedEndsWithStatusOne) {
             std::string::npos);
 }
 
+// A report or hand-over file on a full disk: /dev/full behind a link in the
+// drive's folder takes the file and refuses every byte.
+void FullDiskLink(const std::filesystem::path& drive) {
+  std::filesystem::create_symlink("/dev/full", drive / "full");
+}
+
+TEST(FullDisk, ReportThatCannotBeWrittenEndsWithStatusOne) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Case c = SampleNo3();
+  c.report = "b:\\full";
+  const ProgramRun run = RunDynam34(FinishedRun(c), FullDiskLink);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(cp866::ToUtf8(run.screen).find("Ошибка записи файла b:\\full"), std::string::npos);
+  // The hand-over records come after the report: none were written.
+  EXPECT_EQ(ReadBytes(run.drive / "h.fpd"), "\x4B");
+}
+
+TEST(FullDisk, HandOverFileThatCannotBeCreatedEndsWithStatusOne) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const ProgramRun run = RunDynam34({"3", "Y", "b:\\r.dat", "b:\\full"}, FullDiskLink);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(cp866::ToUtf8(run.screen).find("Не удается создать файл b:\\full"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dyntest
