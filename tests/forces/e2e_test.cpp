@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "cp866.h"
+#include "equilibrium_checks.h"
+#include "force_frame.h"
 
 namespace {
 
@@ -157,6 +159,41 @@ std::vector<std::vector<double>> TableRows(const std::vector<std::string>& lines
   return rows;
 }
 
+// The data of a hand-over file of No. 3 or No. 4, decoded here from its
+// layout: the marker, record 1 (21 items) and one record per position, each
+// record one block "L, L bytes, L".
+forces::ForceData DecodeHandOver(const std::string& file) {
+  forces::ForceData d;
+  EXPECT_EQ(static_cast<unsigned char>(file.at(0)), 0x4B);
+  std::size_t at = 1;
+  auto record = [&file, &at](std::size_t length) {
+    EXPECT_EQ(static_cast<unsigned char>(file.at(at)), length);
+    std::string data = file.substr(at + 1, length);
+    EXPECT_EQ(static_cast<unsigned char>(file.at(at + 1 + length)), length);
+    at += length + 2;
+    return data;
+  };
+  auto real = [](const std::string& data, int item) {
+    float v;
+    std::memcpy(&v, data.data() + 4 * item, 4);
+    return v;
+  };
+  const std::string header = record(84);
+  for (int k = 0; k < 8; ++k) d.dims[k] = real(header, k);
+  d.T = real(header, 8);
+  std::memcpy(&d.S, header.data() + 36, 4);
+  for (int k = 0; k < 5; ++k) d.G[k] = real(header, 10 + k);
+  for (int k = 0; k < 6; ++k) d.inertia.push_back(real(header, 15 + k));
+  for (int i = 0; i < d.S; ++i) {
+    const std::string position = record(16);
+    d.law.FI[i] = real(position, 0);
+    d.law.PC[i] = real(position, 1);
+    d.law.OM[i] = real(position, 2);
+    d.law.EP[i] = real(position, 3);
+  }
+  return d;
+}
+
 struct OracleCase {
   const Case* mechanism;
   std::string T;
@@ -190,6 +227,20 @@ TEST_P(DynamicsOracle, BalancingMomentEqualsTheReducedDrivingMoment) {
     ASSERT_EQ(row.size(), 6u);
     EXPECT_NEAR(T * row[4], MD, 0.0056) << "position " << row[0] << ": Mb";
     EXPECT_NEAR(row[5], row[4], 0.0101) << "position " << row[0] << ": Mb from the power balance";
+  }
+
+  // Each position of the dynamics' law of motion, solved again here: every
+  // link and the whole mechanism in equilibrium, the prismatic reactions
+  // normal to their guides.
+  const forces::ForceData data = DecodeHandOver(drive.Bytes("dyn.fpd"));
+  ASSERT_EQ(data.S, 13);
+  for (int i = 1; i <= data.S; ++i) {
+    const std::string name = "position " + std::to_string(i);
+    if (c.number == 3) {
+      forces_test::ExpectEquilibriumNo3(data, i, name);
+    } else {
+      forces_test::ExpectEquilibriumNo4(data, i, name);
+    }
   }
 #endif
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console.h"
+#include "equilibrium_checks.h"
 #include "force_frame.h"
 #include "sila3.h"
 #include "sila4.h"
@@ -19,54 +20,8 @@
 namespace {
 
 using forces::ForceData;
-
+using forces_test::kPiD;
 constexpr float g = 9.81f;
-constexpr double kPiD = 3.14159265358979;
-
-struct Vec {
-  double x = 0, y = 0;
-};
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a) { return {-a.x, -a.y}; }
-
-// Moment about the origin of force f applied at point p.
-double MomentAt(double px, double py, Vec f) { return px * f.y - py * f.x; }
-
-// The sum of forces and of moments on one body.
-struct Balance {
-  Vec force;
-  double moment = 0;
-  void Add(double px, double py, Vec f) {
-    force = force + f;
-    moment += MomentAt(px, py, f);
-  }
-  void AddTorque(double m) { moment += m; }
-};
-
-Vec Polar(double magnitude, double degrees) {
-  const double a = degrees * kPiD / 180;
-  return {magnitude * std::cos(a), magnitude * std::sin(a)};
-}
-
-// Inertia force of a mass at a point, and its weight.
-Vec Inertia(float weight, const calclib::PointMotion& p) {
-  return {-weight / g * p.AX, -weight / g * p.AY};
-}
-Vec Weight(float weight) { return {0, -weight}; }
-
-// Tolerance scaled to the forces of the case.
-void ExpectBalanced(const Balance& b, double scale, const std::string& what) {
-  EXPECT_NEAR(b.force.x, 0, 2e-4 * scale) << what << " X";
-  EXPECT_NEAR(b.force.y, 0, 2e-4 * scale) << what << " Y";
-  EXPECT_NEAR(b.moment, 0, 2e-4 * scale) << what << " moment";
-}
-
-// Angle difference folded to [0, 180).
-double Fold180(double degrees) {
-  double d = std::fmod(degrees, 180.0);
-  if (d < 0) d += 180;
-  return d;
-}
 
 ForceData CaseNo3(float T) {
   ForceData d;
@@ -121,146 +76,14 @@ TEST_P(ForcesNo3, EveryLinkAndTheWholeMechanismAreInEquilibrium) {
   const MotionCase m = GetParam();
   ForceData d = CaseNo3(m.T);
   SetPosition(d, m.fi, m.om, m.ep, m.pc);
-  forces34::Sila3 mechanism;
-  ASSERT_TRUE(mechanism.CalculatePosition(d, 1));
-  const forces34::Sila3State& s = forces34::Sila3StateRecord();
-  const forces34::Sila3Row& r = mechanism.Row(1);
-  const auto [G1, G2, G3, G4, G5] = d.G;
-  const float JS3 = d.inertia[1], JS4 = d.inertia[2], J0 = d.J0();
-  const double eps1 = m.T * m.ep;  // physical, counter-clockwise positive
-  const Vec R61{r.R61x, r.R61y}, R12{r.R12x, r.R12y}, R23 = Polar(r.R23, r.Fi23);
-  const Vec R63{r.R63x, r.R63y}, R34{r.R34x, r.R34y}, R45{r.R45x, r.R45y}, R65{r.R65, 0};
-  const double scale = 100 + std::fabs(m.pc) + std::fabs(r.Mb) * 10;
-
-  Balance crank;  // centre of mass at A
-  crank.Add(0, 0, R61);
-  crank.Add(s.B.X, s.B.Y, -R12);
-  crank.Add(0, 0, Weight(G1));
-  crank.AddTorque(r.Mb - J0 * eps1);
-  ExpectBalanced(crank, scale, "crank 1 " + Name(m));
-
-  Balance block;
-  block.Add(s.B.X, s.B.Y, R12);
-  block.Add(s.B.X, s.B.Y, -R23);
-  block.AddTorque(-r.M23);
-  block.Add(s.B.X, s.B.Y, Weight(G2) + Inertia(G2, s.B));
-  ExpectBalanced(block, scale, "block 2 " + Name(m));
-
-  Balance rocker;
-  rocker.Add(s.B.X, s.B.Y, R23);
-  rocker.AddTorque(r.M23);
-  rocker.Add(s.XC, s.YC, R63);
-  rocker.Add(s.D.X, s.D.Y, -R34);
-  rocker.Add(s.S3.X, s.S3.Y, Weight(G3) + Inertia(G3, s.S3));
-  rocker.AddTorque(-JS3 * s.link3.epsilon);
-  ExpectBalanced(rocker, scale, "rocker 3 " + Name(m));
-
-  Balance rod;
-  rod.Add(s.D.X, s.D.Y, R34);
-  rod.Add(s.E.X, s.E.Y, -R45);
-  rod.Add(s.S4.X, s.S4.Y, Weight(G4) + Inertia(G4, s.S4));
-  rod.AddTorque(-JS4 * s.link4.epsilon);
-  ExpectBalanced(rod, scale, "rod 4 " + Name(m));
-
-  Balance slider;
-  slider.Add(s.E.X, s.E.Y, R45);
-  slider.Add(s.E.X, s.E.Y, R65);
-  slider.AddTorque(r.M65);
-  slider.Add(s.E.X, s.E.Y, Weight(G5) + Inertia(G5, s.E) + Vec{0, m.pc});
-  ExpectBalanced(slider, scale, "slider 5 " + Name(m));
-
-  // The frame's reactions hold all the applied and inertia forces.
-  Balance whole;
-  whole.Add(0, 0, R61);
-  whole.Add(s.XC, s.YC, R63);
-  whole.Add(s.E.X, s.E.Y, R65);
-  whole.AddTorque(r.M65 + r.Mb - J0 * eps1 - JS3 * s.link3.epsilon - JS4 * s.link4.epsilon);
-  whole.Add(0, 0, Weight(G1));
-  whole.Add(s.B.X, s.B.Y, Weight(G2) + Inertia(G2, s.B));
-  whole.Add(s.S3.X, s.S3.Y, Weight(G3) + Inertia(G3, s.S3));
-  whole.Add(s.S4.X, s.S4.Y, Weight(G4) + Inertia(G4, s.S4));
-  whole.Add(s.E.X, s.E.Y, Weight(G5) + Inertia(G5, s.E) + Vec{0, m.pc});
-  ExpectBalanced(whole, scale, "mechanism " + Name(m));
-
-  // R23 is normal to the rocker.
-  EXPECT_NEAR(Fold180(r.Fi23 - s.link3.angle * 180 / kPiD), 90, 1e-3) << Name(m);
-  EXPECT_GE(r.R23, 0);
-  // The power balance gives the same balancing moment.
-  EXPECT_NEAR(r.MbPower, r.Mb, 1e-4 * scale) << Name(m);
+  forces_test::ExpectEquilibriumNo3(d, 1, Name(m));
 }
 
 TEST_P(ForcesNo4, EveryLinkAndTheWholeMechanismAreInEquilibrium) {
   const MotionCase m = GetParam();
   ForceData d = CaseNo4(m.T);
   SetPosition(d, m.fi, m.om, m.ep, m.pc);
-  forces34::Sila4 mechanism;
-  ASSERT_TRUE(mechanism.CalculatePosition(d, 1));
-  const forces34::Sila4State& s = forces34::Sila4StateRecord();
-  const forces34::Sila4Row& r = mechanism.Row(1);
-  const auto [G1, G2, G3, G4, G5] = d.G;
-  const float JS3 = d.inertia[1], JS4 = d.inertia[2], J0 = d.J0();
-  const float AS1 = d.dims[3];
-  const double eps1 = m.T * m.ep;
-  // Link 1's own rotating inertia: J0 less the part that its centre of mass
-  // contributes about A, which the inertia force of S1 carries.
-  const double J1own = J0 - G1 / g * AS1 * AS1;
-  const Vec R16{r.R16x, r.R16y}, R12 = Polar(r.R12, r.Fi12), R23{r.R23x, r.R23y};
-  const Vec R34{r.R34x, r.R34y}, R36{r.R36x, r.R36y}, R45{r.R45x, r.R45y}, R56{0, r.R56};
-  const Vec working{-m.pc, 0};  // the working force resists the slider along X
-  const double scale = 100 + std::fabs(m.pc) + std::fabs(r.Mb) * 10;
-
-  Balance link1;
-  link1.Add(0, 0, -R16);
-  link1.Add(s.B.X, s.B.Y, -R12);
-  link1.AddTorque(-r.M12 + r.Mb - J1own * eps1);
-  link1.Add(s.S1.X, s.S1.Y, Weight(G1) + Inertia(G1, s.S1));
-  ExpectBalanced(link1, scale, "link 1 " + Name(m));
-
-  Balance block;
-  block.Add(s.B.X, s.B.Y, R12);
-  block.AddTorque(r.M12);
-  block.Add(s.B.X, s.B.Y, -R23);
-  block.Add(s.B.X, s.B.Y, Weight(G2) + Inertia(G2, s.B));
-  ExpectBalanced(block, scale, "block 2 " + Name(m));
-
-  Balance crank3;
-  crank3.Add(s.B.X, s.B.Y, R23);
-  crank3.Add(s.B.X, s.B.Y, -R34);
-  crank3.Add(s.XC, s.YC, -R36);
-  crank3.Add(s.S3.X, s.S3.Y, Weight(G3) + Inertia(G3, s.S3));
-  crank3.AddTorque(-JS3 * s.link3.epsilon);
-  ExpectBalanced(crank3, scale, "link 3 " + Name(m));
-
-  Balance rod;
-  rod.Add(s.B.X, s.B.Y, R34);
-  rod.Add(s.D.X, s.D.Y, -R45);
-  rod.Add(s.S4.X, s.S4.Y, Weight(G4) + Inertia(G4, s.S4));
-  rod.AddTorque(-JS4 * s.link4.epsilon);
-  ExpectBalanced(rod, scale, "rod 4 " + Name(m));
-
-  Balance slider;
-  slider.Add(s.D.X, s.D.Y, R45);
-  slider.Add(s.D.X, s.D.Y, -R56);
-  slider.AddTorque(-r.M56);
-  slider.Add(s.D.X, s.D.Y, Weight(G5) + Inertia(G5, s.D) + working);
-  ExpectBalanced(slider, scale, "slider 5 " + Name(m));
-
-  Balance whole;
-  whole.Add(0, 0, -R16);
-  whole.Add(s.XC, s.YC, -R36);
-  whole.Add(s.D.X, s.D.Y, -R56);
-  whole.AddTorque(-r.M56 + r.Mb - J1own * eps1 - JS3 * s.link3.epsilon - JS4 * s.link4.epsilon);
-  whole.Add(s.S1.X, s.S1.Y, Weight(G1) + Inertia(G1, s.S1));
-  whole.Add(s.B.X, s.B.Y, Weight(G2) + Inertia(G2, s.B));
-  whole.Add(s.S3.X, s.S3.Y, Weight(G3) + Inertia(G3, s.S3));
-  whole.Add(s.S4.X, s.S4.Y, Weight(G4) + Inertia(G4, s.S4));
-  whole.Add(s.D.X, s.D.Y, Weight(G5) + Inertia(G5, s.D) + working);
-  ExpectBalanced(whole, scale, "mechanism " + Name(m));
-
-  // R12 is normal to link 1, which stands at its physical angle.
-  EXPECT_NEAR(Fold180(r.Fi12 - s.link1.angle * 180 / kPiD), 90, 1e-3) << Name(m);
-  EXPECT_GE(r.R12, 0);
-  EXPECT_NEAR(r.MbPower, r.Mb, 1e-4 * scale) << Name(m);
+  forces_test::ExpectEquilibriumNo4(d, 1, Name(m));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motions, ForcesNo3, ::testing::ValuesIn(kMotions));
