@@ -29,8 +29,10 @@ struct TerminalRestoreState {
 };
 TerminalRestoreState g_terminal;
 
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l";
+// Alternate screen, cursor hidden, keypad in application mode (so its keys
+// can be told from the main block's); and back.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b=\x1b[0m\x1b[2J";
+constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b>\x1b[?1049l";
 constexpr int kEscTimeoutMs = 40;
 constexpr int kPollDrawIntervalMs = 50;
 

@@ -87,14 +87,19 @@ std::optional<std::uint16_t> Ss3Key(char final, int mod) {
     case 'H': return Editing(kHome, mod);
     case 'F': return Editing(kEnd, mod);
     case 'P': case 'Q': case 'R': case 'S': return Function(final - 'P' + 1, mod);
+    // The numeric keypad in application mode: its own scan codes, Num Lock on.
     case 'M': return std::uint16_t(0x1C0D);
-    case 'j': return KeyWordOfChar('*');
-    case 'k': return KeyWordOfChar('+');
-    case 'm': return KeyWordOfChar('-');
-    case 'n': return KeyWordOfChar('.');
-    case 'o': return KeyWordOfChar('/');
+    case 'j': return std::uint16_t(0x372A);
+    case 'k': return std::uint16_t(0x4E2B);
+    case 'm': return std::uint16_t(0x4A2D);
+    case 'n': return std::uint16_t(0x532E);
+    case 'o': return std::uint16_t(0xE02F);
     default:
-      if (final >= 'p' && final <= 'y') return KeyWordOfChar(std::uint8_t('0' + final - 'p'));
+      if (final >= 'p' && final <= 'y') {
+        static constexpr std::uint8_t kDigitScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+        int digit = final - 'p';
+        return std::uint16_t(kDigitScan[digit] << 8 | ('0' + digit));
+      }
       return std::uint16_t(0);
   }
 }

@@ -79,7 +79,9 @@ TEST(TerminalKeys, EscapeSequencesOfCommonTerminals) {
       {"\x1bL", 0x2600},       {"\x1b\xd0\xb4", 0x2600}, {"\r", 0x1C0D},         {"\n", 0x240A},
       {"\x03", 0x2E03},        {"\x1a", 0x2C1A},        {"\x1c", 0x2B1C},        {"\x05", 0x1205},
       {"\t", 0x0F09},          {"\x7f", 0x0E08},        {"\x08", 0x0E08},        {"\x1b", 0x011B},
-      {"z", 0x2C7A},           {"\xd1\x8f", 0x2CEF},    {"\xd0\xa4", 0x1E94},
+      {"z", 0x2C7A},           {"\xd1\x8f", 0x2CEF},    {"\xd0\xa4", 0x1E94},    {"\x1bOm", 0x4A2D},
+      {"\x1bOk", 0x4E2B},      {"\x1bOp", 0x5230},      {"\x1bOy", 0x4939},      {"\x1bOM", 0x1C0D},
+      {"-", 0x0C2D},           {"+", 0x0D2B},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), std::vector<std::uint16_t>{c.word}) << c.bytes + 1;
 }

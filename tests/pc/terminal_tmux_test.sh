@@ -96,6 +96,7 @@ keys_case keys1 "F1 Up Down Left Right Home End PPage NPage IC DC F2 F3 F10 C-Ho
   "3B00 4800 5000 4B00 4D00 4700 4F00 4900 5100 5200 5300 3C00 3D00 4400 7700 7500"
 keys_case keys2 "Enter C-j BSpace Tab C-c C-z C-\\ M-l M-e M-0" \
   "1C0D 240A 0E08 0F09 2E03 2C1A 2B1C 2600 1200 8100 2CEF 1E94 2C7A" "яФz"
+keys_case keys3 "KP- KP+ KP* KP7 KPEnter - +" "4A2D 4E2B 372A 4737 1C0D 0C2D 0D2B"
 
 [ "$failures" -eq 0 ] && echo "all terminal cases passed"
 exit $((failures > 0))
