@@ -30,6 +30,9 @@ float ShownDegrees(float angle, float T, StepRule counting) {
 
 void FindExtremePositions(calclib::ModelFunction model, FrameElements& frame, RunData& run,
                           const ExtremeRule& rule, const ExtremeLayout& layout) {
+    // The model takes each angle of the search into the record; without
+    // extreme positions the run starts where it would have started.
+    const float start = frame.input.angle;
     frame.input.omega = 1.0f;
     frame.input.epsilon = 0.0f;
     run.scan = {1.0e-6f, 2.0f * kPi + 1.0e-6f, kPi / 6.0f, 1.0e-4f, 1.0e-8f};
@@ -40,6 +43,7 @@ void FindExtremePositions(calclib::ModelFunction model, FrameElements& frame, Ru
     int found = run.N - 1;
     if (found < rule.secondRoot) {
         frame.mode = kExtremesNotDetermined;
+        frame.input.angle = start;
         run.FIR = run.FIX = 0.0f;
         run.FIRdegrees = run.FIXdegrees = 0.0f;
         Show(layout.headingRow, layout.headingCol, "КРАЙНИЕ ПОЛОЖЕНИЯ НЕ НАЙДЕНЫ:");

@@ -89,6 +89,14 @@ void TwoRoots(float& X, float& Y) {
 }
 void NoRoot(float& /*X*/, float& Y) { Y = 1.0f; }
 
+// As the mechanism models do: with the extreme positions being determined,
+// the model takes its angle from X into the record.
+FrameElements* g_frame = nullptr;
+void NoRootTakingX(float& X, float& Y) {
+    if (g_frame->mode == kExtremesDetermined) g_frame->input.angle = X;
+    Y = 1.0f;
+}
+
 TEST(ExtremeSearch, RootsOfTheModelBecomeFIRAndFIX) {
     calclib::ScriptedConsole console;
     calclib::ConsoleScope scope(console);
@@ -144,6 +152,26 @@ TEST(ExtremeSearch, WithoutRootsTheRunGoesOnFromItsStart) {
     tests::AnsiScreen screen;
     screen.FeedCp866(console.output());
     EXPECT_EQ(screen.Text(12, 22, 29), "КРАЙНИЕ ПОЛОЖЕНИЯ НЕ НАЙДЕНЫ:");
+}
+
+TEST(ExtremeSearch, WithoutRootsTheStartAngleSurvivesTheSearch) {
+    calclib::ScriptedConsole console;
+    calclib::ConsoleScope scope(console);
+    struct Case {
+        float T, start;
+    };
+    for (const Case c : {Case{1, 0}, Case{-1, 2 * kPi}}) {
+        FrameElements frame;
+        frame.T = c.T;
+        frame.mode = kExtremesDetermined;
+        frame.input.angle = c.start;
+        g_frame = &frame;
+        RunData run;
+        FindExtremePositions(NoRootTakingX, frame, run, {}, {12, 22, 13, 20, 45, true});
+        g_frame = nullptr;
+        EXPECT_EQ(frame.mode, kExtremesNotDetermined);
+        EXPECT_EQ(frame.input.angle, c.start) << "the first position stays at the start";
+    }
 }
 
 float g_lastAngle = 0;
