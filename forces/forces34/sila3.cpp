@@ -4,6 +4,7 @@
 #include <string>
 
 #include "force_report.h"
+#include "reactions.h"
 #include "report_fields.h"
 #include "screen.h"
 #include "typed_input.h"
@@ -33,62 +34,39 @@ Sila3Storage& Storage() {
 }
 
 const forces::MechanismTexts kTexts{
-    3,
-    "b:\\sil3_1.dat",
-    "b:\\din3_1.fpd",
-    {"кривошипа 1", "шатуна 2", "коромысла 3", "шатуна 4", "ползуна 5"},
-    {15, 17, 15, 17, 16},
-    "XC     YC     XE     AB     CD     CS3    DE     DS4",
-    "JS1       JS3       JS4      JR        JM        J0",
-    {{"Центральный момент инерции кривошипа 1  (кг.м^2)  :", "JS1 = ", 4,
-      "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"},
-     {"Центральный момент инерции коромысла 3  (кг.м^2)  :", "JS3 = ", 6,
-      "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !"},
-     {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ", 8,
-      "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !"}},
-    2,
-    15,
-    15,
-    {{14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."}},
-    "(например, Вращательная пара звеньев 2-4 (F):  R24x,R24y  (Enter)  и т.д.):",
-    {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
-      {"Вращательная пара звеньев 1-2 (B):", "R12x,R12y", false},
-      {"Поступательная пара звеньев 2-3 (B'):", "R23,M23", true},
-      {"Вращательная пара звеньев 3-6 (C):", "R36x,R36y", false},
-      {"Вращательная пара звеньев 3-4 (D):", "R34x,R34y", false},
-      {"Вращательная пара звеньев 4-5 (E):", "R45x,R45y", false},
-      {"Поступательная пара звеньев 5-6 (E'):", "R56,M56", true}}},
-    {8, 19, ""},
-    "шатуна 2 (JS2) и ползуна 5 (JS5) ?  (Y/N) ",
-    19,
-    {{12, 12, "Значением JS2 пренебрегаем из-за малых размеров шатуна 2,"},
-     {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
-     {14, 24, "совершает поступательное движение."}},
+    .number = 3,
+    .reportExample = "b:\\sil3_1.dat",
+    .handoverExample = "b:\\din3_1.fpd",
+    .linkNames = {"кривошипа 1", "шатуна 2", "коромысла 3", "шатуна 4", "ползуна 5"},
+    .weightMessageColumns = {15, 17, 15, 17, 16},
+    .dimensionNames = "XC     YC     XE     AB     CD     CS3    DE     DS4",
+    .inertiaNames = "JS1       JS3       JS4      JR        JM        J0",
+    .centralMoments = {{"Центральный момент инерции кривошипа 1  (кг.м^2)  :", "JS1 = ", 4,
+                        "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"},
+                       {"Центральный момент инерции коромысла 3  (кг.м^2)  :", "JS3 = ", 6,
+                        "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !"},
+                       {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ", 8,
+                        "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !"}},
+    .inertiaHeadingRow = 2,
+    .question1Low = 15,
+    .question1High = 15,
+    .question1Explanation = {{14, 11,
+                              "определяемых при силовом расчете, должно быть равным 15-ти."}},
+    .quizExample = "(например, Вращательная пара звеньев 2-4 (F):  R24x,R24y  (Enter)  и т.д.):",
+    .pairs = {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
+               {"Вращательная пара звеньев 1-2 (B):", "R12x,R12y", false},
+               {"Поступательная пара звеньев 2-3 (B'):", "R23,M23", true},
+               {"Вращательная пара звеньев 3-6 (C):", "R36x,R36y", false},
+               {"Вращательная пара звеньев 3-4 (D):", "R34x,R34y", false},
+               {"Вращательная пара звеньев 4-5 (E):", "R45x,R45y", false},
+               {"Поступательная пара звеньев 5-6 (E'):", "R56,M56", true}}},
+    .neglectedLabel = {8, 19, ""},
+    .neglectedPrompt = "шатуна 2 (JS2) и ползуна 5 (JS5) ?  (Y/N) ",
+    .neglectedColumn = 19,
+    .neglectedExplanation = {{12, 12, "Значением JS2 пренебрегаем из-за малых размеров шатуна 2,"},
+                             {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
+                             {14, 24, "совершает поступательное движение."}},
 };
-
-float Magnitude(float x, float y) { return std::sqrt(x * x + y * y); }
-
-// The angle of a prismatic-pair reaction found as one signed component R
-// along psi: R made positive, the angle in degrees turned by 180 for it.
-void StoreNormalReaction(float x, float psi, float& R, float& angle) {
-  R = x;
-  angle = psi * 180 / kPi;
-  if (R < 0) {
-    R = std::fabs(R);
-    angle += 180;
-    if (angle > 360) angle -= 360;
-  }
-}
-
-std::string Table1Row(const ForceData& data, int i, const float (&v)[6]) {
-  return forces::TableRowStart(2, data, i) + FieldF(v[0], 10, 2) + FieldF(v[1], 10, 2) +
-         FieldF(v[2], 9, 2) + FieldF(v[3], 10, 2) + FieldF(v[4], 10, 2) + FieldF(v[5], 9, 2);
-}
-
-std::string Table1Units() {
-  return Blanks(3) + Cp("-   град.      Н         Н        Н         Н") + Blanks(9) + Cp("Н") +
-         Blanks(8) + Cp("Н");
-}
 
 }  // namespace
 
@@ -241,13 +219,13 @@ bool Sila3::CalculatePosition(const ForceData& data, int i) {
     r.singular = true;
     return false;
   }
-  r.R61x = b[0], r.R61y = b[1], r.R61 = Magnitude(b[0], b[1]);
-  r.R12x = b[2], r.R12y = b[3], r.R12 = Magnitude(b[2], b[3]);
-  StoreNormalReaction(b[4], psi, r.R23, r.Fi23);
+  r.R61x = b[0], r.R61y = b[1], r.R61 = forces::Magnitude(b[0], b[1]);
+  r.R12x = b[2], r.R12y = b[3], r.R12 = forces::Magnitude(b[2], b[3]);
+  forces::NormalReaction(b[4], psi, r.R23, r.Fi23);
   r.M23 = b[5];
-  r.R63x = b[6], r.R63y = b[7], r.R63 = Magnitude(b[6], b[7]);
-  r.R34x = b[8], r.R34y = b[9], r.R34 = Magnitude(b[8], b[9]);
-  r.R45x = b[10], r.R45y = b[11], r.R45 = Magnitude(b[10], b[11]);
+  r.R63x = b[6], r.R63y = b[7], r.R63 = forces::Magnitude(b[6], b[7]);
+  r.R34x = b[8], r.R34y = b[9], r.R34 = forces::Magnitude(b[8], b[9]);
+  r.R45x = b[10], r.R45y = b[11], r.R45 = forces::Magnitude(b[10], b[11]);
   r.R65 = b[12], r.M65 = b[13], r.Mb = b[14];
 
   // The balancing moment again, from the power balance of all the links.
@@ -262,14 +240,14 @@ bool Sila3::CalculatePosition(const ForceData& data, int i) {
 void Sila3::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
   report.push_back(Blanks(2) + "No.   FI       R61x      R61y     R61       R12x" + Blanks(6) +
                    "R12y     R12");
-  report.push_back(Table1Units());
+  report.push_back(forces::SixColumnUnits());
   for (int i = 1; i <= data.S; ++i) {
     const Sila3Row& r = Row(i);
     if (r.singular) {
       report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
       continue;
     }
-    report.push_back(Table1Row(data, i, {r.R61x, r.R61y, r.R61, r.R12x, r.R12y, r.R12}));
+    report.push_back(forces::SixColumnRow(data, i, {r.R61x, r.R61y, r.R61, r.R12x, r.R12y, r.R12}));
   }
   report.push_back(Blanks(3));
   report.push_back(Blanks(2) +
@@ -290,14 +268,14 @@ void Sila3::AppendReactionTables(const ForceData& data, forces::Lines& report) c
   report.push_back(Blanks(3));
   report.push_back(Blanks(2) + "No.   FI       R34x      R34y     R34       R45x" + Blanks(6) +
                    "R45y     R45");
-  report.push_back(Table1Units());
+  report.push_back(forces::SixColumnUnits());
   for (int i = 1; i <= data.S; ++i) {
     const Sila3Row& r = Row(i);
     if (r.singular) {
       report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
       continue;
     }
-    report.push_back(Table1Row(data, i, {r.R34x, r.R34y, r.R34, r.R45x, r.R45y, r.R45}));
+    report.push_back(forces::SixColumnRow(data, i, {r.R34x, r.R34y, r.R34, r.R45x, r.R45y, r.R45}));
   }
   report.push_back(Blanks(3));
   report.push_back(Blanks(12) + Cp("No.   FI       R65      M65   Mу(с.р.)   Mу(м.Ж)"));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "force_report.h"
+#include "reactions.h"
 #include "report_fields.h"
 #include "screen.h"
 #include "typed_input.h"
@@ -33,60 +34,39 @@ Sila4Storage& Storage() {
 }
 
 const forces::MechanismTexts kTexts{
-    4,
-    "b:\\sil4_1.dat",
-    "b:\\din4_1.fpd",
-    {"кулисы 1", "шатуна 2", "кривошипа 3", "шатуна 4", "ползуна 5"},
-    {17, 17, 15, 17, 16},
-    "XC     YC     YD     AS1    CB     CS3    BD     BS4",
-    "JS1       JS3       JS4      JR        JM        J0",
-    {{"Центральный момент инерции кулисы 1  (кг.м^2)  :", "JS1 = ", 4,
-      "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"},
-     {"Центральный момент инерции кривошипа 3  (кг.м^2)  :", "JS3 = ", 6,
-      "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !"},
-     {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ", 8,
-      "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !"}},
-    2,
-    15,
-    15,
-    {{14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."}},
-    "(например, Вращательная пара звеньев 2-4 (F):  R24x,R24y  (Enter)  и т.д.):",
-    {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
-      {"Поступательная пара звеньев 1-2 (B):", "R12,M12", true},
-      {"Вращательная пара звеньев 2-3 (B'):", "R23x,R23y", false},
-      {"Вращательная пара звеньев 3-4 (B''):", "R34x,R34y", false},
-      {"Вращательная пара звеньев 3-6 (C):", "R36x,R36y", false},
-      {"Вращательная пара звеньев 4-5 (D):", "R45x,R45y", false},
-      {"Поступательная пара звеньев 5-6 (D'):", "R56,M56", true}}},
-    {8, 19, ""},
-    "шатуна 2 (JS2) и ползуна 5 (JS5) ?  (Y/N) ",
-    19,
-    {{12, 12, "Значением JS2 пренебрегаем из-за малых размеров шатуна 2,"},
-     {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
-     {14, 24, "совершает поступательное движение."}},
+    .number = 4,
+    .reportExample = "b:\\sil4_1.dat",
+    .handoverExample = "b:\\din4_1.fpd",
+    .linkNames = {"кулисы 1", "шатуна 2", "кривошипа 3", "шатуна 4", "ползуна 5"},
+    .weightMessageColumns = {17, 17, 15, 17, 16},
+    .dimensionNames = "XC     YC     YD     AS1    CB     CS3    BD     BS4",
+    .inertiaNames = "JS1       JS3       JS4      JR        JM        J0",
+    .centralMoments = {{"Центральный момент инерции кулисы 1  (кг.м^2)  :", "JS1 = ", 4,
+                        "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"},
+                       {"Центральный момент инерции кривошипа 3  (кг.м^2)  :", "JS3 = ", 6,
+                        "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !"},
+                       {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ", 8,
+                        "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !"}},
+    .inertiaHeadingRow = 2,
+    .question1Low = 15,
+    .question1High = 15,
+    .question1Explanation = {{14, 11,
+                              "определяемых при силовом расчете, должно быть равным 15-ти."}},
+    .quizExample = "(например, Вращательная пара звеньев 2-4 (F):  R24x,R24y  (Enter)  и т.д.):",
+    .pairs = {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
+               {"Поступательная пара звеньев 1-2 (B):", "R12,M12", true},
+               {"Вращательная пара звеньев 2-3 (B'):", "R23x,R23y", false},
+               {"Вращательная пара звеньев 3-4 (B''):", "R34x,R34y", false},
+               {"Вращательная пара звеньев 3-6 (C):", "R36x,R36y", false},
+               {"Вращательная пара звеньев 4-5 (D):", "R45x,R45y", false},
+               {"Поступательная пара звеньев 5-6 (D'):", "R56,M56", true}}},
+    .neglectedLabel = {8, 19, ""},
+    .neglectedPrompt = "шатуна 2 (JS2) и ползуна 5 (JS5) ?  (Y/N) ",
+    .neglectedColumn = 19,
+    .neglectedExplanation = {{12, 12, "Значением JS2 пренебрегаем из-за малых размеров шатуна 2,"},
+                             {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
+                             {14, 24, "совершает поступательное движение."}},
 };
-
-float Magnitude(float x, float y) { return std::sqrt(x * x + y * y); }
-
-void StoreNormalReaction(float x, float psi, float& R, float& angle) {
-  R = x;
-  angle = psi * 180 / kPi;
-  if (R < 0) {
-    R = std::fabs(R);
-    angle += 180;
-    if (angle > 360) angle -= 360;
-  }
-}
-
-std::string Table1Units() {
-  return Blanks(3) + Cp("-   град.      Н         Н        Н         Н") + Blanks(9) + Cp("Н") +
-         Blanks(8) + Cp("Н");
-}
-
-std::string SixColumns(const ForceData& data, int i, const float (&v)[6]) {
-  return forces::TableRowStart(2, data, i) + FieldF(v[0], 10, 2) + FieldF(v[1], 10, 2) +
-         FieldF(v[2], 9, 2) + FieldF(v[3], 10, 2) + FieldF(v[4], 10, 2) + FieldF(v[5], 9, 2);
-}
 
 }  // namespace
 
@@ -244,13 +224,13 @@ bool Sila4::CalculatePosition(const ForceData& data, int i) {
     r.singular = true;
     return false;
   }
-  r.R16x = b[0], r.R16y = b[1], r.R16 = Magnitude(b[0], b[1]);
-  StoreNormalReaction(b[2], psi, r.R12, r.Fi12);
+  r.R16x = b[0], r.R16y = b[1], r.R16 = forces::Magnitude(b[0], b[1]);
+  forces::NormalReaction(b[2], psi, r.R12, r.Fi12);
   r.M12 = b[3];
-  r.R23x = b[4], r.R23y = b[5], r.R23 = Magnitude(b[4], b[5]);
-  r.R34x = b[6], r.R34y = b[7], r.R34 = Magnitude(b[6], b[7]);
-  r.R36x = b[8], r.R36y = b[9], r.R36 = Magnitude(b[8], b[9]);
-  r.R45x = b[10], r.R45y = b[11], r.R45 = Magnitude(b[10], b[11]);
+  r.R23x = b[4], r.R23y = b[5], r.R23 = forces::Magnitude(b[4], b[5]);
+  r.R34x = b[6], r.R34y = b[7], r.R34 = forces::Magnitude(b[6], b[7]);
+  r.R36x = b[8], r.R36y = b[9], r.R36 = forces::Magnitude(b[8], b[9]);
+  r.R45x = b[10], r.R45y = b[11], r.R45 = forces::Magnitude(b[10], b[11]);
   r.R56 = b[12], r.M56 = b[13], r.Mb = b[14];
 
   // The balancing moment again, from the power balance of all the links;
@@ -285,22 +265,22 @@ void Sila4::AppendReactionTables(const ForceData& data, forces::Lines& report) c
   report.push_back(Blanks(3));
   report.push_back(Blanks(2) + "No.   FI       R23x      R23y     R23       R34x" + Blanks(6) +
                    "R34y     R34");
-  report.push_back(Table1Units());
+  report.push_back(forces::SixColumnUnits());
   for (int i = 1; i <= data.S; ++i) {
     const Sila4Row& r = Row(i);
-    report.push_back(r.singular
-                         ? singularLine(2, i)
-                         : SixColumns(data, i, {r.R23x, r.R23y, r.R23, r.R34x, r.R34y, r.R34}));
+    report.push_back(
+        r.singular ? singularLine(2, i)
+                   : forces::SixColumnRow(data, i, {r.R23x, r.R23y, r.R23, r.R34x, r.R34y, r.R34}));
   }
   report.push_back(Blanks(3));
   report.push_back(Blanks(2) + "No.   FI       R36x      R36y     R36       R45x" + Blanks(6) +
                    "R45y     R45");
-  report.push_back(Table1Units());
+  report.push_back(forces::SixColumnUnits());
   for (int i = 1; i <= data.S; ++i) {
     const Sila4Row& r = Row(i);
-    report.push_back(r.singular
-                         ? singularLine(2, i)
-                         : SixColumns(data, i, {r.R36x, r.R36y, r.R36, r.R45x, r.R45y, r.R45}));
+    report.push_back(
+        r.singular ? singularLine(2, i)
+                   : forces::SixColumnRow(data, i, {r.R36x, r.R36y, r.R36, r.R45x, r.R45y, r.R45}));
   }
   report.push_back(Blanks(3));
   report.push_back(Blanks(12) + Cp("No.   FI       R56      M56   Mу(с.р.)   Mу(м.Ж)"));

@@ -1,0 +1,33 @@
+#include "reactions.h"
+
+#include <cmath>
+
+#include "force_report.h"
+#include "report_fields.h"
+#include "screen.h"
+
+namespace forces {
+
+float Magnitude(float x, float y) { return std::sqrt(x * x + y * y); }
+
+void NormalReaction(float component, float psi, float& R, float& angle) {
+  R = component;
+  angle = psi * 180 / kPi;
+  if (R < 0) {
+    R = std::fabs(R);
+    angle += 180;
+    if (angle > 360) angle -= 360;
+  }
+}
+
+std::string SixColumnRow(const ForceData& data, int i, const std::array<float, 6>& v) {
+  return TableRowStart(2, data, i) + FieldF(v[0], 10, 2) + FieldF(v[1], 10, 2) +
+         FieldF(v[2], 9, 2) + FieldF(v[3], 10, 2) + FieldF(v[4], 10, 2) + FieldF(v[5], 9, 2);
+}
+
+std::string SixColumnUnits() {
+  return Blanks(3) + Cp("-   град.      Н         Н        Н         Н") + Blanks(9) + Cp("Н") +
+         Blanks(8) + Cp("Н");
+}
+
+}  // namespace forces
