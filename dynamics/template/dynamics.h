@@ -119,6 +119,13 @@ struct KinematicsVariant {
   bool reverseRule = false;
 };
 
+// A text of the system at its row and column.
+struct PlacedText {
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+  std::string_view text;  // UTF-8
+};
+
 // What one linkage's unit supplies to the template.
 class Linkage {
  public:
@@ -159,9 +166,12 @@ class Linkage {
   // Width of EP in the table of energy and speeds.
   virtual int EpWidth() const { return 9; }
 
-  // Texts where a linkage departs from the shared ones (UTF-8).
-  virtual std::string_view ResistanceHeading() const;
+  // Texts where a linkage departs from the shared ones (UTF-8): the second
+  // heading line of the resistance screen (row 3), the question of step 16,
+  // and the units line of the model table without flywheel (CP866, whole line).
+  virtual PlacedText ResistanceHeading() const;
   virtual std::string_view RepeatQuestion() const;
+  virtual std::string ModelUnitsWithoutFlywheel() const;
 };
 
 // Runs the mechanism routine of `linkage` until the student ends it.

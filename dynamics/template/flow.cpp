@@ -20,8 +20,8 @@ Band Between(float a, float b, float reference) { return {a * reference, b * ref
 
 Band Above(float reference) { return {reference, 0.0f, false}; }
 
-std::string_view Linkage::ResistanceHeading() const {
-  return "ДЛЯ КАЖДОГО ПОЛОЖЕНИЯ МЕХАНИЗМА (в ньютонах)";
+PlacedText Linkage::ResistanceHeading() const {
+  return {3, 17, "ДЛЯ КАЖДОГО ПОЛОЖЕНИЯ МЕХАНИЗМА (в ньютонах)"};
 }
 
 std::string_view Linkage::RepeatQuestion() const {
@@ -235,7 +235,8 @@ class Routine {
   Step Resistance() {
     CLRPAG();
     Show(2, 18, "BBEДИTE ЗНАЧЕНИЯ СИЛЫ ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ");
-    Show(3, 17, linkage_.ResistanceHeading());
+    const PlacedText heading = linkage_.ResistanceHeading();
+    Show(heading.row, heading.col, heading.text);
     Show(5, 5, "Внимание: при динамическом анализе начальное положение механизма (No. 1)");
     Show(6, 13, "должно соответствовать началу его рабочего хода (FI=FIR)");
     for (std::int32_t i = 1; i <= run_.S; ++i) {

@@ -34,13 +34,13 @@ class Lines {
 
 std::string Number(int number) { return std::to_string(number); }
 
-void ModelTable(Lines& out, const Run& run) {
+void ModelTable(Lines& out, const Linkage& linkage, const Run& run) {
   const bool withoutFlywheel = run.JM == 0.0f;
   if (withoutFlywheel) {
     out.Text(2, "MMIN - приведенный момент сил при миним. угловой скорости;").End();
     out.Text(2, "MMAX - приведенный момент сил при макс. угловой скорости.").End();
     out.Text(2, "No.   FI      PC        MPC       MP      DJP      MMIN").Text(6, "MMAX").End();
-    out.Text(3, "-   град.     Н        Н.м       Н.м    кг.м^2    Н.м").Text(7, "Н.м").End();
+    out.Field(linkage.ModelUnitsWithoutFlywheel()).End();
   } else {
     out.Text(2, "No.   FI      PC        MPC       MP      DJP").End();
     out.Text(3, "-   град.     Н        Н.м       Н.м    кг.м^2").End();
@@ -68,6 +68,11 @@ void EnergyTable(Lines& out, const Run& run, int epWidth) {
 }
 
 }  // namespace
+
+std::string Linkage::ModelUnitsWithoutFlywheel() const {
+  return Blanks(3) + Cp("-   град.     Н        Н.м       Н.м    кг.м^2    Н.м") + Blanks(7) +
+         Cp("Н.м");
+}
 
 std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismState& m,
                                      const Run& run) {
@@ -102,7 +107,7 @@ std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismStat
   out.Text(2, "MPC - приведенный момент сил сопротивления;").End();
   out.Text(3, "MP - приведенный (избыточный) момент сил;").End();
   out.Text(2, "DJP - переменная составляющая привед. момента инерции механизма;").End();
-  ModelTable(out, run);
+  ModelTable(out, linkage, run);
   out.Text(7, "ПРИВЕДЕННЫЙ МОМЕНТ СИЛ ДВИЖУЩИХ    MD =").Field(Fixed(run.MD, 9, 3))
       .Text(0, " Н.м").End();
   out.Empty();
