@@ -80,7 +80,7 @@ void CalculateAll(ForceMechanism& mechanism, const ForceData& data) {
 void Farewell() {
   Put(21, 22, "* * * РАСЧЕТ  ОКОНЧЕН,  СПАСИБО! * * *");
   Put(23, 56, "С наилучшими пожеланиями,");
-  Put(24, 62, "авторы программы");
+  Put(24, 62, "кафедра ТММ");
   calclib::BEL(1, 2);
 }
 
