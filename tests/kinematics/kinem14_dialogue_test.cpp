@@ -9,6 +9,7 @@
 #include "ansi_screen.h"
 #include "cp866.h"
 #include "program_run.h"
+#include "report_reader.h"
 
 namespace kintest {
 namespace {
@@ -191,6 +192,70 @@ TEST(Kinem14Dialogue, CoulisseShorterThanHalfTheStrokeIsRefused) {
                 "CD = 0.1");
     ExpectShown(ScreenBeforeEnd(run), {{14, 55, " CD =  0.5"}, {16, 55, "  H =  -0.4"}},
                 "CD = 0.5 taken");
+}
+
+// Counts the outputs of a text (UTF-8) on the screen's byte stream.
+int TimesShown(const ProgramRun& run, std::string_view utf8) {
+    std::string bytes = Cp866(utf8);
+    int count = 0;
+    for (std::size_t at = run.screen.find(bytes); at != std::string::npos;
+         at = run.screen.find(bytes, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(Kinem14Dialogue, CorrectedDimensionsAreTypedAgainFromTheBlocksStart) {
+    struct CorrectionCase {
+        std::vector<std::string> typed;
+        std::string names;   // the report's line of dimension names
+        std::string values;  // the line after it: the values kept
+        int headings;        // how often the dimensions heading is drawn
+    };
+    const std::string heading = "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX";
+    const std::vector<CorrectionCase> cases = {
+        // No. 1: Y after each of the two blocks; the heading stays on screen.
+        {{"1", "b:\\k.dat", "0.3", "-0.5", "0.1", "0.2", "0.01", "Y",
+          "0.35", "-0.1", "0.3", "0.1", "0.05", "N",
+          "0.9", "0.8", "0.7", "0.6", "0.5", "Y",
+          "0.4", "0.2", "0.3", "0.5", "0.15", "N"},
+         "     XD     YD     YE     AB     AS1    BC     BS2    DC     DE     DS3",
+         "   0.350 -0.100  0.300  0.100  0.050  0.400  0.200  0.300  0.500  0.150 ", 1},
+        // No. 2: the same with three and three dimensions.
+        {{"2", "b:\\k.dat", "0.1", "0.4", "-0.3", "Y", "0.2", "0.5", "-0.4", "N",
+          "0.01", "0.02", "0.03", "Y", "0.05", "0.25", "0.1", "N", "1", "13", "30", "N"},
+         "               SM     CD      H     AS1    CS3    DS5",
+         "             0.200  0.500 -0.400  0.050  0.250  0.100 ", 1},
+        // No. 3: one screen, drawn again from the start on Y.
+        {{"3", "b:\\k.dat", "-0.2", "0.1", "0.2", "0.05", "0.4", "0.2", "0.2", "0.1", "Y",
+          "-0.3", "0", "0.25", "0.1", "0.5", "0.25", "0.3", "0.15", "N",
+          "1", "2", "360", "N", "N", "N"},
+         "        XC     YC     XE     AB     CD     CS3    DE     DS4",
+         "     -0.300  0.000  0.250  0.100  0.500  0.250  0.300  0.150 ", 2},
+    };
+    for (const CorrectionCase& c : cases) {
+        ProgramRun run = RunProgram(Program(), c.typed);
+        ReportLines report = SplitReport(ReadFile(run.drive / "k.dat"));
+        auto names = FindLine(report, c.names);
+        ASSERT_TRUE(names.has_value()) << "No. " << c.typed.front();
+        ASSERT_LT(*names + 1, report.lines.size());
+        EXPECT_EQ(cp866::ToUtf8(report.lines[*names + 1]), c.values) << "No. " << c.typed.front();
+        EXPECT_EQ(TimesShown(run, heading), c.headings) << "No. " << c.typed.front();
+    }
+}
+
+TEST(Kinem14Dialogue, CtrlZEndsTheRunAndKeepsWhatTheReportHolds) {
+    // No. 1 writes its dimensions as soon as they are typed; Ctrl-Z at the
+    // direction prompt ends the program there, whatever else is typed.
+    std::vector<std::string> typed = Join({"1", "b:\\k.dat"}, kDimensions1);
+    typed.insert(typed.end(), {"\x1a", "1", "13", "30", "N", "N", "N"});
+    ProgramRun run = RunProgram(Program(), typed);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.screen.rfind(kEndOfRun), std::string::npos) << "the screen is cleared in black";
+    EXPECT_EQ(TimesShown(run, "HAЧИHAEM CЧET !"), 0);
+    ReportLines report = SplitReport(ReadFile(run.drive / "k.dat"));
+    EXPECT_TRUE(report.wellFormed);
+    ASSERT_EQ(report.lines.size(), 4u) << "the dimensions block and nothing more";
+    EXPECT_EQ(cp866::ToUtf8(report.lines[0]), std::string(26, ' ') + "PAЗMEPЫ MEXAHИЗMA No. 1");
 }
 
 TEST(Kinem14Dialogue, DirectionMustBePlusOrMinusOne) {
