@@ -28,6 +28,7 @@ run_case() {
   local dir="$work/$name"
   mkdir -p "$dir"
   cat >"$dir/run.sh" <<SCRIPT
+echo \$\$ >"$dir/shell.pid"
 stty -a >"$dir/before"
 "$demo" $arg
 echo \$? >"$dir/rc"
@@ -53,7 +54,8 @@ SCRIPT
     fail "$name: the cursor is not after 'Press a key...'"
   case "$action" in
     key:*) tmux_ send-keys -t "$name" "${action#key:}" ;;
-    signal:*) pkill "-${action#signal:}" -P "$(tmux_ display -p -t "$name" '#{pane_pid}')" -x "$(basename "$demo")" ;;
+    signal:*)  # the one child of the pane's script is pc_demo
+      kill "-${action#signal:}" $(ps -o pid= --ppid "$(cat "$dir/shell.pid")") ;;
   esac
   if ! wait_for "[ -s $dir/after ]"; then
     fail "$name: pc_demo did not end"
@@ -71,6 +73,8 @@ SCRIPT
 run_case plain "" "key:Enter" 0
 run_case code "7" "key:F5" 7
 run_case crash "crash" "key:x" 139
+run_case throw "throw" "key:y" 134
+run_case sigint "" "signal:INT" 130
 run_case sigterm "" "signal:TERM" 143
 run_case sighup "" "signal:HUP" 129
 
