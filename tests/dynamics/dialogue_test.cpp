@@ -320,5 +320,27 @@ TEST(Tuning, TypedInitialSpeedIsTheFirstPositionsSpeed) {
   EXPECT_NEAR(positions[0].OM, 123 * 3.1415925 / 30, 1e-4);
 }
 
+// A tuned initial speed does not carry over into a calculation started again.
+TEST(Tuning, StartingAgainStartsAtTheNominalSpeed) {
+  auto lines = Join(No3ToQuiz(0.9f), {"2", "N", "Y", "123", "3", "N", "Y"});
+  Case again = SampleNo3();
+  again.JM = 0.5f;
+  again.DELTZ = 0.9f;
+  again.handOver = "b:\\h2.fpd";
+  again.report = "b:\\r2.dat";
+  auto second = InputLines(again);
+  second.erase(second.begin());
+  lines.insert(lines.end(), second.begin(), second.end());
+  lines.insert(lines.end(), {"3", "N", "N"});
+  const ProgramRun run = RunDynam34(lines);
+  ASSERT_EQ(run.exitStatus, 0);
+  const auto tuned = PositionsOf(ReadBytes(run.drive / "h.fpd"), 21);
+  const auto nominal = PositionsOf(ReadBytes(run.drive / "h2.fpd"), 21);
+  ASSERT_EQ(tuned.size(), 13u);
+  ASSERT_EQ(nominal.size(), 13u);
+  EXPECT_NEAR(tuned[0].OM, 123 * 3.1415925 / 30, 1e-4);
+  EXPECT_NEAR(nominal[0].OM, 120 * 3.1415925 / 30, 1e-4);
+}
+
 }  // namespace
 }  // namespace dyntest

@@ -298,6 +298,37 @@ TEST(HandOverLife, FileThatCannotBeCreatedEndsWithStatusOne) {
             std::string::npos);
 }
 
+// Steady motion impossible and the calculation finished at the STOP screen:
+// the law of motion stands as far as it got, the failing position holds Q.
+TEST(StopAndFinish, WritesTheTablesAsTheyStand) {
+  Case c = SampleNo3();
+  c.PC.assign(c.S, 100000.0f);
+  std::vector<std::string> lines = InputLines(c);
+  lines.push_back("3");  // finish at the STOP screen
+  lines.push_back("N");
+  const ProgramRun run = RunDynam34(lines);
+  ASSERT_EQ(run.exitStatus, 0);
+  const auto positions = PositionsOf(ReadBytes(run.drive / "h.fpd"), 21);
+  ASSERT_EQ(positions.size(), 13u);
+  EXPECT_NEAR(positions[0].OM, 3.1415925 * c.N1 / 30, 1e-4);
+  std::size_t failing = 1;
+  while (failing < positions.size() && positions[failing].OM > 0) ++failing;
+  ASSERT_LT(failing, positions.size());
+  EXPECT_LT(positions[failing].OM, 0.0f);  // Q, negative
+  EXPECT_EQ(positions[failing].EP, 0.0f);
+  for (std::size_t i = failing + 1; i < positions.size(); ++i) {
+    EXPECT_EQ(positions[i].OM, 0.0f);
+    EXPECT_EQ(positions[i].EP, 0.0f);
+  }
+  const auto report = SplitReport(ReadBytes(run.drive / "r.dat"), nullptr);
+  const std::size_t deltr =
+      LineStarting(report, Blanks(7) + Cp("КОЭФФИЦИЕНТ НЕРАВНОМЕРНОСТИ ДВИЖЕНИЯ    DELTR ="));
+  ASSERT_LT(deltr, report.size());
+  EXPECT_EQ(report[deltr].substr(report[deltr].size() - 7), "9.99999");
+  // No pass before: the speeds of the previous pass are zeros.
+  EXPECT_EQ(report[deltr + 1].substr(report[deltr + 1].size() - 7), "  0.000");
+}
+
 // A report or hand-over file on a full disk: /dev/full behind a link in the
 // drive's folder takes the file and refuses every byte.
 void FullDiskLink(const std::filesystem::path& drive) {
