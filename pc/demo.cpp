@@ -1,7 +1,8 @@
 // pc_demo: a small program for trying the stand-in PC and its front ends.
 // It writes a few lines through the BIOS and DOS, waits for a key, shows
 // the key word and ends. Arguments: an exit code to end with; "crash" to
-// end by a fault after the key; "throw" to end by an uncaught exception; "poll" to look for the key by polling,
+// end by a fault after the key; "throw" to end by an uncaught exception; "port" to read
+// a port the stand-in lacks; "poll" to look for the key by polling,
 // showing the tick count meanwhile; "keys" to show every key with the DOS
 // time it was read at, until Esc.
 #include <csignal>
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   std::snprintf(text, sizeof text, "\r\nkey %04X\r\n", r.ax);
   WriteStdout(text);
   if (arg == "crash") std::raise(SIGSEGV);
+  if (arg == "port") m.In(0x60);
   if (arg == "throw") throw std::runtime_error("pc_demo: thrown on purpose");
   pc::Exit(arg.empty() ? 0 : std::atoi(arg.c_str()));
 }

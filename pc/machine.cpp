@@ -235,6 +235,7 @@ void Machine::SyncTicks() {
 void Machine::Unemulated(const std::string& what) {
   if (settings_.strict) {
     std::fprintf(stderr, "pc: not emulated: %s\n", what.c_str());
+    if (frontend_) frontend_->Close(*this, 134);  // the screen it happened on, the terminal back
     std::abort();
   }
   for (const std::string& r : reported_)

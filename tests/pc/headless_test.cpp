@@ -85,6 +85,18 @@ TEST(HeadlessRun, BadSettingsStopTheRunWithAMessage) {
   }
 }
 
+TEST(HeadlessRun, AnUnemulatedAccessAbortsStrictRunsAfterTheFinalScreen) {
+  headless::Result r = RunDemo("Enter", {"port"});
+  EXPECT_EQ(r.exitCode, 128 + 6);  // SIGABRT
+  EXPECT_NE(r.stderrText.find("pc: not emulated: input from port 060h"), std::string::npos) << r.stderrText;
+  ASSERT_TRUE(r.final);
+  EXPECT_TRUE(r.final->Contains("key 1C0D"));
+
+  r = RunDemo("Enter", {"port"}, {{"PC_STRICT", "0"}});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.stderrText.find("pc: not emulated (ignored): input from port 060h"), std::string::npos);
+}
+
 TEST(HeadlessRun, TheScreenFileReaderRefusesBrokenFiles) {
   std::vector<headless::Screen> screens;
   EXPECT_TRUE(headless::ParseScreenFile("", screens));
