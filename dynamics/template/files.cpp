@@ -44,14 +44,16 @@ std::string Trimmed(std::string_view text) {
 std::string AskFileName(std::int32_t row, std::int32_t col) {
   std::array<char, 81> line{};
   while (true) {
-    std::int32_t length = 0;
+    // RLINE leaves the length alone after a '$' line (the authors' screen).
+    const std::int32_t noLine = -1;
+    std::int32_t length = noLine;
     calclib::RLINE("", line, length, ' ', row, col, kFileNameLimit + 1);
-    const std::size_t shown = length > 0 ? static_cast<std::size_t>(length) : 0;
-    std::string name = Trimmed(std::string_view(line.data(), shown));
+    if (length == noLine) continue;
+    std::string name = Trimmed(std::string_view(line.data(), static_cast<std::size_t>(length)));
     if (!name.empty()) return name;
     // An empty line names no file: say so and ask again.
     calclib::ERROR(0);
-    calclib::CLRSTR(row, col, length > 0 ? length : 1);
+    calclib::CLRSTR(row, col, length);
   }
 }
 
