@@ -129,11 +129,12 @@ bool TerminalFrontend::Open(std::string& error) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   InstallHandlers();
+  g_terminal.active = 1;  // from here on every way out puts the terminal back
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+    g_terminal.active = 0;
     error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
     return false;
   }
-  g_terminal.active = 1;
   WriteAll(kEnter, sizeof kEnter - 1);
   return true;
 }
