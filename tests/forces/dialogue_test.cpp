@@ -403,4 +403,19 @@ TEST_F(RoutineRun, DataShownFromTheFileOfNo4) {
                                    "Вывод исходных данных закончен. Хотите его повторить? (Y/N)"));
 }
 
+TEST_F(RoutineRun, StartingAgainAsksForANewReportAndTheTestAgain) {
+  WriteFile("d.fpd", HandOverNo3(1, {{0, 50, 10, 2}, {120, 50, 11, -3}}));
+  const Script fromFile = {"2", "b:\\d.fpd", "N", "N", ""};
+  SnapshotConsole console(
+      Join({Start("b:\\one.dat"), fromFile, {"Y"}, Start("b:\\two.dat"), fromFile, {"N"}}));
+  EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
+  EXPECT_EQ(console.linesLeft(), 0u);
+  EXPECT_FALSE(ReadFile("one.dat").empty());
+  EXPECT_EQ(ReadFile("one.dat"), ReadFile("two.dat"));
+  // The second run's test: question 1 on its screen again.
+  const tests::AnsiScreen& test2 = console.screens().at(Start("").size() + fromFile.size() + 3);
+  EXPECT_TRUE(forces_test::ShowsAt(
+      test2, 4, 6, "Вопрос 1)     Укажите общее число неизвестных, подлежащих определению"));
+}
+
 }  // namespace
