@@ -127,36 +127,41 @@ bool IsFullTurn(std::int32_t S, float DFI) {
 }
 
 void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout) {
-    do {
-        CLRPAG();
-        Show(5, 18, "Задайте направление вращения входного звена:");
-        Show(6, 19, "(против хода часовой стрелки:    T = +1.,");
-        Show(7, 19, " по ходу часовой стрелки:        T = -1.)");
-        while (true) {
-            CLRSTR(9, 36, 0);
-            frame.T = AskDimension("T = ", 9, 36);
-            if (frame.T == 1.0f || frame.T == -1.0f) break;
-            Show(11, 24, "Вы ввели неправильное значение T !");
-            Show(12, 18, kRetry);
-        }
-        ERASE(11, 1);
-        Show(11, 12, "Введите число S расчетных положений механизма и угловой");
-        Show(12, 5, "шаг DFI - интервал изменения угла поворота входного звена (в градусах).");
-        Show(14, 2, "Внимание: кинематический анализ проводится, как правило,за один полный оборот");
-        Show(15, 4, "входного звена, поэтому параметры S и DFI должны быть связаны между собой");
-        Show(16, 19, "очевидным соотношением:  S = 360 / DFI + 1.");
-        while (true) {
-            CLRSTR(18, 29, layout.clearBeforeS);
-            const std::int32_t noLimits = 0;
-            run.S = calclib::JINPU(cp866::Text("S = "), 18, 29, noLimits, noLimits);
-            CLRSTR(18, 44, 10);
-            run.DFI = AskDimension("DFI = ", 18, 44);
-            if (IsFullTurn(run.S, run.DFI)) break;
-            Show(20, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
-            Show(21, 18, kRetry);
-        }
-        ERASE(20, 1);
-    } while (AskYes(layout.correctionQuestion, 21, 13));
+    while (AskDirectionAndPositionsOnce(frame, run, layout)) {
+    }
+}
+
+bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run,
+                                  const PositionsLayout& layout) {
+    CLRPAG();
+    Show(5, 18, "Задайте направление вращения входного звена:");
+    Show(6, 19, "(против хода часовой стрелки:    T = +1.,");
+    Show(7, 19, " по ходу часовой стрелки:        T = -1.)");
+    while (true) {
+        CLRSTR(9, 36, 0);
+        frame.T = AskDimension("T = ", 9, 36);
+        if (frame.T == 1.0f || frame.T == -1.0f) break;
+        Show(11, 24, "Вы ввели неправильное значение T !");
+        Show(12, 18, kRetry);
+    }
+    ERASE(11, 1);
+    Show(11, 12, "Введите число S расчетных положений механизма и угловой");
+    Show(12, 5, "шаг DFI - интервал изменения угла поворота входного звена (в градусах).");
+    Show(14, 2, "Внимание: кинематический анализ проводится, как правило,за один полный оборот");
+    Show(15, 4, "входного звена, поэтому параметры S и DFI должны быть связаны между собой");
+    Show(16, 19, "очевидным соотношением:  S = 360 / DFI + 1.");
+    while (true) {
+        CLRSTR(18, 29, layout.clearBeforeS);
+        const std::int32_t noLimits = 0;
+        run.S = calclib::JINPU(cp866::Text("S = "), 18, 29, noLimits, noLimits);
+        CLRSTR(18, 44, 10);
+        run.DFI = AskDimension("DFI = ", 18, 44);
+        if (IsFullTurn(run.S, run.DFI)) break;
+        Show(20, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
+        Show(21, 18, kRetry);
+    }
+    ERASE(20, 1);
+    return AskYes(layout.correctionQuestion, 21, 13);
 }
 
 void StartCalculation(FrameElements& frame, RunData& run, const StartLayout& layout, float om,
@@ -177,8 +182,8 @@ void StartCalculation(FrameElements& frame, RunData& run, const StartLayout& lay
         Show(7, 15, " (идет расчет кинематических параметров механизма) ");
         BEL(1, 2);
     } else {
-        frame.mode = calclib::INREP(cp866::Text("БУДЕТЕ ОПРЕДЕЛЯТЬ KPAЙHИE ПOЛOЖEHИЯ? (Y/N)"),
-                                    kYesNo, layout.questionRow, layout.questionCol);
+        frame.mode = calclib::INREP(cp866::Text(layout.question), kYesNo, layout.questionRow,
+                                    layout.questionCol);
     }
 }
 

@@ -53,6 +53,12 @@ struct PositionsLayout {
 };
 void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout);
 
+// One pass of steps 3 and 4 and the correction question; true when the
+// student wants to correct T, S and DFI. For a unit whose correction goes
+// back to a step of its own before T.
+bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run,
+                                  const PositionsLayout& layout);
+
 // True when S positions of DFI degrees make one full turn and fit the tables.
 bool IsFullTurn(std::int32_t S, float DFI);
 
@@ -63,6 +69,7 @@ struct StartLayout {
     bool questionBelowTitle;  // the second form: title at row 2, question text at row 4
     std::int32_t titleRow, titleCol;
     std::int32_t questionRow, questionCol;  // the first form's INREP position
+    std::string_view question = "БУДЕТЕ ОПРЕДЕЛЯТЬ KPAЙHИE ПOЛOЖEHИЯ? (Y/N)";  // the first form's
 };
 void StartCalculation(FrameElements& frame, RunData& run, const StartLayout& layout, float om,
                       float startAngle);

@@ -53,7 +53,7 @@ void FindExtremePositions(calclib::ModelFunction model, FrameElements& frame, Ru
     ChooseExtremes(run.R[0], run.R[rule.secondRoot - 1], frame.T, rule, run.FIR, run.FIX);
     run.FIRdegrees = ShownDegrees(run.FIR, frame.T, rule.counting);
     run.FIXdegrees = ShownDegrees(run.FIX, frame.T, rule.counting);
-    Show(layout.headingRow, layout.headingCol, "ЗHAЧEHИЯ УГЛA FI B KPAЙHИX ПOЛOЖEHИЯX:");
+    Show(layout.headingRow, layout.headingCol, layout.heading);
     std::string_view firLabel = layout.spacedLabels ? "FIR= " : "FIR=";
     std::string_view fixLabel = layout.spacedLabels ? "FIX= " : "FIX=";
     calclib::PRIR(firLabel, run.FIRdegrees, "", layout.valuesRow, layout.firCol);

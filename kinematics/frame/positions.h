@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "calclib.h"
 #include "mechanism_state.h"
@@ -22,6 +23,7 @@ struct ExtremeLayout {
     std::int32_t headingRow, headingCol;
     std::int32_t valuesRow, firCol, fixCol;
     bool spacedLabels;  // "FIR= " rather than "FIR="
+    std::string_view heading = "ЗHAЧEHИЯ УГЛA FI B KPAЙHИX ПOЛOЖEHИЯX:";
 };
 
 // Picks FIR and FIX from the roots R1 and R2 by the rule.

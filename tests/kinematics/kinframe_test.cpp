@@ -174,6 +174,46 @@ TEST(ExtremeSearch, WithoutRootsTheStartAngleSurvivesTheSearch) {
     }
 }
 
+TEST(DirectionAndPositions, OnePassTellsWhetherTheStudentCorrects) {
+    struct Case {
+        const char* answer;
+        bool corrects;
+    };
+    for (const Case c : {Case{"Y", true}, Case{"n", false}}) {
+        calclib::ScriptedConsole console({"-1", "37", "10", c.answer});
+        calclib::ConsoleScope scope(console);
+        FrameElements frame;
+        RunData run;
+        EXPECT_EQ(AskDirectionAndPositionsOnce(frame, run, {10, "?"}), c.corrects) << c.answer;
+        EXPECT_EQ(frame.T, -1.0f);
+        EXPECT_EQ(run.S, 37);
+        EXPECT_EQ(console.linesLeft(), 0u);
+    }
+}
+
+TEST(StartScreen, QuestionAndHeadingTextsOfTheUnit) {
+    // A unit with its own spelling of the extreme-positions texts.
+    calclib::ScriptedConsole console({"Y"});
+    calclib::ConsoleScope scope(console);
+    g_rootA = 40 * kDeg;
+    g_rootB = 250 * kDeg;
+    FrameElements frame;
+    RunData run;
+    run.S = 2;
+    run.DFI = 360;
+    StartLayout start{false, 6, 33, 8, 19};
+    start.question = "Будете определять кpaйниe пoлoжeния? (Y/N)";
+    StartCalculation(frame, run, start, 1.0f, 0.0f);
+    EXPECT_EQ(frame.mode, kExtremesDetermined);
+    ExtremeLayout shown{12, 22, 13, 20, 45, true};
+    shown.heading = "Знaчeния углa FI в кpaйниx пoлoжeнияx:";
+    FindExtremePositions(TwoRoots, frame, run, {}, shown);
+    tests::AnsiScreen screen;
+    screen.FeedCp866(console.output());
+    EXPECT_EQ(screen.Text(8, 19, 42), "Будете определять кpaйниe пoлoжeния? (Y/N)");
+    EXPECT_EQ(screen.Text(12, 22, 38), "Знaчeния углa FI в кpaйниx пoлoжeнияx:");
+}
+
 float g_lastAngle = 0;
 void RecordAngle(float& X, float& Y) {
     g_lastAngle = X;
