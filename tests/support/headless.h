@@ -43,9 +43,12 @@ struct Options {
   std::vector<std::string> args;              // the command line after the program name
   std::string keys;                           // PC_KEYS
   std::map<std::string, std::string> env;     // more variables, e.g. PC_DRIVE_B, PC_CLOCK
-  std::string workDir;                        // "" = a fresh temporary folder
+  std::string workDir;                        // the program's current folder; "" = a fresh
+                                              // temporary one, removed afterwards
 };
 
+// The screen file and the captured output are kept in hidden files of the
+// work folder while the program runs and removed when it has ended.
 struct Result {
   int exitCode = -1;  // 128 + signal number when a signal ended it
   std::vector<Screen> snaps;
