@@ -69,7 +69,7 @@ int DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count, std:
   Regs r = Call(0x4000, handle, count, 0, kScratchBufferSeg);
   if (r.carry()) return r.ax;
   done = r.ax;
-  return 0;
+  return done < count ? kDosDiskFull : 0;
 }
 
 int DosSeek(std::uint16_t handle, std::int32_t offset, DosSeekFrom from, std::uint32_t& position) {

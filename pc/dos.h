@@ -15,6 +15,9 @@ int DosOpen(std::string_view name, DosOpenMode mode, std::uint16_t& handle);   /
 int DosCreate(std::string_view name, std::uint16_t& handle);                   // 3Ch
 int DosClose(std::uint16_t handle);                                            // 3Eh
 int DosRead(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done);         // 3Fh
+// DOS itself reports a full disk only by writing fewer bytes than asked;
+// DosWrite turns that into kDosDiskFull (with `done` the bytes written).
+constexpr int kDosDiskFull = 0x27;
 int DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count, std::uint16_t& done);  // 40h
 int DosSeek(std::uint16_t handle, std::int32_t offset, DosSeekFrom from, std::uint32_t& position);  // 42h
 int DosDelete(std::string_view name);                                          // 41h

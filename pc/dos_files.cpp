@@ -112,7 +112,7 @@ void WriteHandle(Machine& m, Regs& r) {
   while (done < buf.size()) {
     ssize_t n = write(f->fd, buf.data() + done, buf.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == ENOSPC) break;  // a full disk: DOS reports the bytes written
+    if (n < 0 && (errno == ENOSPC || errno == EFBIG)) break;  // no room: DOS reports the bytes written
     if (n < 0) return Fail(r, kWriteFault);
     done += std::size_t(n);
   }

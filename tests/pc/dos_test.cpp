@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -128,6 +131,35 @@ TEST_F(DosTest, WritingNothingCutsTheFileAtThePosition) {
   ASSERT_EQ(DosWrite(h, "", 0, done), 0);
   DosClose(h);
   EXPECT_EQ(HostRead("CUT.DAT"), "0123");
+}
+
+TEST_F(DosTest, AFullDiskIsAShortWriteAndAnErrorOfTheHelper) {
+  // A file size limit stands in for the full disk.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::uint16_t h = 0, done = 0;
+  int created = DosCreate("b:\\BIG.DAT", h);
+  const std::string bytes(200, 'z');
+  int written = DosWrite(h, bytes.data(), 200, done);
+  Regs raw;
+  raw.ax = 0x4000;
+  raw.bx = h;
+  raw.cx = 10;
+  raw.ds = 0x7000;
+  m.Interrupt(0x21, raw);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_EQ(created, 0);
+  EXPECT_EQ(written, kDosDiskFull);
+  EXPECT_EQ(done, 100);
+  EXPECT_FALSE(raw.carry());  // DOS itself: no error, no bytes
+  EXPECT_EQ(raw.ax, 0);
+  DosClose(h);
+  EXPECT_EQ(HostRead("BIG.DAT"), std::string(100, 'z'));
 }
 
 TEST_F(DosTest, DeviceInformationOfHandles) {
