@@ -24,7 +24,6 @@ class ReportFile {
 public:
     // Creates (or empties) the file at the host path; false when it cannot.
     bool Create(const std::string& hostPath);
-    bool IsOpen() const { return out_.is_open(); }
 
     // Writes one line of CP866 bytes followed by CR LF.
     void Line(std::string_view bytes);
