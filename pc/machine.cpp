@@ -95,6 +95,7 @@ void Machine::Interrupt(std::uint8_t number, Regs& regs) {
 Adapter Machine::adapter() const { return video_.kind(); }
 
 void Machine::PowerOn(const Settings& settings) {
+  CloseAllDosFiles(*this);  // of a program run before on this machine
   settings_ = settings;
   std::fill(ram_.begin(), ram_.end(), 0);
   video_.Reset(settings.adapter);

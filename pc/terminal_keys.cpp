@@ -140,6 +140,8 @@ std::optional<std::uint16_t> TerminalKeyDecoder::Csi(std::size_t& used, bool& co
       if (params.back() > 9999) params.back() = 9999;
     } else if (c == ';') {
       params.push_back(0);
+    } else if (c == ':') {
+      // a sub-parameter (keyboard protocols this front end does not ask for)
     } else if (c >= 0x3C && c <= 0x3F) {
       privateMarker = true;
     } else if (c >= 0x20 && c <= 0x2F) {
