@@ -51,6 +51,7 @@ void Boot(int argc, char** argv) {
       if (!ParseKeyScript(settings.keys, script, error)) BadSetting(program, error);
       auto headless = std::make_unique<HeadlessFrontend>(std::move(script), settings.screenFile, settings.clockStart);
       if (!headless->Open(error)) BadSetting(program, error);
+      headless->Attach(m);
       m.SetFrontend(std::move(headless));
       break;
     }

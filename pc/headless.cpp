@@ -1,5 +1,8 @@
 #include "headless.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,10 +11,53 @@
 
 namespace pc {
 
+namespace {
+
+// What a fatal signal needs to write the final screen: the one piece of
+// process-wide state of the headless front end.
+struct HeadlessCrashState {
+  Machine* machine = nullptr;
+  int fd = -1;
+  volatile sig_atomic_t armed = 0;
+};
+HeadlessCrashState g_crash;
+char g_crash_dump[kScreenDumpMaxBytes];
+
+// A crash or a signal from outside still leaves the screen it happened on.
+void OnFatalSignal(int sig) {
+  if (g_crash.armed) {
+    g_crash.armed = 0;
+    TextScreen screen = ReadShownScreen(*g_crash.machine);
+    std::size_t n = FormatScreenDumpInto(g_crash_dump, sizeof g_crash_dump, screen, "--- final ---");
+    for (std::size_t done = 0; done < n;) {
+      ssize_t w = write(g_crash.fd, g_crash_dump + done, n - done);
+      if (w <= 0) break;
+      done += std::size_t(w);
+    }
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void ArmCrashDump(Machine& m, int fd) {
+  g_crash.machine = &m;
+  g_crash.fd = fd;
+  g_crash.armed = 1;
+  struct sigaction sa{};
+  sa.sa_handler = OnFatalSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+    sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
 HeadlessFrontend::HeadlessFrontend(KeyScript script, std::string screenFile, std::int64_t startMs)
     : timeline_(std::move(script), startMs), screen_file_(std::move(screenFile)) {}
 
 HeadlessFrontend::~HeadlessFrontend() {
+  g_crash.armed = 0;
   if (screen_) std::fclose(screen_);
 }
 
@@ -23,6 +69,10 @@ bool HeadlessFrontend::Open(std::string& error) {
     return false;
   }
   return true;
+}
+
+void HeadlessFrontend::Attach(Machine& m) {
+  if (screen_) ArmCrashDump(m, fileno(screen_));
 }
 
 void HeadlessFrontend::RunDue(Machine& m) {
@@ -80,6 +130,7 @@ void HeadlessFrontend::WriteScreen(Machine& m, const std::string& title) {
 
 void HeadlessFrontend::Close(Machine& m, int code) {
   (void)code;
+  g_crash.armed = 0;
   WriteScreen(m, "--- final ---");
   if (screen_) std::fclose(screen_);
   screen_ = nullptr;

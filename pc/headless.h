@@ -2,7 +2,8 @@
 // screens into the screen file (see FormatScreenDump): "--- snap N ---"
 // blocks for the script's snaps and a "--- final ---" block at exit.
 // Once the script has run out, a blocking key read, or one more virtual
-// second of polling, ends the program with exit code 125.
+// second of polling, ends the program with exit code 125. A crash or a
+// signal from outside (SIGTERM, SIGINT, SIGHUP) writes the final screen too.
 #pragma once
 
 #include <cstdio>
@@ -22,6 +23,8 @@ class HeadlessFrontend : public Frontend {
   HeadlessFrontend(KeyScript script, std::string screenFile, std::int64_t startMs);
   ~HeadlessFrontend() override;
   bool Open(std::string& error);
+  // From now on a crash or a fatal signal still writes the final screen.
+  void Attach(Machine& m);
 
   void Poll(Machine& m) override;
   void WaitKey(Machine& m) override;

@@ -33,23 +33,44 @@ TextScreen ReadShownScreen(Machine& m) {
   return s;
 }
 
-std::string FormatScreenDump(const TextScreen& screen, const std::string& title) {
+std::size_t FormatScreenDumpInto(char* out, std::size_t size, const TextScreen& screen, const char* title) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string out = title + "\n";
+  std::size_t titleLength = 0;
+  while (title[titleLength] && titleLength < 200) ++titleLength;
+  if (size < kScreenDumpMaxBytes) return 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < titleLength; ++i) out[n++] = title[i];
+  out[n++] = '\n';
   for (int row = 0; row < TextScreen::kRows; ++row) {
-    std::string_view line(reinterpret_cast<const char*>(&screen.chars[row * TextScreen::kColumns]),
-                          TextScreen::kColumns);
-    out += cp866::GlyphsToUtf8(line);
-    out += '\n';
+    for (int col = 0; col < TextScreen::kColumns; ++col) {
+      char32_t c = cp866::GlyphToUnicode(screen.chars[row * TextScreen::kColumns + col]);
+      if (c < 0x80) {
+        out[n++] = char(c);
+      } else if (c < 0x800) {
+        out[n++] = char(0xC0 | (c >> 6));
+        out[n++] = char(0x80 | (c & 0x3F));
+      } else {
+        out[n++] = char(0xE0 | (c >> 12));
+        out[n++] = char(0x80 | ((c >> 6) & 0x3F));
+        out[n++] = char(0x80 | (c & 0x3F));
+      }
+    }
+    out[n++] = '\n';
   }
   for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int col = 0; col < TextScreen::kColumns; ++col) {
       std::uint8_t a = screen.attrs[row * TextScreen::kColumns + col];
-      out += kHex[a >> 4];
-      out += kHex[a & 15];
+      out[n++] = kHex[a >> 4];
+      out[n++] = kHex[a & 15];
     }
-    out += '\n';
+    out[n++] = '\n';
   }
+  return n;
+}
+
+std::string FormatScreenDump(const TextScreen& screen, const std::string& title) {
+  std::string out(kScreenDumpMaxBytes, '\0');
+  out.resize(FormatScreenDumpInto(out.data(), out.size(), screen, title.c_str()));
   return out;
 }
 

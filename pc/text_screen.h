@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,5 +29,11 @@ TextScreen ReadShownScreen(Machine& m);
 // The screen as the headless screen file holds it: the title line, 25 lines
 // of 80 characters in UTF-8, then 25 lines of 80 attribute bytes in hex.
 std::string FormatScreenDump(const TextScreen& screen, const std::string& title);
+
+// The same into `out` without allocating (safe in a signal handler);
+// returns the bytes written, 0 when `size` is too small.
+constexpr std::size_t kScreenDumpMaxBytes = 256 + TextScreen::kRows * (TextScreen::kColumns * 3 + 1) +
+                                            TextScreen::kRows * (TextScreen::kColumns * 2 + 1);
+std::size_t FormatScreenDumpInto(char* out, std::size_t size, const TextScreen& screen, const char* title);
 
 }  // namespace pc

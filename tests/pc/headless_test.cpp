@@ -97,6 +97,14 @@ TEST(HeadlessRun, AnUnemulatedAccessAbortsStrictRunsAfterTheFinalScreen) {
   EXPECT_NE(r.stderrText.find("pc: not emulated (ignored): input from port 060h"), std::string::npos);
 }
 
+TEST(HeadlessRun, ACrashStillLeavesTheFinalScreen) {
+  headless::Result r = RunDemo("Enter", {"crash"});
+  EXPECT_EQ(r.exitCode, 128 + 11);  // SIGSEGV
+  ASSERT_TRUE(r.final);
+  EXPECT_TRUE(r.final->Contains("key 1C0D"));
+  EXPECT_TRUE(r.snaps.empty());
+}
+
 TEST(HeadlessRun, TheScreenFileReaderRefusesBrokenFiles) {
   std::vector<headless::Screen> screens;
   EXPECT_TRUE(headless::ParseScreenFile("", screens));
