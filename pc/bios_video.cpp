@@ -145,7 +145,7 @@ void WriteCharRepeat(Machine& m, std::uint8_t page, std::uint8_t ch, int attr, s
 // the requested font's glyph size, so a caller can use the table even
 // before it switches to the mode the font is meant for.
 void FontInformation(Machine& m, Regs& r) {
-  if (!m.fontProblem().empty()) m.Unemulated("ROM fonts (" + m.fontProblem() + ")");
+  if (!m.fontProblem().empty()) m.Warn("pc: the ROM fonts are blank: " + m.fontProblem() + " (see PC_FONTS)");
   FarPtr p{};
   std::uint16_t height = 8;
   switch (r.bh()) {

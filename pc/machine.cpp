@@ -239,10 +239,13 @@ void Machine::Unemulated(const std::string& what) {
     if (frontend_) frontend_->Close(*this, 134);  // the screen it happened on, the terminal back
     std::abort();
   }
+  Warn("pc: not emulated (ignored): " + what);
+}
+
+void Machine::Warn(const std::string& message) {
   for (const std::string& r : reported_)
-    if (r == what) return;
-  reported_.push_back(what);
-  std::string message = "pc: not emulated (ignored): " + what;
+    if (r == message) return;
+  reported_.push_back(message);
   if (frontend_) frontend_->Report(*this, message);
   else std::fprintf(stderr, "%s\n", message.c_str());
 }

@@ -134,6 +134,9 @@ class Machine {
   // Reports a use of something the stand-in does not emulate: aborts when
   // the settings ask for strict checking, else says so once on stderr.
   void Unemulated(const std::string& what);
+  // Says something once on stderr (through the front end), e.g. a setting
+  // that leaves part of the machine empty.
+  void Warn(const std::string& message);
 
   // Why the ROM fonts could not be loaded ("" when they were).
   const std::string& fontProblem() const { return font_problem_; }

@@ -225,6 +225,22 @@ TEST_F(BiosVideoTest, FontInformationPointsAtTheGlyphsOfTheConsoleFont) {
   EXPECT_EQ(m.ReadByte(upper.seg, std::uint16_t(upper.off + (0xDB - 0x80) * 8)), 0xFF);
 }
 
+TEST_F(BiosVideoTest, MissingFontsGiveBlankGlyphsAndOneWarning) {
+  Settings s;
+  s.strict = true;
+  s.fontFolder = "/nonexistent-fonts";
+  m.PowerOn(s);
+  EXPECT_NE(m.fontProblem().find("/nonexistent-fonts/"), std::string::npos);
+  testing::internal::CaptureStderr();
+  Regs r = Video(0x1130, 0x0600);
+  Video(0x1130, 0x0200);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r.cx, 16);
+  EXPECT_EQ(m.ReadByte(r.es, std::uint16_t(r.bp + 0xDB * 16)), 0);
+  EXPECT_NE(err.find("pc: the ROM fonts are blank"), std::string::npos) << err;
+  EXPECT_EQ(err.find("blank", err.find("blank") + 1), std::string::npos) << err;  // said once
+}
+
 TEST_F(BiosVideoTest, RetraceBitTogglesAndReadingStatusResetsTheAttributeFlipFlop) {
   bool seenSet = false, seenClear = false;
   for (int i = 0; i < 4; ++i) ((m.In(0x3DA) & 0x08) ? seenSet : seenClear) = true;
