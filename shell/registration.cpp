@@ -1,0 +1,558 @@
+// Registration, section password and the list of sections.
+#include "registration.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "cp866/cp866.h"
+#include "field_editor.h"
+#include "frame_render.h"
+#include "toolkit/console.h"
+#include "toolkit/keys.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kRegistrationFrame = 14;
+constexpr int kRegistrationFrameMode0 = 13;
+constexpr int kWorksListFrame = 71;
+constexpr int kNoWorksFrame = 52;
+constexpr int kCoursePasswordFrame = 125;
+constexpr int kPasswordTries = 3;
+constexpr int kAttemptCharacters = 7;
+constexpr int kRecord0PasswordOffset = 16;
+constexpr int kRecord0DateOffset = 8;
+
+// Option values of the registration's fields.
+constexpr std::uint8_t kSectionFieldGiven = 0x28;
+constexpr std::uint8_t kSectionFieldAgain = 0x08;
+constexpr std::uint8_t kNameField = 0x2A;
+
+constexpr int kSurnameLength = 16;
+constexpr int kGroupLength = 8;
+
+bool IsPrintable(toolkit::LogicalKeyCode code) { return code >= 0x20 && code < 0x100; }
+
+bool IsBlankName(const EntryName& name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
+}
+
+EntryName NameFromField(const Text80& field) {
+  EntryName name;
+  std::copy_n(field.begin(), name.size(), name.begin());
+  return name;
+}
+
+Text80 FieldFromName(const EntryName& name) {
+  Text80 field = BlankText80();
+  std::copy(name.begin(), name.end(), field.begin());
+  return field;
+}
+
+// One field of the registration at the console cursor; the exit key.
+std::int16_t EditRegistrationField(Text80& text, int width, std::uint8_t options, bool hidden = false) {
+  FieldControl control;
+  control.options = std::uint8_t(options | (hidden ? kFieldHidden : 0));
+  control.width = std::int16_t(width);
+  control.exitKey = kEndOnSpecial;
+  EditField(&control, text);
+  return control.exitKey;
+}
+
+void PrintArea(CourseSlot& slot, char letter) { PrintMarkerArea(FirstSlot(slot), std::uint8_t(letter)); }
+
+// A text area with one input slot, printed around a name.
+void PrintAreaWithName(CourseSlot& slot, char letter, const EntryName& name) {
+  PrintArea(slot, letter);
+  WriteName8(name);
+  PrintArea(slot, letter);
+}
+
+void WriteText(std::string_view text) {
+  for (char c : text) toolkit::ConsolePutChar(std::uint8_t(c));
+}
+
+void WriteAtOutput(CourseSlot& slot, char letter, std::string_view text) {
+  Marker* marker = nullptr;
+  int position = 0;
+  CourseSlot& first = FirstSlot(slot);
+  if (!FindMarker(first, 'O', std::uint8_t(letter), marker, position)) return;
+  toolkit::ConsoleGotoRowCol(marker->row, marker->column);
+  WriteText(text);
+}
+
+int FreeBlocks(CourseSlot& slot) { return slot.container.freeCount; }
+
+void ShowRegistrationFrame(CourseSlot& slot, int mode) {
+  ShowSystemFrame(slot, mode == 0 ? kRegistrationFrameMode0 : kRegistrationFrame);
+}
+
+// The lesson fields of the saved state at the start of a new lesson.
+void StartLessonRecord(CourseSlot& slot, const EntryName& section, int frame, const std::array<char, 16>& surname,
+                       const std::array<char, 8>& group) {
+  SavedStateRecord& state = SavedStateOf(slot);
+  const RecordBuffer& header = *slot.sectionHeader;
+  state.lessonStartSection = section;
+  state.surname = surname;
+  state.group = group;
+  state.currentSection = section;
+  state.lessonStartFrame = std::int16_t(frame);
+  state.currentFrame = std::int16_t(frame);
+  state.previousSection = section;
+  state.previousFrame = std::int16_t(frame);
+  state.lastAnswer = BlankText80();
+  state.lastValue = -1;
+  state.questions = 0;
+  state.rightAnswers = 0;
+  state.usedSeconds = 0;
+  state.lastAnswerSeconds = 0;
+  state.wrongAnswers = 0;
+  state.lessonTimeLimit = SectionWord(header, kSectionTimeLimitOffset);
+  state.wrongLimit = SectionWord(header, kSectionWrongLimitOffset);
+  state.returnFrame = 0;
+  state.optionBits = 0;
+  state.mark = 0;
+  slot.variables.fill(0.0f);
+}
+
+// Surname and group of a normal run; false after F8.
+bool AskSurnameAndGroup(CourseSlot& slot, std::array<char, 16>& surname, std::array<char, 8>& group) {
+  Text80 field = BlankText80();
+  do {
+    PrintArea(slot, 'F');
+    if (EditRegistrationField(field, kSurnameLength, kNameField) == toolkit::kKeyF8) return false;
+  } while (TrimmedLength(field) < 2);
+  std::copy_n(field.begin(), surname.size(), surname.begin());
+  field = BlankText80();
+  do {
+    PrintArea(slot, 'G');
+    if (EditRegistrationField(field, kGroupLength, kNameField) == toolkit::kKeyF8) return false;
+  } while (TrimmedLength(field) == 0);
+  std::copy_n(field.begin(), group.size(), group.begin());
+  return true;
+}
+
+}  // namespace
+
+std::uint8_t PasswordKey() {
+  constexpr std::uint8_t kDefaultKey = 75;
+  const char* value = std::getenv("VERANT_PASSWORD_KEY");
+  if (value == nullptr || *value == '\0') return kDefaultKey;
+  char* end = nullptr;
+  long key = std::strtol(value, &end, 0);
+  if (*end != '\0' || key < 0 || key > 255) return kDefaultKey;
+  return std::uint8_t(key);
+}
+
+void ScramblePassword(Password& password, int mode) {
+  if (mode == 1) {
+    std::uint8_t key = PasswordKey();
+    for (std::uint8_t& byte : password) byte = std::uint8_t(byte - key);
+  }
+  std::reverse(password.begin(), password.end());
+}
+
+void UnscramblePassword(Password& password, int mode) {
+  std::reverse(password.begin(), password.end());
+  if (mode == 1) {
+    std::uint8_t key = PasswordKey();
+    for (std::uint8_t& byte : password) byte = std::uint8_t(byte + key);
+  }
+}
+
+int PasswordLength(const Password& password) {
+  for (int i = int(password.size()); i > 0; --i) {
+    if (password[std::size_t(i - 1)] != ' ') return i;
+  }
+  return 0;
+}
+
+bool MatchPasswordKeys(const Password& stored, int tries) {
+  Password clear = stored;
+  UnscramblePassword(clear, 1);
+  int length = PasswordLength(clear);
+  if (length == 0) return true;
+  for (int attempt = 1; attempt <= tries; ++attempt) {
+    int matched = 0;
+    toolkit::LogicalKeyCode code = 0;
+    for (;;) {
+      toolkit::WaitLogicalKey(code);
+      if (!IsPrintable(code)) return false;
+      if (code != clear[std::size_t(matched)]) break;
+      if (++matched == length) return true;
+    }
+    // A wrong character: the rest of the attempt is read and ignored.
+    int taken = matched + 1;
+    do {
+      toolkit::WaitLogicalKey(code);
+      ++taken;
+    } while (taken < kAttemptCharacters && IsPrintable(code));
+    toolkit::Beep();
+  }
+  return false;
+}
+
+bool CheckPassword(CourseSlot& slot, const Password& stored, std::uint8_t promptLetter, std::uint8_t errorLetter) {
+  if (PasswordLength(stored) == 0) return true;
+  PrintArea(slot, char(promptLetter));
+  bool matched = MatchPasswordKeys(stored, kPasswordTries);
+  if (!matched) {
+    PrintArea(slot, char(errorLetter));
+    WaitKey();
+  }
+  ClearField(FirstSlot(slot), 'H', promptLetter);
+  return matched;
+}
+
+SavedStateRecord& SavedStateOf(CourseSlot& slot) {
+  if (!slot.savedState) {
+    slot.savedState = std::make_unique<RecordBuffer>();
+    EncodeSavedState(BlankSavedState(), *slot.savedState);
+  }
+  return *std::launder(reinterpret_cast<SavedStateRecord*>(slot.savedState->data()));
+}
+
+bool ReadSectionHeader(CourseSlot& slot, const EntryName& section) {
+  if (!slot.sectionHeader) slot.sectionHeader = std::make_unique<RecordBuffer>();
+  DirectoryEntry entry;
+  entry.name = section;
+  if (DirectoryOp(slot.container, kLookUpEntry, entry) != kDirectoryDone) return false;
+  if (RecordIO(slot.container, kReadRecord, *slot.sectionHeader, entry.firstBlock) != kRecordDone) return false;
+  slot.sectionName = section;
+  slot.sectionHeaderState = 1;
+  return true;
+}
+
+Password SectionPassword(const RecordBuffer& header) {
+  Password password;
+  std::copy_n(header.begin() + kSectionPasswordOffset, password.size(), password.begin());
+  return password;
+}
+
+std::int16_t SectionWord(const RecordBuffer& header, int offset) {
+  return std::int16_t(header[std::size_t(offset)] | header[std::size_t(offset + 1)] << 8);
+}
+
+void ShowSystemFrame(CourseSlot& slot, int n) {
+  CourseSlot& first = FirstSlot(slot);
+  GotoFrame(first, first.systemSection, n, 1);
+}
+
+Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFlag) {
+  CourseSlot& system = FirstSlot(slot);
+  bool resumed = slot.runState == kResumed;
+  EntryName section = slot.sectionName;
+  std::uint8_t sectionOptions = IsBlankName(section) ? 0 : kSectionFieldGiven;
+  Text80 field = FieldFromName(section);
+
+  if (!resumed) {
+    if (startSectionFlag) {
+      toolkit::ConsoleClearScreen();
+    } else {
+      ShowRegistrationFrame(slot, mode);
+    }
+  }
+  for (;;) {
+    if (!resumed) {
+      // The section field.
+      if (!startSectionFlag) {
+        GotoMarker(system, 'U', '1');
+        std::int16_t key = EditRegistrationField(field, 8, sectionOptions);
+        section = NameFromField(field);
+        if (key == toolkit::kKeyF2) {
+          int position = 0, endCode = 0, extra = 0;
+          EntryName chosen;
+          WorksList(slot, kWorksListFrame, position, endCode, extra, chosen);
+          if (endCode == kWorksStatistics && mode == 2) {
+            // The statistics screen belongs to the statistics section of the course file.
+            field = BlankText80();
+            sectionOptions = 0;
+          } else if (!IsBlankName(chosen)) {
+            field = FieldFromName(chosen);
+            sectionOptions = kSectionFieldGiven;
+          }
+          ShowRegistrationFrame(slot, mode);
+          continue;
+        }
+        bool endKey = mode == 2 ? key == toolkit::kKeyF8 : key == toolkit::kKeyEsc;
+        if (endKey || (mode == 0 && IsBlankName(section))) {
+          slot.runState = kEnded;
+          return Registration::kEnded;
+        }
+        if (key != toolkit::kKeyEnter || IsBlankName(section)) {
+          sectionOptions = kSectionFieldAgain;
+          continue;
+        }
+      }
+      ClearField(system, 'H', 'N');
+    }
+
+    // The section and its password.
+    if (!ReadSectionHeader(slot, section)) {
+      if (resumed) {
+        // The resumed section is gone: register anew.
+        resumed = false;
+        slot.runState = kRunning;
+        ShowRegistrationFrame(slot, mode);
+      }
+      PrintAreaWithName(slot, 'N', section);
+      startSectionFlag = false;
+      sectionOptions = kSectionFieldAgain;
+      field = FieldFromName(section);
+      continue;
+    }
+    if (!CheckPassword(slot, SectionPassword(*slot.sectionHeader), 'R', '-')) {
+      if (resumed) {
+        // Asking again would ask for ever: the run ends, the position stays saved.
+        slot.runState = kEnded;
+        return Registration::kResumeRefused;
+      }
+      return Registration::kDeclined;
+    }
+    break;
+  }
+
+  if (resumed) {
+    // A resumed position that names no frame of the section is not used.
+    SavedStateRecord& state = SavedStateOf(slot);
+    if (SectionFrameBlock(*slot.sectionHeader, slot.currentFrame) == 0) {
+      slot.currentFrame = 1;
+      state.currentFrame = 1;
+    }
+    state.currentSection = section;
+    return Registration::kLesson;
+  }
+
+  // The frame to start at.
+  std::int16_t frame = std::int16_t(slot.currentFrame);
+  for (;;) {
+    if (!startSectionFlag) {
+      PrintArea(slot, 'Q');
+      std::int16_t key = kEndOnSpecial;
+      ReadBoundedInteger(1, kFrameCount, frame, key);
+      bool endKey = mode == 2 ? key == toolkit::kKeyF8 : key == toolkit::kKeyEsc;
+      if (endKey) {
+        slot.runState = kEnded;
+        return Registration::kEnded;
+      }
+      if (key != toolkit::kKeyEnter) continue;
+    }
+    if (SectionFrameBlock(*slot.sectionHeader, frame) != 0) break;
+    if (startSectionFlag) {
+      ShowRegistrationFrame(slot, mode);
+      GotoMarker(system, 'U', '1');
+      WriteName8(section);
+      PrintArea(slot, 'Q');
+      WriteDecimal(std::uint16_t(std::max<std::int16_t>(frame, 0)));
+    }
+    PrintArea(slot, '0');
+    startSectionFlag = false;
+  }
+  ClearField(system, 'H', '0');
+  slot.currentFrame = std::uint16_t(frame);
+
+  // Surname and group.
+  std::array<char, 16> surname;
+  std::array<char, 8> group;
+  if (mode == 2 && !startSectionFlag) {
+    surname.fill(' ');
+    group.fill(' ');
+    if (!AskSurnameAndGroup(slot, surname, group)) {
+      slot.runState = kEnded;
+      return Registration::kEnded;
+    }
+  } else {
+    std::copy_n(slot.sectionHeader->begin() + kSectionStudentOffset, surname.size(), surname.begin());
+    std::string groupText = cp866::Text("ВЕРАНТ  ");
+    std::copy_n(groupText.begin(), group.size(), group.begin());
+  }
+  StartLessonRecord(slot, section, frame, surname, group);
+  return Registration::kLesson;
+}
+
+int CountEntriesInUse(ContainerState& container) {
+  RestartDirectoryWalk(container);
+  int count = 0;
+  DirectoryEntry entry;
+  while (DirectoryOp(container, kNextEntry, entry) == kDirectoryDone) {
+    if (entry.status == kEntryInUse) ++count;
+  }
+  return count;
+}
+
+std::vector<WorksItem> WorksListItems(ContainerState& container) {
+  std::vector<WorksItem> items;
+  RestartDirectoryWalk(container);
+  DirectoryEntry entry;
+  while (DirectoryOp(container, kNextEntry, entry) == kDirectoryDone) {
+    if (entry.status != kEntryInUse || entry.name == kStatisticsSectionName) continue;
+    WorksItem item;
+    item.fill(' ');
+    std::copy(entry.name.begin(), entry.name.end(), item.begin() + 1);
+    std::array<char, 8> date = UnpackDate(entry.date);
+    std::copy(date.begin(), date.end(), item.begin() + 10);
+    std::string count = std::to_string(entry.count);
+    if (count.size() > 4) count = count.substr(count.size() - 4);
+    std::copy(count.begin(), count.end(), item.begin() + 23 - long(count.size()));
+    items.push_back(item);
+  }
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+namespace {
+
+// BIOS key words of the list.
+constexpr std::uint16_t kBiosUp = 0x4800, kBiosDown = 0x5000, kBiosPgUp = 0x4900, kBiosPgDn = 0x5100;
+constexpr std::uint16_t kBiosHome = 0x4700, kBiosEnd = 0x4F00;
+constexpr std::uint16_t kBiosF3 = 0x3D00, kBiosF4 = 0x3E00, kBiosEsc = 0x011B;
+
+constexpr int kListRows = 15;
+
+// The hot letters of the list of sections, as Latin capitals of their keys.
+std::string HotKeys() {
+  std::string hot = cp866::Text("РУКПОВ");
+  for (char& c : hot) {
+    std::uint8_t byte = std::uint8_t(c);
+    toolkit::CyrillicToLatinKey(byte);
+    if (byte >= 'a' && byte <= 'z') byte = std::uint8_t(byte - 0x20);
+    c = char(byte);
+  }
+  return hot;
+}
+
+void DrawListPage(const std::vector<WorksItem>& items, int first, int current, int row, int column) {
+  std::uint16_t foreground = toolkit::ConsoleGetForeground();
+  std::uint16_t background = toolkit::ConsoleGetBackground();
+  for (int i = 0; i < kListRows; ++i) {
+    int index = first + i;
+    toolkit::ConsoleGotoRowCol(row + i, column);
+    bool selected = index == current;
+    toolkit::ConsoleSetForeground(selected ? background : foreground);
+    toolkit::ConsoleSetBackground(selected ? foreground : background);
+    if (index < int(items.size())) {
+      WriteText(std::string_view(items[std::size_t(index)].data(), items[std::size_t(index)].size()));
+    } else {
+      WriteText(std::string(sizeof(WorksItem), ' '));
+    }
+  }
+  toolkit::ConsoleSetForeground(foreground);
+  toolkit::ConsoleSetBackground(background);
+}
+
+// A paged list of the items; the end key's index (1 F4, 2 Esc, 3 F3) or 0
+// after a hot letter, whose position goes to `hotIndex`.
+int RunWorksList(const std::vector<WorksItem>& items, int row, int column, int& selection, int& hotIndex) {
+  const std::string hot = HotKeys();
+  int count = int(items.size());
+  int current = std::clamp(selection, 0, count - 1);
+  hotIndex = 0;
+  for (;;) {
+    int first = current - current % kListRows;
+    DrawListPage(items, first, current, row, column);
+    std::uint16_t key = toolkit::ReadBiosKey();
+    std::uint8_t character = std::uint8_t(key & 0xFF);
+    if (character != 0 && character >= 0x20) {
+      toolkit::CyrillicToLatinKey(character);
+      if (character >= 'a' && character <= 'z') character = std::uint8_t(character - 0x20);
+      std::size_t at = hot.find(char(character));
+      if (at != std::string::npos) {
+        hotIndex = int(at) + 1;
+        selection = current;
+        return 0;
+      }
+      continue;
+    }
+    if (key == kBiosF4 || key == kBiosEsc || key == kBiosF3) {
+      selection = current;
+      return key == kBiosF4 ? 1 : key == kBiosEsc ? 2 : 3;
+    }
+    std::uint16_t scan = std::uint16_t(key & 0xFF00);
+    if (scan == kBiosUp && current > 0) --current;
+    if (scan == kBiosDown && current + 1 < count) ++current;
+    if (scan == kBiosPgDn && first + kListRows < count) current = std::min(current + kListRows, count - 1);
+    if (scan == kBiosPgUp && first > 0) current -= kListRows;
+    if (scan == kBiosHome) current = first;
+    if (scan == kBiosEnd) current = std::min(first + kListRows, count) - 1;
+  }
+}
+
+}  // namespace
+
+void WorksList(CourseSlot& slot, int systemFrame, int& position, int& endCode, int& extra, EntryName& name) {
+  name.fill(' ');
+  extra = 0;
+  ShowSystemFrame(slot, systemFrame);
+  WriteAtOutput(slot, 'L', std::to_string(FreeBlocks(slot)));
+  if (CountEntriesInUse(slot.container) == 0) {
+    toolkit::Beep();
+    ShowSystemFrame(slot, kNoWorksFrame);
+    WaitKey();
+    endCode = kWorksNone;
+    return;
+  }
+  std::vector<WorksItem> items = WorksListItems(slot.container);
+  if (items.empty()) {
+    toolkit::Beep();
+    ShowSystemFrame(slot, kNoWorksFrame);
+    WaitKey();
+    endCode = kWorksNone;
+    return;
+  }
+  // The list stands where the frame marks it with output field O1, else at row 3.
+  int row = 3, column = 2;
+  Marker* marker = nullptr;
+  int at = 0;
+  if (FindMarker(FirstSlot(slot), 'O', '1', marker, at)) {
+    row = marker->row;
+    column = marker->column;
+  }
+  int key = RunWorksList(items, row, column, position, extra);
+  endCode = key;
+  if (key == 0 || key == 1) std::copy_n(items[std::size_t(position)].begin() + 1, name.size(), name.begin());
+}
+
+void ChangePassword(CourseSlot& slot) {
+  ShowSystemFrame(slot, kCoursePasswordFrame);
+  if (!slot.record0) slot.record0 = std::make_unique<RecordBuffer>();
+  RecordBuffer& record0 = *slot.record0;
+  if (RecordIO(slot.container, kReadRecord, record0, 0) != kRecordDone) return;
+  WriteAtOutput(slot, 'l', std::string_view(reinterpret_cast<const char*>(record0.data()) + kRecord0DateOffset, 8));
+  WriteAtOutput(slot, 'L', std::to_string(slot.container.recordCount));
+  WriteAtOutput(slot, 'N', std::to_string(FreeBlocks(slot)));
+  for (;;) {
+    toolkit::LogicalKeyCode key = 0;
+    toolkit::WaitLogicalKey(key);
+    if (key == toolkit::kKeyEsc) return;
+    if (key == toolkit::kKeyF4) break;
+  }
+  Password stored;
+  std::copy_n(record0.begin() + kRecord0PasswordOffset, stored.size(), stored.begin());
+  if (PasswordLength(stored) != 0) {
+    PrintArea(slot, 'o');
+    if (!MatchPasswordKeys(stored, kPasswordTries)) {
+      PrintArea(slot, '-');
+      WaitKey();
+      return;
+    }
+  }
+  PrintArea(slot, 'n');
+  Text80 field = BlankText80();
+  // The new password is typed hidden, as every password is.
+  if (EditRegistrationField(field, 8, 0, true) == toolkit::kKeyEsc) return;
+  Password fresh;
+  std::copy_n(field.begin(), fresh.size(), fresh.begin());
+  if (fresh[0] == ' ') {
+    fresh.fill(' ');
+  } else {
+    ScramblePassword(fresh, 1);
+  }
+  std::copy(fresh.begin(), fresh.end(), record0.begin() + kRecord0PasswordOffset);
+  RecordIO(slot.container, kWriteRecord, record0, 0);
+}
+
+}  // namespace shell
