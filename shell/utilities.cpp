@@ -121,8 +121,13 @@ void DiskFreeBytes(std::string_view path, std::int32_t& bytes) {
     bytes = 0;
     return;
   }
-  std::uint64_t free = std::uint64_t(r.ax) * r.bx * r.cx;
-  bytes = std::int32_t(std::min<std::uint64_t>(free, 0x7FFFFFFF));
+  bytes = FreeBytesOf(r.ax, r.bx, r.cx);
+}
+
+std::int32_t FreeBytesOf(std::uint16_t sectorsPerCluster, std::uint16_t availableClusters,
+                         std::uint16_t bytesPerSector) {
+  std::uint64_t free = std::uint64_t(sectorsPerCluster) * availableClusters * bytesPerSector;
+  return std::int32_t(std::min<std::uint64_t>(free, 0x7FFFFFFF));
 }
 
 }  // namespace shell

@@ -69,5 +69,8 @@ int TrimmedLength(const Text80& text);
 // More than 7FFFFFFFh free bytes give 7FFFFFFFh; a drive that DOS does not
 // know gives 0.
 void DiskFreeBytes(std::string_view path, std::int32_t& bytes);
+// The free bytes of DOS's free-space answer, kept to 7FFFFFFFh.
+std::int32_t FreeBytesOf(std::uint16_t sectorsPerCluster, std::uint16_t availableClusters,
+                         std::uint16_t bytesPerSector);
 
 }  // namespace shell
