@@ -13,7 +13,7 @@ namespace pc {
 
 namespace {
 
-// What a fatal signal needs to write the final screen: the one piece of
+// What a fatal signal needs to write the final screen, the only
 // process-wide state of the headless front end.
 struct HeadlessCrashState {
   Machine* machine = nullptr;

@@ -19,7 +19,7 @@ namespace pc {
 
 namespace {
 
-// What the signal handlers need to put the terminal back: the one piece of
+// What the signal handlers need to put the terminal back, the only
 // process-wide state of the terminal front end.
 struct TerminalRestoreState {
   volatile sig_atomic_t active = 0;
