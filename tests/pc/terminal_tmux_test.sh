@@ -3,6 +3,7 @@
 # a key ends it, and the terminal is left as it was found, whichever way the
 # program ends (an exit code, a crash, a signal from outside).
 set -u
+unset TMUX  # our own server, even when the tests run inside tmux
 demo="$1"
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 work=$(mktemp -d)
