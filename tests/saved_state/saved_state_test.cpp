@@ -1,0 +1,198 @@
+// The saved-state record as the course file holds it, and what the end of a
+// run does with it: checked byte by byte at the record's documented offsets
+// by the independent container reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "container_fixture.h"
+#include "saved_state.h"
+
+namespace {
+
+using namespace shell;
+using container_test::ContainerTest;
+using container_fixture::ContainerImage;
+
+std::int16_t Word(const ContainerImage& image, int record, int offset) {
+  return std::int16_t(image.ByteAt(record, offset) | image.ByteAt(record, offset + 1) << 8);
+}
+
+float Real(const ContainerImage& image, int record, int offset) {
+  std::uint8_t bytes[4];
+  for (int i = 0; i < 4; ++i) bytes[i] = image.ByteAt(record, offset + i);
+  float value;
+  std::memcpy(&value, bytes, 4);
+  return value;
+}
+
+std::string Chars(const ContainerImage& image, int record, int offset, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += char(image.ByteAt(record, offset + i));
+  return text;
+}
+
+template <std::size_t N>
+void Put(std::array<char, N>& field, std::string_view text) {
+  field.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), N), field.begin());
+}
+
+SavedStateRecord SampleState() {
+  SavedStateRecord state = BlankSavedState();
+  Put(state.lessonStartSection, "INTRO");
+  state.lessonStartFrame = 3;
+  Put(state.surname, "PETROV");
+  Put(state.group, "TM-21");
+  Put(state.currentSection, "LINKS");
+  state.currentFrame = 17;
+  Put(state.previousSection, "INTRO");
+  state.previousFrame = 16;
+  Put(state.lastAnswer, "4");
+  state.lastValue = 1;
+  state.questions = 5;
+  state.rightAnswers = 3;
+  state.lessonTimeLimit = 600;
+  state.wrongLimit = 2;
+  state.usedSeconds = 125;
+  state.lastAnswerSeconds = 9;
+  state.clockStamp = {615, 42};
+  state.wrongAnswers = 2;
+  state.returnFrame = 0;
+  state.optionBits = 0x42;
+  state.mark = 4;
+  return state;
+}
+
+std::array<float, 26> SampleVariables() {
+  std::array<float, 26> variables{};
+  for (int i = 0; i < 26; ++i) variables[std::size_t(i)] = 0.5f * float(i) - 3.0f;
+  return variables;
+}
+
+class SavedStateFile : public ContainerTest {
+ protected:
+  ContainerImage Course(int records = 12) {
+    ContainerImage image = ContainerImage::Blank(records);
+    image.AddDirectory(1);
+    return image;
+  }
+  SaveOutcome Store(bool stopped, bool keep) {
+    return StoreRunState(state_, record0_, stopped, keep, SampleState(), SampleVariables());
+  }
+  RecordBuffer record0_{};
+};
+
+TEST_F(SavedStateFile, StopWritesEveryFieldAtItsOffset) {
+  Open(Course());
+  ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
+  ContainerImage disk = OnDisk();
+  int number = Word(disk, 0, 32);
+  ASSERT_GT(number, 1);
+  EXPECT_EQ(disk.Link(number), 0) << "a one-block chain";
+  EXPECT_EQ(Chars(disk, number, 0, 8), "INTRO   ");
+  EXPECT_EQ(Word(disk, number, 8), 3);
+  EXPECT_EQ(Chars(disk, number, 10, 16), "PETROV          ");
+  EXPECT_EQ(Chars(disk, number, 26, 8), "TM-21   ");
+  EXPECT_EQ(Chars(disk, number, 34, 8), "LINKS   ");
+  EXPECT_EQ(Word(disk, number, 42), 17);
+  EXPECT_EQ(Chars(disk, number, 44, 8), "INTRO   ");
+  EXPECT_EQ(Word(disk, number, 52), 16);
+  EXPECT_EQ(Chars(disk, number, 54, 80), "4" + std::string(79, ' '));
+  EXPECT_EQ(Word(disk, number, 134), 1);
+  EXPECT_EQ(Word(disk, number, 136), 5);
+  EXPECT_EQ(Word(disk, number, 138), 3);
+  EXPECT_EQ(Word(disk, number, 140), 600);
+  EXPECT_EQ(Word(disk, number, 142), 2);
+  EXPECT_EQ(Word(disk, number, 146), 125);
+  EXPECT_EQ(Word(disk, number, 148), 9);
+  EXPECT_EQ(Word(disk, number, 150), 615);
+  EXPECT_EQ(Word(disk, number, 154), 42);
+  EXPECT_EQ(Word(disk, number, 158), 2);
+  EXPECT_EQ(disk.ByteAt(number, 170), 0x42);
+  EXPECT_EQ(disk.ByteAt(number, 171), 4);
+  for (int i = 0; i < 26; ++i) EXPECT_EQ(Real(disk, number, 172 + 4 * i), 0.5f * float(i) - 3.0f) << char('A' + i);
+  for (int offset = 300; offset < 512; ++offset) ASSERT_EQ(disk.ByteAt(number, offset), 0) << offset;
+}
+
+TEST_F(SavedStateFile, LaterStopReusesTheRecord) {
+  Open(Course());
+  ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
+  int first = Word(OnDisk(), 0, 32);
+  int freeBefore = state_.freeCount;
+  ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
+  EXPECT_EQ(Word(OnDisk(), 0, 32), first);
+  EXPECT_EQ(state_.freeCount, freeBefore);
+}
+
+TEST_F(SavedStateFile, ReadBackGivesTheStoredState) {
+  Open(Course());
+  ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
+  SavedStateRecord read = BlankSavedState();
+  ASSERT_TRUE(ReadSavedState(state_, record0_, read));
+  EXPECT_EQ(read.currentFrame, 17);
+  EXPECT_EQ(read.wrongAnswers, 2);
+  EXPECT_EQ(read.variables, SampleVariables());
+}
+
+TEST_F(SavedStateFile, EndedRunFreesTheRecordUnlessOptionN) {
+  Open(Course());
+  ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
+  int number = Word(OnDisk(), 0, 32);
+
+  EXPECT_EQ(Store(false, true), SaveOutcome::kKept);
+  EXPECT_EQ(Word(OnDisk(), 0, 32), number);
+
+  EXPECT_EQ(Store(false, false), SaveOutcome::kDeleted);
+  ContainerImage disk = OnDisk();
+  EXPECT_EQ(Word(disk, 0, 32), 0);
+  EXPECT_EQ(disk.Link(number), -2);
+  SavedStateRecord read;
+  EXPECT_FALSE(ReadSavedState(state_, record0_, read));
+  EXPECT_EQ(Store(false, false), SaveOutcome::kKept) << "nothing left to delete";
+}
+
+TEST_F(SavedStateFile, NoFreeBlockWritesNothing) {
+  ContainerImage image = Course(4);
+  while (image.FreeBlocks() > 0) image.TakeBlock();
+  Open(image);
+  std::vector<std::uint8_t> before = ContainerImage::Read(Path()).Bytes();
+  EXPECT_EQ(Store(true, false), SaveOutcome::kNoFreeRecord);
+  EXPECT_EQ(OnDisk().Bytes(), before);
+}
+
+TEST_F(SavedStateFile, NumberOutsideTheFileIsReplacedByAFreshRecord) {
+  ContainerImage image = Course();
+  image.Bytes()[32] = 0x10;  // record 4112 of a 12-record file
+  image.Bytes()[33] = 0x10;
+  Open(image);
+  SavedStateRecord read;
+  EXPECT_FALSE(ReadSavedState(state_, record0_, read));
+  ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
+  int number = Word(OnDisk(), 0, 32);
+  EXPECT_GT(number, 0);
+  EXPECT_LT(number, 12);
+}
+
+struct ExitCase {
+  float r;
+  int code;
+};
+
+TEST(StoppedRunExitCode, IntegerPartOfRWithinSixteenBits) {
+  const ExitCase cases[] = {
+      {7.9f, 7},       {-1.5f, 65535}, {0.0f, 0},   {0.99f, 0},      {-7.9f, 65529},
+      {65536.0f, 0},   {70000.0f, 4464}, {2147483520.0f, 65408},
+      {std::numeric_limits<float>::quiet_NaN(), 0}, {3.0e9f, 0}, {-3.0e9f, 0},
+      {std::numeric_limits<float>::infinity(), 0},  {-std::numeric_limits<float>::infinity(), 0},
+  };
+  for (const ExitCase& c : cases) {
+    EXPECT_EQ(StoppedRunExitCode(c.r), c.code) << c.r;
+    EXPECT_EQ(StoppedRunExitCode(c.r) & 0xFF, c.code & 0xFF);
+  }
+  EXPECT_EQ(StoppedRunExitCode(-1.5f) & 0xFF, 255);
+}
+
+}  // namespace
