@@ -175,6 +175,31 @@ TEST(TrimmedLength, LastNonBlankPosition) {
   EXPECT_EQ(TrimmedLength(text), 5);
 }
 
+class Style : public PcTest {};
+
+// The caller's colours are kept; the screen fields come from the adapter's
+// state, not from the caller.
+TEST_F(Style, SetThenGetBringsTheScreenFieldsUpToDate) {
+  toolkit::WindowStyle style = toolkit::kShellDefaultStyle;
+  style.text = {14, 1};
+  style.styleFlags = toolkit::kStyleDoubleBorder;
+  style.textRows = 3;
+  style.textColumns = 7;
+  style.mousePresent = 0xFFFF;
+  style.textModeFlag = 0;
+  SetWindowStyle(style);
+  toolkit::WindowStyle back{};
+  GetWindowStyle(back);
+  EXPECT_EQ(back.text.foreground, 14);
+  EXPECT_EQ(back.text.background, 1);
+  EXPECT_EQ(back.styleFlags, toolkit::kStyleDoubleBorder);
+  EXPECT_EQ(back.textRows, 25);
+  EXPECT_EQ(back.textColumns, 80);
+  EXPECT_NE(back.textModeFlag, 0);
+  EXPECT_EQ(back.cellWidth, 8);
+  EXPECT_EQ(back.mousePresent, 0) << "no mouse driver on this PC";
+}
+
 TEST(FreeBytesOf, ProductKeptTo31Bits) {
   EXPECT_EQ(FreeBytesOf(64, 100, 512), 64 * 100 * 512);
   EXPECT_EQ(FreeBytesOf(64, 0xFFFF, 512), 2147450880);
