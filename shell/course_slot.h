@@ -111,6 +111,9 @@ struct CourseSlot {
   std::unique_ptr<RecordBuffer> sectionHeader;
   std::shared_ptr<FieldControl> fieldControl;
   EntryName sectionName{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  // The start section of the command line (the lesson slot's); it stays
+  // when the first slot's current section changes.
+  EntryName startSection{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::int16_t frameBlock = 0;        // first block of the current frame
   std::uint16_t restartPosition = 0;  // where the next part of the frame stream begins
   std::uint16_t currentFrame = 1;

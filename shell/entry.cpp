@@ -6,6 +6,7 @@
 
 #include "case_conversion.h"
 #include "container.h"
+#include "course_slot.h"
 #include "field_editor.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -183,16 +184,6 @@ Text80 StartupFileName(const CommandLine& commandLine, const char* moduleName) {
   return name;
 }
 
-// The course-file line of the next slot: the next remaining start-up line
-// ('-' in column 1 meaning none), replaced by a non-empty command-line field.
-Text80 CourseFileLine(StartupContext& ctx, const std::string& field) {
-  Text80 line;
-  TextLineList(kNextLine, ctx.file, line, ctx.remaining);
-  if (line[0] == '-') line[0] = ' ';
-  if (!field.empty()) line = TextFrom(field);
-  return line;
-}
-
 // The message of a course file that cannot be opened, as the slot shows it.
 void ShowUnopenedCourseFile(const Text80& line) {
   Text80 name = TextFrom(std::string_view(line.data(), std::size_t(EntryLength(line, 80))));
@@ -212,16 +203,44 @@ void ShowUnopenedCourseFile(const Text80& line) {
   ExitProgram(kExitNotBuilt);
 }
 
-// Steps 10 to 13: the slots from the remaining lines and command-line fields 3 and 4.
-void OpenCourseSlots(StartupContext& ctx, SlotTable& /*slots*/, std::uint16_t& /*slotCount*/) {
-  Text80 first = CourseFileLine(ctx, ctx.commandLine.fields[2]);
-  if (first[0] == ' ') {
+// The system-section name of its line: the text before the first '"'
+// within columns 1 to 8, else columns 1 to 8.
+EntryName SystemSectionName(const Text80& line) {
+  EntryName name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (std::size_t i = 0; i < name.size() && line[i] != '"'; ++i) name[i] = line[i];
+  return name;
+}
+
+EntryName StartSectionName(const std::string& field) {
+  EntryName name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::copy_n(field.begin(), std::min<std::size_t>(field.size(), name.size()), name.begin());
+  return name;
+}
+
+// Steps 10 to 12: the slots from the remaining lines and command-line
+// fields 3 and 4, the slot count, the system and start sections.
+void OpenCourseSlots(StartupContext& ctx, SlotTable& slots, std::uint16_t& slotCount) {
+  OpenCourseSlot(ctx.commandLine.fields[2], 0, ctx, slots, ctx.commandLine.n);
+  if (slots.slots[0] == nullptr) {
     // The first slot holds the system section: without a course file there is nothing to run.
-    ShowUnopenedCourseFile(first);
+    ShowUnopenedCourseFile(BlankText80());
     WaitKey();
     FatalExit(kExitCourseFileNotOpened);
   }
-  EndAtMissingPart("Opening course files (course slots) is");
+  OpenCourseSlot(ctx.commandLine.fields[3], 1, ctx, slots, ctx.commandLine.n);
+  slotCount = slots.slots[1] != nullptr ? 2 : 1;
+
+  Text80 line;
+  TextLineList(kNextLine, ctx.file, line, ctx.remaining);
+  const EntryName system = SystemSectionName(line);
+  for (int i = 0; i < slotCount; ++i) {
+    CourseSlot& slot = *slots.slots[std::size_t(i)];
+    slot.systemSection = system;
+    slot.slotCount = slotCount;
+  }
+  CourseSlot& last = *slots.slots[std::size_t(slotCount - 1)];
+  last.startSection = StartSectionName(ctx.commandLine.fields[1]);
+  last.sectionName = last.startSection;
 }
 
 }  // namespace
@@ -422,6 +441,9 @@ void ShellStartup(const char* moduleName, SlotTable& slots, std::uint16_t& slotC
 void ShellMain() {
   ShellGlobals& shell = TheShell();
   ShellStartup(kModuleName, shell.slotTable, shell.slotTable.count);
+  // 2: the system section in the first slot, frame 1, not shown.
+  CourseSlot& first = *shell.slotTable.slots[0];
+  GotoFrame(first, first.systemSection, 1, 0);
   EndAtMissingPart("Lessons (the system section and the lesson driver) are");
 }
 

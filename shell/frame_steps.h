@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "course_slot.h"
+#include "toolkit/windows.h"
 
 namespace shell {
 
@@ -31,3 +32,19 @@ void ShowPicture(const FrameHeader& header, RecordBuffer& stream, CourseSlot& sl
 void RevealPicture(CourseSlot& slot, const FrameHeader& header);
 
 }  // namespace shell
+
+namespace toolkit {
+
+// The file selector: a list menu of drives, directories and the files that
+// match the mask. Returns the item index of the chosen file, -1 without
+// memory for the item grid, -2 after Esc; `fullName` is empty when nothing
+// was chosen.
+int FileSelector(const WindowStyle& style, char* pathAndMask, char* fullName, int rows, int columns, int row,
+                 int column, std::uint16_t flags);
+
+// The page drawn on, and all pages (shown, drawn, read) at once; 1 for a
+// page the mode does not have.
+int SetDrawPage(std::uint8_t page);
+int SetAllPages(std::uint8_t page);
+
+}  // namespace toolkit

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "coursebuild.h"
 #include "cp866/cp866.h"
 #include "headless.h"
 
@@ -37,6 +38,15 @@ struct RunCase {
   std::vector<std::string> notShown;   // texts it must not hold
 };
 
+// COURSE.VRX: a course file whose system section SYSTEM has frame 1, so
+// that a run gets past the start-up.
+void WriteCourseFile(const fs::path& dir) {
+  coursebuild::Course course = coursebuild::ParseDescription("section SYSTEM\nframe 1\n|system frame\n");
+  std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(course);
+  std::ofstream(dir / "COURSE.VRX", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class VerantRun : public ::testing::TestWithParam<RunCase> {
@@ -45,6 +55,7 @@ class VerantRun : public ::testing::TestWithParam<RunCase> {
     dir_ = fs::temp_directory_path() / ("verant_run_" + std::to_string(::getpid()) + "_" + GetParam().name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    WriteCourseFile(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
@@ -76,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"MissingFileWaitsForAKey", {}, "", {}, "", 125, {"VERANT.SYS ???"}, {}},
         RunCase{"MissingNamedStartupFile", {}, "", {"DEMO,INTRO"}, "Enter", 104, {"DEMO.SYS ???"}, {}},
         RunCase{"NameWithExtensionKeepsIt", {}, "", {"X.CFG"}, "Enter", 104, {"X.CFG ???"}, {"X.CFG.SYS"}},
-        RunCase{"StartupNameFoundWithoutRegardToCase", StartupLines({"COURSE.VRX"}), "verant.sys", {}, "Enter", 1,
+        RunCase{"StartupNameFoundWithoutRegardToCase", StartupLines({"COURSE.VRX", "-", "SYSTEM"}), "verant.sys", {}, "Enter", 1,
                 {kNotBuilt}, {"???"}},
-        RunCase{"NamedBaseName", StartupLines({"COURSE.VRX"}), "MY.SYS", {"my"}, "Enter", 1, {kNotBuilt}, {}},
+        RunCase{"NamedBaseName", StartupLines({"COURSE.VRX", "-", "SYSTEM"}), "MY.SYS", {"my"}, "Enter", 1, {kNotBuilt}, {}},
         RunCase{"FileThatEndsEarly", {"+", "3"}, "VERANT.SYS", {}, "Enter", 102, {".VRX ??? F1"}, {kNotBuilt}},
         RunCase{"NoBackslashLines", {"+", "3", "1", "0", "0", "-", "1", "?", "free text"}, "VERANT.SYS", {},
                 "Enter", 102, {".VRX ??? F1"}, {}},
@@ -87,22 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"CommandLineNamesSlotOne", StartupLines({"-", "-", "SYSTEM"}), "VERANT.SYS", {",,COURSE"}, "Enter",
                 1, {kNotBuilt}, {"???"}},
         RunCase{"EchoLinesAndComments",
-                StartupLines({"* a comment", " first echo", "^second echo, waits", "COURSE.VRX"}), "VERANT.SYS", {},
+                StartupLines({"* a comment", " first echo", "^second echo, waits", "COURSE.VRX", "-", "SYSTEM"}), "VERANT.SYS", {},
                 "Enter\nEnter", 1, {" first echo", " second echo, waits", kNotBuilt}, {"a comment", "^"}},
-        RunCase{"CaretLineWaitsForAKey", StartupLines({"^waits here", "COURSE.VRX"}), "VERANT.SYS", {}, "", 125,
+        RunCase{"CaretLineWaitsForAKey", StartupLines({"^waits here", "COURSE.VRX", "-", "SYSTEM"}), "VERANT.SYS", {}, "", 125,
                 {" waits here"}, {kNotBuilt}},
         RunCase{"DisplayCodePageConvertsEchoLines",
                 {"+", "3", "1", "1", "0", "-", "1", "?", " А░", "07", "07", "07", "07", "07", "07", "07", "07", "\\",
-                 "\\", "~", "!", "%", "&", "COURSE.VRX"},
+                 "\\", "~", "!", "%", "&", "COURSE.VRX", "-", "SYSTEM"},
                 "VERANT.SYS", {}, "Enter", 1, {" ░Э"}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST(VerantScreens, EchoLinesStayWhileTheCaretLineWaits) {
   fs::path dir = fs::temp_directory_path() / ("verant_snap_" + std::to_string(::getpid()));
   fs::create_directories(dir);
+  WriteCourseFile(dir);
   {
     std::ofstream out(dir / "VERANT.SYS", std::ios::binary);
-    for (const std::string& line : StartupLines({" one", "^two", "COURSE.VRX"})) out << line << "\r\n";
+    for (const std::string& line : StartupLines({" one", "^two", "COURSE.VRX", "-", "SYSTEM"})) out << line << "\r\n";
   }
   headless::Options options;
   options.keys = "snap\nEnter\nsnap\nEnter";

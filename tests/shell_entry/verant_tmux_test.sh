@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # verant in a real terminal (tmux): the start-up file's echo lines appear,
 # a key ends the wait, and afterwards the terminal is as it was.
-# Usage: verant_tmux_test.sh VERANT_BINARY START_UP_FILE
+# Usage: verant_tmux_test.sh VERANT_BINARY START_UP_FILE COURSEBUILD_BINARY
 set -euo pipefail
 verant="$(realpath "$1")"
 startup="$(realpath "$2")"
+coursebuild="$(realpath "$3")"
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 
 work="$(mktemp -d)"
@@ -15,6 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$startup" "$work/VERANT.SYS"
+# The course file it names, with the system section's first frame.
+printf 'section SYSTEM\nframe 1\n|system frame\n' >"$work/demo.txt"
+"$coursebuild" "$work/demo.txt" "$work/DEMO.VRX"
 
 # The pane runs a shell that notes the terminal settings before and after.
 cat >"$work/run.sh" <<SCRIPT

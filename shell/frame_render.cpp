@@ -1,0 +1,673 @@
+// Frame rendering and markup.
+#include "frame_render.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "case_conversion.h"
+#include "frame_steps.h"
+#include "toolkit/console.h"
+#include "toolkit/draw_text.h"
+#include "toolkit/window.h"
+
+namespace shell {
+
+namespace {
+
+constexpr char kFieldKinds[] = "CDHIOPRUprs";
+constexpr int kCommandJump = 22;    // a token beginning with '#'
+constexpr int kCommandViewer = 43;  // a token beginning with '+'
+
+std::uint8_t FrameAttribute(const CourseSlot& slot) { return slot.header.colour(); }
+
+// The frame colours: the attribute in force of header byte 7.
+void SetFrameColours(const CourseSlot& slot) {
+  toolkit::ConsoleSetBackground(FrameAttribute(slot) >> 4);
+  toolkit::ConsoleSetForeground(FrameAttribute(slot) & 0x0F);
+}
+
+void SetCellColours(std::uint8_t attribute) {
+  toolkit::ConsoleSetBackground(attribute >> 4);
+  toolkit::ConsoleSetForeground(attribute & 0x0F);
+}
+
+// One character-and-attribute cell at a screen position; code 0 shows as a blank.
+void WriteCellAt(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+  toolkit::ConsoleGotoRowCol(row, column);
+  const std::uint8_t pair[4] = {character == 0 ? std::uint8_t(' ') : character, attribute, 0, 0};
+  toolkit::WriteCells(pair);
+}
+
+void PutCharAt(int row, int column, std::uint8_t character) {
+  toolkit::ConsoleGotoRowCol(row, column);
+  toolkit::ConsolePutChar(character);
+}
+
+// A text character of the plane with its colour, at the console cursor.
+void PutPlaneChar(const CourseSlot& slot, int index) {
+  SetCellColours((*slot.colourPlane)[std::size_t(index)]);
+  toolkit::ConsolePutChar((*slot.textPlane)[std::size_t(index)]);
+}
+
+bool IsInputSlotChar(const CourseSlot& slot, std::uint8_t c) {
+  std::array<std::uint8_t, 16> name{};
+  int length = 0;
+  return GetNameListEntry(slot, 2, name, length) && length > 0 && name[0] == c;
+}
+
+// Closes a pending input-slot run: it becomes an input slot.
+void CloseInputSlotRun(MarkupState& state) {
+  if (state.runStart == 0) return;
+  ++state.inputSlotCounter;
+  AddMarker(state, state.runStart - 1, state.row, state.runLength, 'S');
+  state.runStart = 0;
+  state.runLength = 0;
+}
+
+// A character to the output column (steps 2 and 3 of copying one character).
+void PutOutputChar(MarkupState& state, std::uint8_t character) {
+  if (state.outputColumn > kFrameColumns) return;
+  const std::size_t at = std::size_t(state.outputColumn - 1);
+  if (state.inputSlotChar != 0 && character == state.inputSlotChar && state.inputSlots && !state.expanding) {
+    if (state.runStart == 0) {
+      state.runStart = state.outputColumn;
+      state.runLength = 0;
+    }
+    ++state.runLength;
+    state.output[at] = ' ';
+  } else {
+    CloseInputSlotRun(state);
+    if (state.switchMarking && !state.expanding) state.switchMarks[at] = '*';
+    state.output[at] = character;
+  }
+  ++state.outputColumn;
+}
+
+bool IsFieldKind(std::uint8_t c) {
+  return c != 0 && std::string_view(kFieldKinds).find(char(c)) != std::string_view::npos;
+}
+
+int TrimmedTokenLength(const MarkupState& state) {
+  int length = state.tokenLength;
+  while (length > 0 && state.token[std::size_t(length - 1)] == ' ') --length;
+  return length;
+}
+
+// One marker token at column p (step 2 b to g of the line loop).
+void ParseToken(MarkupState& state) {
+  const int p = state.inputColumn;
+  int q = 0;
+  for (int c = p + 1; c <= kFrameColumns; ++c) {
+    if (state.source[std::size_t(c - 1)] == state.markerChar) {
+      q = c;
+      break;
+    }
+  }
+  if (q == 0) {  // unclosed: the rest of the line as written
+    while (state.inputColumn <= kFrameColumns && state.outputColumn <= kFrameColumns) {
+      CopyMarkupChar(state, state.source[std::size_t(state.inputColumn - 1)]);
+    }
+    return;
+  }
+  state.tokenStart = p;
+  state.tokenEnd = q;
+  state.token.fill(' ');
+  state.tokenLength = q - p - 1;
+  std::copy(state.source.begin() + p, state.source.begin() + (q - 1), state.token.begin());
+
+  const std::uint8_t first = state.tokenLength > 0 ? state.token[0] : std::uint8_t(' ');
+  int number = 0, length = 0;
+  if (state.tokenLength > 0 && (first == '#' || first == '+')) {
+    state.footprint = TrimmedTokenLength(state);
+    std::copy(state.token.begin() + 1, state.token.end(), state.token.begin());
+    state.token[state.token.size() - 1] = ' ';
+    --state.tokenLength;
+    FrameCommand(state, first == '#' ? kCommandJump : kCommandViewer);
+  } else if (LookupCommandWord(*state.slot, state.token.data(), state.tokenLength, number, length)) {
+    state.footprint = length;
+    FrameCommand(state, number);
+  } else if (state.tokenLength > 0 && IsFieldKind(first) && state.fieldsOn) {
+    CloseInputSlotRun(state);
+    AddMarker(state, p - 1, state.row, state.tokenLength, first);
+    for (int k = 0; k < state.tokenLength + 2 && state.outputColumn <= kFrameColumns; ++k) {
+      state.output[std::size_t(state.outputColumn - 1)] = 0;
+      ++state.outputColumn;
+    }
+    state.inputColumn = q + 1;
+  } else {
+    CopyTokenLiterally(state);
+  }
+}
+
+void ParseRow(MarkupState& state) {
+  CourseSlot& slot = *state.slot;
+  std::copy_n(slot.textPlane->begin() + state.row * kFrameColumns, kFrameColumns, state.source.begin());
+  state.output.fill(' ');
+  state.switchMarks.fill(' ');
+  state.inputColumn = 1;
+  state.outputColumn = 1;
+  state.runStart = 0;
+  state.runLength = 0;
+  const bool markup = state.markerChar != 0;
+  auto columnsLeft = [&] {
+    return state.inputColumn <= kFrameColumns && state.outputColumn <= kFrameColumns && state.markupContinues;
+  };
+  while (columnsLeft()) {
+    while (columnsLeft() && !(markup && state.source[std::size_t(state.inputColumn - 1)] == state.markerChar)) {
+      CopyMarkupChar(state, state.source[std::size_t(state.inputColumn - 1)]);
+    }
+    if (!columnsLeft()) break;
+    ParseToken(state);
+  }
+  CloseInputSlotRun(state);
+
+  if (state.compose) {
+    std::uint8_t* line = state.image + state.row * kFrameColumns;
+    if (state.markupContinues) {
+      std::copy(state.output.begin(), state.output.end(), line);
+    } else {
+      std::fill_n(line, kFrameColumns, std::uint8_t(' '));
+    }
+  } else if (state.markupContinues) {
+    WriteFrameRow(slot, state.row, state.output, state.switchMarks);
+  }
+}
+
+// The line characters of a box: corners, top and bottom, sides.
+struct BoxCharacters {
+  std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+  bool corners;
+};
+
+BoxCharacters BoxCharactersFor(std::uint8_t line) {
+  switch (line) {
+    case '=': return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, true};
+    case '-': return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, true};
+    case '_':
+    case '!': return {line, line, line, line, line, '|', false};
+    default: return {line, line, line, line, line, line, true};
+  }
+}
+
+void DrawBox(CourseSlot& slot, int top, int left, int bottom, int right, std::uint8_t line) {
+  if (line == ' ') {
+    slot.textAttributeFlags |= kAttrStartupColours;
+    SetTextColours(slot);
+  }
+  const BoxCharacters b = BoxCharactersFor(line);
+  if (b.corners) {
+    PutCharAt(top, left, b.topLeft);
+    for (int c = left + 1; c <= right - 1; ++c) PutCharAt(top, c, b.horizontal);
+    PutCharAt(top, right, b.topRight);
+    for (int r = top + 1; r <= bottom - 1; ++r) {
+      PutCharAt(r, left, b.vertical);
+      PutCharAt(r, right, b.vertical);
+    }
+    PutCharAt(bottom, left, b.bottomLeft);
+    PutCharAt(bottom, right, b.bottomRight);
+  } else {
+    for (int c = left; c <= right; ++c) PutCharAt(top, c, b.horizontal);
+    for (int r = top + 1; r <= bottom; ++r) {
+      PutCharAt(r, left, b.vertical);
+      PutCharAt(r, right, b.vertical);
+    }
+  }
+  for (int c = left + 1; c <= right - 1; ++c) PutCharAt(bottom, c, b.horizontal);
+  if (line == ' ') {
+    slot.textAttributeFlags |= kAttrStartupColours;
+    SetTextColours(slot);
+  }
+}
+
+// The content of a marker: `length` cells of the text plane from `position`
+// (1-based), never past the plane's last cell.
+std::vector<int> ContentCells(int position, int length) {
+  std::vector<int> cells;
+  for (int k = 0; k < length && position - 1 + k < kPlaneCells; ++k) cells.push_back(position - 1 + k);
+  return cells;
+}
+
+}  // namespace
+
+void ShowFrame(CourseSlot& slot) {
+  // 1.
+  toolkit::ConsoleHideCursor();
+  slot.calculatorKind = 0;
+  slot.areaResume = 0;
+  slot.areaRun = 0;
+  slot.areaFound = 1;
+  slot.pendingFrame = 0;
+  MarkupState state;
+  state.slot = &slot;
+
+  // 2.
+  const std::int16_t savedBlock = slot.frameBlock;
+  if (slot.frameLoaded == 0) LoadFrame(slot);
+  if (!slot.textPlane) {
+    slot.textPlane = std::make_unique<TextPlane>();
+    slot.textPlane->fill(' ');
+  }
+  if (!slot.colourPlane) {
+    slot.colourPlane = std::make_unique<ColourPlane>();
+    slot.colourPlane->fill(FrameAttribute(slot));
+  }
+
+  // 3-4.
+  std::array<std::uint8_t, 16> name{};
+  int length = 0;
+  // Both characters come from a vocabulary of two entries at least; with
+  // fewer no markup is recognised.
+  if (GetNameListEntry(slot, 2, name, length)) {
+    state.inputSlotChar = length > 0 ? name[0] : 0;
+    GetNameListEntry(slot, 1, name, length);
+    state.markerChar = length > 0 ? name[0] : 0;
+  }
+  ClearMarkers(slot);
+
+  // 5.
+  const FrameHeader& header = slot.header;
+  const bool picturesAllowed = (header.flags() & kFrameKeepVideoMode) == 0;
+  const bool clearScreen = (header.flags() & kFrameKeepScreen) == 0;
+  SetFrameColours(slot);
+
+  // 6.
+  if (picturesAllowed) {
+    SetFrameVideoMode(slot, header);
+    if (slot.videoPage >= 0) {
+      slot.videoPage = header.hasPicture() ? 0 : std::int16_t(slot.videoPage == 0 ? 1 : 0);
+      toolkit::SetDrawPage(std::uint8_t(slot.videoPage));
+    }
+  }
+
+  // 7.
+  slot.runState = kRunning;
+
+  // 8.
+  bool revealPicture = true;
+  if (header.hasTextPlane()) {
+    if (clearScreen) {
+      toolkit::ConsoleClearScreen();
+    } else {
+      toolkit::ConsoleGotoRowCol(0, 0);
+    }
+    std::vector<std::uint8_t> image;
+    state.compose = slot.compose != 0;
+    if (state.compose) {
+      image.assign(kPlaneCells, ' ');
+      state.image = image.data();
+    }
+    ParseFrameMarkup(state);
+    if (state.compose) {
+      WriteFrameImage(*slot.colourPlane, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
+      state.image = nullptr;
+    }
+    if (state.markupContinues) DrawBoxes(slot, 'R');
+    if (state.scriptStart != 0) {
+      DrawBoxes(slot, 'R');
+      revealPicture = RunFrameScript(slot, *slot.textPlane, state.scriptStart);
+    }
+  }
+
+  // 9.
+  if (revealPicture && state.markupContinues) {
+    if (!header.hasTextPlane() && header.hasPicture() && clearScreen) toolkit::ConsoleClearScreen();
+    if (header.hasPicture() && picturesAllowed && slot.pictureSuppressed == 0) RevealPicture(slot, header);
+  }
+
+  // 10.
+  if (picturesAllowed && !header.hasPicture() && slot.videoPage >= 0) {
+    toolkit::SetAllPages(std::uint8_t(slot.videoPage));
+  }
+
+  // 11.
+  slot.streamBuffer.reset();
+  slot.frameBlock = savedBlock;
+  slot.frameLoaded = 0;
+}
+
+void ParseFrameMarkup(MarkupState& state) {
+  for (state.row = 0; state.row < kFrameRows; ++state.row) ParseRow(state);
+}
+
+void CopyMarkupChar(MarkupState& state, std::uint8_t character) {
+  if (state.inputColumn > kFrameColumns || state.outputColumn > kFrameColumns) return;
+  PutOutputChar(state, character);
+  ++state.inputColumn;
+}
+
+void CopyTokenLiterally(MarkupState& state) {
+  state.inputColumn = state.tokenStart;
+  for (int c = state.tokenStart; c <= state.tokenEnd; ++c) CopyMarkupChar(state, state.source[std::size_t(c - 1)]);
+  state.inputColumn = state.tokenEnd + 1;
+}
+
+void EmitExpansion(MarkupState& state, std::string_view text, int count) {
+  state.expanding = true;
+  for (int k = 0; k < count && k < int(text.size()); ++k) PutOutputChar(state, std::uint8_t(text[std::size_t(k)]));
+  state.expanding = false;
+  state.inputColumn = state.tokenEnd + 1;
+}
+
+void AddMarker(MarkupState& state, int column, int row, int length, std::uint8_t kind) {
+  Marker m;
+  m.row = std::int16_t(row);
+  m.column = std::int16_t(column);
+  m.length = std::int16_t(length);
+  m.number = kind == 'S' ? std::uint8_t(state.inputSlotCounter) : state.token[1];
+  m.kind = kind;
+  m.third = state.token[2];
+  m.fourth = state.token[3];
+  m.selection = 1;
+  state.slot->markers.push_back(m);
+}
+
+void ClearMarkers(CourseSlot& slot) { slot.markers.clear(); }
+
+void RetireMarker(Marker& marker) {
+  marker.row = -1;
+  marker.kind = ' ';
+  marker.number = ' ';
+}
+
+bool FindMarker(CourseSlot& slot, std::uint8_t kind, std::uint8_t number, Marker*& marker, int& position) {
+  if (slot.markers.empty()) {
+    marker = nullptr;
+    return false;
+  }
+  int slotsSeen = 0;
+  for (Marker& m : slot.markers) {
+    if (m.kind != kind) continue;
+    bool match = false;
+    if (kind == 'S') {
+      ++slotsSeen;
+      match = number == 0 || slotsSeen == number;
+    } else {
+      match = number == 0 || m.number == number;
+    }
+    if (!match) continue;
+    marker = &m;
+    position = m.row * kFrameColumns + m.column + 1 + (kind == 'S' ? 0 : 4);
+    return true;
+  }
+  return false;
+}
+
+void GotoMarker(CourseSlot& slot, std::uint8_t kind, std::uint8_t number) {
+  Marker* m = nullptr;
+  int position = 0;
+  if (FindMarker(slot, kind, number, m, position)) toolkit::ConsoleGotoRowCol(m->row, m->column);
+}
+
+void PrintMarkerArea(CourseSlot& slot, std::uint8_t number) {
+  Marker* m = nullptr;
+  int position = 0;
+  if (!FindMarker(slot, 'H', number, m, position)) {
+    slot.areaFound = 0;
+    return;
+  }
+  int offset = 1;
+  if (slot.areaResume > 0) {
+    offset = slot.areaResume + slot.areaRun;
+    slot.areaRun = 0;
+  } else {
+    toolkit::ConsoleGotoRowCol(m->row, m->column);
+    if (m->third == 'S') toolkit::Beep();
+  }
+  const std::vector<int> cells = ContentCells(position, m->length);
+  slot.areaResume = 0;
+  for (; offset <= int(cells.size()); ++offset) {
+    const int cell = cells[std::size_t(offset - 1)];
+    if (IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cell)])) {
+      int run = 0;
+      while (offset + run <= int(cells.size()) &&
+             IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cells[std::size_t(offset + run - 1)])])) {
+        ++run;
+      }
+      slot.areaResume = std::uint16_t(offset);
+      slot.areaRun = std::uint16_t(run);
+      break;
+    }
+    PutPlaneChar(slot, cell);
+  }
+  if (slot.areaResume == 0) slot.areaRun = 0;
+  SetFrameColours(slot);
+}
+
+void PrintBetweenMarkers(CourseSlot& slot, std::uint8_t outputNumber, int columnOffset, int /*width*/,
+                         std::uint8_t kind, std::uint8_t number, int segment) {
+  Marker* out = nullptr;
+  int position = 0;
+  if (columnOffset != -80) {
+    if (!FindMarker(slot, 'O', outputNumber, out, position)) return;
+    toolkit::ConsoleGotoRowCol(out->row, out->column + columnOffset);
+  }
+  Marker* source = nullptr;
+  if (!FindMarker(slot, kind, number, source, position)) return;
+  std::vector<int> cells = ContentCells(position, source->length);
+
+  if (segment >= 1) {
+    // Piece k: after the (k-1)-th input-slot character, before the k-th.
+    int seen = 0;
+    std::size_t pieceStart = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (!IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cells[i])])) continue;
+      ++seen;
+      if (seen == segment) {
+        if (i > pieceStart) cells = std::vector<int>(cells.begin() + long(pieceStart), cells.begin() + long(i));
+        break;
+      }
+      pieceStart = i + 1;
+    }
+  }
+  for (int cell : cells) {
+    if ((*slot.textPlane)[std::size_t(cell)] == '&') break;
+    PutPlaneChar(slot, cell);
+  }
+  SetFrameColours(slot);
+}
+
+void ClearField(CourseSlot& slot, std::uint8_t kind, std::uint8_t number) {
+  Marker* m = nullptr;
+  int position = 0;
+  if (!FindMarker(slot, kind, number, m, position)) return;
+  toolkit::ConsoleGotoRowCol(m->row, m->column);
+  SetFrameColours(slot);
+  int count = m->length;
+  if (kind == 'H') {
+    const std::vector<int> cells = ContentCells(position, m->length);
+    bool holdsSlot = std::any_of(cells.begin(), cells.end(),
+                                 [&](int cell) { return IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cell)]); });
+    if (holdsSlot) {
+      int column = m->column + m->length;
+      while (column < kFrameColumns && (*slot.textPlane)[std::size_t(m->row * kFrameColumns + column)] == ' ') {
+        ++column;
+        ++count;
+      }
+      if (column >= kFrameColumns) {
+        toolkit::ConsoleClearEol();
+        return;
+      }
+    }
+  }
+  count = std::min(count, kFrameColumns - m->column);
+  for (int k = 0; k < count; ++k) toolkit::ConsolePutChar(' ');
+}
+
+void WriteName8(const EntryName& name) {
+  int length = int(name.size());
+  while (length > 0 && name[std::size_t(length - 1)] == ' ') --length;
+  for (int k = 0; k < length; ++k) toolkit::ConsolePutChar(std::uint8_t(name[std::size_t(k)]));
+}
+
+void WriteDecimal(std::uint16_t value) {
+  for (char c : std::to_string(value)) toolkit::ConsolePutChar(std::uint8_t(c));
+}
+
+void DrawBoxes(CourseSlot& slot, std::uint8_t kind) {
+  Marker* corner = nullptr;
+  int position = 0;
+  while (FindMarker(slot, kind, 0, corner, position)) {
+    const Marker topLeft = *corner;
+    RetireMarker(*corner);
+    Marker others[3];  // top right, bottom left, bottom right
+    bool complete = true;
+    for (Marker& other : others) {
+      Marker* found = nullptr;
+      if (!FindMarker(slot, kind, topLeft.number, found, position)) {
+        complete = false;
+        break;
+      }
+      other = *found;
+      RetireMarker(*found);
+    }
+    if (!complete) continue;
+    // The top-right corner's closing marker is the right edge; the bottom-left's row the bottom.
+    DrawBox(slot, topLeft.row, topLeft.column, others[1].row, others[0].column + 4, topLeft.third);
+  }
+}
+
+void WriteFrameImage(const ColourPlane& colours, const std::uint8_t* image, std::uint16_t foreground,
+                     std::uint16_t background) {
+  toolkit::WindowStyle style;
+  GetWindowStyle(style);
+  style.text.foreground = std::uint8_t(foreground);
+  style.text.background = std::uint8_t(background);
+  style.shadowCharacter = '*';
+  style.fillCharacter = '*';
+  // Field cells (code 0) show as blanks, as they do when the rows are
+  // written one by one.
+  std::vector<std::uint8_t> characters(image, image + kPlaneCells);
+  std::replace(characters.begin(), characters.end(), std::uint8_t(0), std::uint8_t(' '));
+  toolkit::WindowDescriptor window;
+  window.characters = characters.data();
+  window.attributes = colours.data();
+  window.lineLength = kFrameColumns;
+  window.lineCount = kFrameRows;
+  window.controlFlags = toolkit::kWindowSparseContents;
+  window.row = 0;
+  window.column = 0;
+  window.width = kFrameColumns;
+  window.height = kFrameRows;
+  toolkit::DrawWindow(style, window);
+}
+
+void WriteFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>& output,
+                   const std::array<std::uint8_t, 80>& switchMarks) {
+  const ColourPlane& colours = *slot.colourPlane;
+  const int frameBackground = FrameAttribute(slot) >> 4;
+  std::array<std::uint8_t, 80> cells = output;
+  for (int c = 0; c < kFrameColumns; ++c) {
+    std::uint8_t attribute = colours[std::size_t(row * kFrameColumns + c)];
+    if (cells[std::size_t(c)] == ' ' && (attribute >> 4) != frameBackground) cells[std::size_t(c)] = 0;
+  }
+  int last = kFrameColumns - 1;
+  while (last >= 0 && cells[std::size_t(last)] == ' ') --last;
+  if (last < 0) return;
+
+  bool written = false;  // a character of the row has been written
+  int c = 0;
+  while (c <= last) {
+    if (cells[std::size_t(c)] == ' ') {
+      int end = c;
+      while (end <= last && cells[std::size_t(end)] == ' ') ++end;
+      const int run = end - c;
+      if (!written || run >= 4) {
+        SetFrameColours(slot);
+        toolkit::ConsoleGotoRowCol(row, end);
+      } else if (switchMarks[std::size_t(end)] == '*') {
+        toolkit::ConsoleGotoRowCol(row, c);
+        for (int k = 0; k < run; ++k) WriteSwitchedChar(slot, ' ');
+      } else {
+        SetFrameColours(slot);
+        for (int k = c; k < end; ++k) PutCharAt(row, k, ' ');
+      }
+      c = end;
+      continue;
+    }
+    if (switchMarks[std::size_t(c)] == '*') {
+      toolkit::ConsoleGotoRowCol(row, c);
+      WriteSwitchedChar(slot, cells[std::size_t(c)]);
+    } else {
+      WriteCellAt(row, c, cells[std::size_t(c)], colours[std::size_t(row * kFrameColumns + c)]);
+    }
+    written = true;
+    ++c;
+  }
+  SetFrameColours(slot);
+}
+
+void WriteSwitchedChar(CourseSlot& slot, std::uint8_t character) {
+  if (slot.settings != nullptr) {
+    for (int k = 1; k <= 4; ++k) {
+      if (character != std::uint8_t(slot.settings->attributeSwitches[std::size_t(k - 1)])) continue;
+      const std::uint8_t bit = std::uint8_t(1 << (k + 1));
+      slot.textAttributeFlags = std::uint8_t(slot.textAttributeFlags & ~kAttrStartupColours);
+      slot.textAttributeFlags ^= bit;
+      const bool inverse = k == 4;
+      if (slot.textAttributeFlags & bit) {
+        toolkit::ConsolePutChar(' ');
+        SetTextColours(slot, inverse);
+      } else {
+        SetTextColours(slot, inverse);
+        toolkit::ConsolePutChar(' ');
+      }
+      return;
+    }
+  }
+  toolkit::ConsolePutChar(character);
+}
+
+bool GetNameListEntry(const CourseSlot& slot, int n, std::array<std::uint8_t, 16>& name, int& length) {
+  if (slot.settings == nullptr || n < 1 || n > slot.settings->nameCount) return false;
+  NameListReader reader{&slot.settings->nameList, 0, 0};
+  for (int entry = 1; entry <= n; ++entry) {
+    int size = NextNameListByte(reader);
+    name.fill(' ');
+    for (int k = 0; k < size; ++k) {
+      std::uint8_t c = NextNameListByte(reader);
+      if (k < int(name.size())) name[std::size_t(k)] = c;
+    }
+    length = std::min<int>(size, int(name.size()));
+  }
+  return true;
+}
+
+bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int tokenLength, int& number, int& length) {
+  while (tokenLength > 0 && token[tokenLength - 1] == ' ') --tokenLength;
+  if (tokenLength == 0 || slot.settings == nullptr) return false;
+  std::array<std::uint8_t, 80> key{};
+  for (int k = 0; k < tokenLength && k < int(key.size()); ++k) {
+    key[std::size_t(k)] = token[k];
+    TranslateLayout('V', key[std::size_t(k)]);
+  }
+  NameListReader reader{&slot.settings->nameList, 0, 0};
+  for (int entry = 1; entry <= slot.settings->nameCount; ++entry) {
+    const int size = NextNameListByte(reader);
+    bool match = size == tokenLength;
+    for (int k = 0; k < size; ++k) {
+      std::uint8_t c = NextNameListByte(reader);
+      if (match && c != key[std::size_t(k)]) match = false;
+    }
+    if (match) {
+      number = entry;
+      length = size;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint8_t NextNameListByte(NameListReader& reader) {
+  const NameList& list = *reader.list;
+  if (reader.position >= kNameChunkBytes) {
+    ++reader.chunk;
+    reader.position = 0;
+  }
+  if (reader.chunk >= list.chunks.size()) return 0;
+  // The last chunk holds only `fill` bytes.
+  if (reader.chunk + 1 == list.chunks.size() && reader.position >= list.fill) return 0;
+  return list.chunks[reader.chunk].data[std::size_t(reader.position++)];
+}
+
+}  // namespace shell
