@@ -42,13 +42,14 @@ class Probe : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  ProbeRun Run(std::vector<std::string> args, const std::string& keys) {
+  ProbeRun Run(std::vector<std::string> args, const std::string& keys, const std::string& clock = "") {
     std::string resultFile = (dir_ / "result").string();
     args.insert(args.begin(), resultFile);
     headless::Options options;
     options.args = args;
     options.keys = keys;
     options.workDir = dir_.string();
+    if (!clock.empty()) options.env["PC_CLOCK"] = clock;
     ProbeRun probe;
     probe.run = headless::Run(FIELD_PROBE, options);
     std::ifstream in(resultFile);
@@ -99,6 +100,7 @@ struct FieldCase {
   int elapsed = -1;         // checked when 0 or more
   std::string console = ""; // the console cursor at the end, "row,column"
   int options_out = -1;     // checked when 0 or more
+  std::string clock = "";   // PC_CLOCK when given
 };
 
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
@@ -111,7 +113,7 @@ TEST_P(FieldEdit, TextExitKeyAndScreen) {
                                    std::to_string(c.mode), std::to_string(c.limit), std::to_string(kRow), "10"};
   if (!c.given.empty() || c.cursor > 0) args.push_back(c.given);
   if (c.cursor > 0) args.push_back(std::to_string(c.cursor));
-  ProbeRun p = Run(args, c.keys);
+  ProbeRun p = Run(args, c.keys, c.clock);
   ASSERT_EQ(p.run.exitCode, 0) << p.run.stderrText;
   ASSERT_TRUE(p.run.final.has_value());
   EXPECT_EQ(FieldText(p.results), c.text);
@@ -217,6 +219,8 @@ const FieldCase kFieldCases[] = {
      .elapsed = 3},
     {.name = "LimitZeroWaitsAndReportsElapsed", .options = 0x01, .limit = 0, .keys = "wait:5\ntext:a\nEnter",
      .text = "a", .row = kIndent + "a       |", .elapsed = 5},
+    {.name = "TheLimitRunsOutOverMidnight", .options = 0x01, .mode = -1, .limit = 5, .keys = "text:z\nwait:20",
+     .text = "z", .exitKey = 259, .row = kIndent + "z       |", .elapsed = 5, .clock = "2026-01-15T23:59:58"},
     {.name = "KeyBeforeTheLimitEndsNormally", .options = 0x01, .mode = -1, .limit = 60, .keys = "wait:7\nF2",
      .text = "", .exitKey = 266, .row = kIndent + "        |", .elapsed = 7},
 };

@@ -42,6 +42,8 @@ struct ElapsedCase {
   std::int32_t seconds;
 };
 
+void PrintTo(const ElapsedCase& c, std::ostream* os) { *os << c.name; }
+
 class Elapsed : public PcTest, public ::testing::WithParamInterface<ElapsedCase> {};
 
 TEST_P(Elapsed, WholeSecondsSinceTheStamp) {
