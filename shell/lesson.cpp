@@ -41,8 +41,8 @@ bool OptionSet(CourseSlot& slot, int bit) { return TestBit(State(slot).optionBit
 // shown from the same course file may have taken its place).
 bool EnsureLessonSection(CourseSlot& slot) {
   const EntryName& section = State(slot).currentSection;
-  if (slot.sectionHeader && slot.sectionName == section) return true;
-  return ReadSectionHeader(slot, section);
+  if (slot.sectionHeader && slot.sectionHeaderState != 0 && slot.sectionName == section) return true;
+  return LoadSectionHeader(slot, section);
 }
 
 void SetCurrentFrame(CourseSlot& slot, int frame) {
@@ -137,7 +137,7 @@ bool GoToTarget(CourseSlot& slot, bool emptyTable, const BranchEntry& target) {
     frame = slot.currentFrame + 1;
   } else {
     if (target.section != state.currentSection) {
-      if (!ReadSectionHeader(slot, target.section)) {
+      if (!LoadSectionHeader(slot, target.section)) {
         EndOfLessonScreen(slot, kEndSectionMissing, target.section, target.frame);
         return false;
       }

@@ -139,13 +139,11 @@ bool AskSurnameAndGroup(CourseSlot& slot, std::array<char, 16>& surname, std::ar
 }  // namespace
 
 std::uint8_t PasswordKey() {
+  // Read as the course builder reads it, so both always agree.
   constexpr std::uint8_t kDefaultKey = 75;
   const char* value = std::getenv("VERANT_PASSWORD_KEY");
   if (value == nullptr || *value == '\0') return kDefaultKey;
-  char* end = nullptr;
-  long key = std::strtol(value, &end, 0);
-  if (*end != '\0' || key < 0 || key > 255) return kDefaultKey;
-  return std::uint8_t(key);
+  return std::uint8_t(std::strtol(value, nullptr, 0));
 }
 
 void ScramblePassword(Password& password, int mode) {
@@ -216,7 +214,7 @@ SavedStateRecord& SavedStateOf(CourseSlot& slot) {
   return *std::launder(reinterpret_cast<SavedStateRecord*>(slot.savedState->data()));
 }
 
-bool ReadSectionHeader(CourseSlot& slot, const EntryName& section) {
+bool LoadSectionHeader(CourseSlot& slot, const EntryName& section) {
   if (!slot.sectionHeader) slot.sectionHeader = std::make_unique<RecordBuffer>();
   DirectoryEntry entry;
   entry.name = section;
@@ -245,7 +243,10 @@ void ShowSystemFrame(CourseSlot& slot, int n) {
 Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFlag) {
   CourseSlot& system = FirstSlot(slot);
   bool resumed = slot.runState == kResumed;
+  // Taken before any system frame is shown: with one course file those
+  // frames are shown in this same slot.
   EntryName section = slot.sectionName;
+  std::int16_t frame = std::int16_t(slot.currentFrame);
   std::uint8_t sectionOptions = IsBlankName(section) ? 0 : kSectionFieldGiven;
   Text80 field = FieldFromName(section);
 
@@ -292,7 +293,7 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
     }
 
     // The section and its password.
-    if (!ReadSectionHeader(slot, section)) {
+    if (!LoadSectionHeader(slot, section)) {
       if (resumed) {
         // The resumed section is gone: register anew.
         resumed = false;
@@ -319,16 +320,14 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
   if (resumed) {
     // A resumed position that names no frame of the section is not used.
     SavedStateRecord& state = SavedStateOf(slot);
-    if (SectionFrameBlock(*slot.sectionHeader, slot.currentFrame) == 0) {
-      slot.currentFrame = 1;
-      state.currentFrame = 1;
-    }
+    if (SectionFrameBlock(*slot.sectionHeader, frame) == 0) frame = 1;
+    slot.currentFrame = std::uint16_t(frame);
+    state.currentFrame = frame;
     state.currentSection = section;
     return Registration::kLesson;
   }
 
   // The frame to start at.
-  std::int16_t frame = std::int16_t(slot.currentFrame);
   for (;;) {
     if (!startSectionFlag) {
       PrintArea(slot, 'Q');
@@ -344,6 +343,7 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
     if (SectionFrameBlock(*slot.sectionHeader, frame) != 0) break;
     if (startSectionFlag) {
       ShowRegistrationFrame(slot, mode);
+      LoadSectionHeader(slot, section);
       GotoMarker(system, 'U', '1');
       WriteName8(section);
       PrintArea(slot, 'Q');

@@ -60,7 +60,7 @@ SavedStateRecord& SavedStateOf(CourseSlot& slot);
 // Looks the section up in the slot's course file and reads its header into
 // the slot's section-header buffer; the slot's current section becomes it.
 // False when it is not there (or its header cannot be read).
-bool ReadSectionHeader(CourseSlot& slot, const EntryName& section);
+bool LoadSectionHeader(CourseSlot& slot, const EntryName& section);
 
 // The section header's fields.
 Password SectionPassword(const RecordBuffer& header);
