@@ -62,36 +62,44 @@ void StartStreamAt(CourseSlot& slot, int block, int position) {
   slot.container.stream.position = position;
 }
 
-// Step 2 of loading: the packed branch table from the stream. A pattern
-// length above 80 is stored as 80 and the surplus pattern bytes are read past.
+// Step 2 of loading: the packed branch table from the stream, every byte
+// stored as read until the end mark or until the table is full. A pattern
+// length above 80 is stored as 80 and the surplus pattern bytes are read
+// past, so that the table stays in step with UnpackBranchEntry.
 void LoadBranchTable(CourseSlot& slot) {
   PackedBranchTable& table = *slot.branchTable;
   table.fill(kBranchTableEnd);
   if (slot.header.noBranchTable()) return;
   bool ended = false;
   std::size_t i = 0;
-  auto store = [&](std::uint8_t byte) {
-    if (i < table.size()) table[i++] = byte;
+  auto full = [&] { return i >= table.size(); };
+  // The next stream byte into the table; false once the table is full.
+  auto take = [&](std::uint8_t& byte) {
+    if (full()) return false;
+    byte = FrameByte(slot, ended);
+    table[i++] = byte;
+    return true;
   };
-  while (i < table.size()) {
-    std::uint8_t length = FrameByte(slot, ended);
-    if (length == kBranchTableEnd) {
-      store(length);
-      break;
-    }
-    int kept = std::min<int>(length, kMaxPatternLength);
-    store(std::uint8_t(kept));
+  std::uint8_t byte = 0;
+  while (!full()) {
+    if (!take(byte) || byte == kBranchTableEnd) return;
+    const int length = byte;
+    if (length > kMaxPatternLength) table[i - 1] = kMaxPatternLength;
     for (int k = 0; k < length; ++k) {
-      std::uint8_t c = FrameByte(slot, ended);
-      if (k < kept) store(c);
+      if (k < kMaxPatternLength) {
+        if (!take(byte)) return;
+      } else {
+        FrameByte(slot, ended);
+      }
     }
-    store(FrameByte(slot, ended));  // value
-    std::uint8_t section = FrameByte(slot, ended);
-    store(section);
-    if (section != 0) {
-      for (int k = 0; k < 7; ++k) store(FrameByte(slot, ended));
+    if (!take(byte)) return;  // value
+    if (!take(byte)) return;  // section
+    if (byte != 0) {
+      for (int k = 0; k < 7; ++k) {
+        if (!take(byte)) return;
+      }
     }
-    store(FrameByte(slot, ended));  // frame - 1
+    if (!take(byte)) return;  // frame - 1
   }
 }
 

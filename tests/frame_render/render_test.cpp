@@ -17,8 +17,16 @@ namespace {
 using frame_fixture::CourseFolder;
 using frame_fixture::StartupHead;
 
-// Marker character '@', input-slot character '_', then two command words.
-const char* kVocabulary = "\\\n@\"\n_\"\nPAGE\"\nTAB\"\n\\\n~\n!\n%\n&\nCOURSE\n-\nSYSTEM\n";
+// Marker character '@', input-slot character '_', words for the commands 3
+// to 49, then the words PAGE and TAB at positions 50 and 51, where no
+// command applies, so their tokens show as written. Then the attribute
+// switches and the slot lines.
+std::string Vocabulary() {
+  std::string v = "\\\n@\"\n_\"\n";
+  for (int n = 3; n <= 49; ++n) v += "W" + std::to_string(n) + "\"\n";
+  return v + "PAGE\"\nTAB\"\n\\\n~\n!\n%\n&\nCOURSE\n-\nSYSTEM\n";
+}
+const std::string kVocabulary = Vocabulary();
 
 struct Shown {
   headless::Screen screen;
