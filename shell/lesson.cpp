@@ -59,10 +59,15 @@ void CountUsedSeconds(SavedStateRecord& state) {
   TimeStamp(state.clockStamp);
 }
 
+// The lesson's current frame is the saved state's: with one course file
+// the system frames are shown in the lesson slot and take its frame number.
+int LessonFrame(CourseSlot& slot) { return State(slot).currentFrame; }
+
 // Shows the lesson's current frame from its section-header word.
 void ShowLessonFrame(CourseSlot& slot) {
   if (!EnsureLessonSection(slot)) return;
-  slot.frameBlock = std::int16_t(SectionFrameBlock(*slot.sectionHeader, slot.currentFrame));
+  slot.currentFrame = std::uint16_t(LessonFrame(slot));
+  slot.frameBlock = std::int16_t(SectionFrameBlock(*slot.sectionHeader, LessonFrame(slot)));
   ShowFrame(slot);
 }
 
@@ -130,11 +135,11 @@ bool GoToTarget(CourseSlot& slot, bool emptyTable, const BranchEntry& target) {
   SavedStateRecord& state = State(slot);
   int frame = 0;
   if (emptyTable) {
-    if (slot.currentFrame >= kFrameCount) {
+    if (LessonFrame(slot) >= kFrameCount) {
       EndOfLessonScreen(slot, kEndFrameMissing, state.currentSection, kFrameCount + 1);
       return false;
     }
-    frame = slot.currentFrame + 1;
+    frame = LessonFrame(slot) + 1;
   } else {
     if (target.section != state.currentSection) {
       if (!LoadSectionHeader(slot, target.section)) {
@@ -156,7 +161,7 @@ bool GoToTarget(CourseSlot& slot, bool emptyTable, const BranchEntry& target) {
 BranchEntry CurrentPlace(CourseSlot& slot) {
   BranchEntry place;
   place.section = State(slot).currentSection;
-  place.frame = slot.currentFrame;
+  place.frame = std::uint16_t(LessonFrame(slot));
   return place;
 }
 
@@ -204,6 +209,7 @@ FrameAnswer TakeAnswer(CourseSlot& slot, const std::vector<BranchEntry>& entries
   answer.text = answerText;
   std::uint16_t typedLength = answer.length;
   EvaluateBranches(table, answer.entry, answer.text, StandardPatternCharacters(), answer.exitKey, typedLength);
+  answer.length = typedLength;  // a key named by the table is an answer "<name>"
   // A time-out with nothing typed still answers a frame with its own limit.
   if (answer.length == 0 && slot.header.timeLimit() > 0) answer.length = 1;
   return answer;
@@ -226,12 +232,13 @@ enum class FrameStep { kNext, kEnd };
 FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
   SavedStateRecord& state = State(slot);
   if (!EnsureLessonSection(slot)) {
-    EndOfLessonScreen(slot, kEndSectionMissing, state.currentSection, slot.currentFrame);
+    EndOfLessonScreen(slot, kEndSectionMissing, state.currentSection, LessonFrame(slot));
     return FrameStep::kEnd;
   }
-  int block = SectionFrameBlock(*slot.sectionHeader, slot.currentFrame);
+  slot.currentFrame = std::uint16_t(LessonFrame(slot));
+  int block = SectionFrameBlock(*slot.sectionHeader, LessonFrame(slot));
   if (block == 0) {
-    EndOfLessonScreen(slot, kEndFrameMissing, state.currentSection, slot.currentFrame);
+    EndOfLessonScreen(slot, kEndFrameMissing, state.currentSection, LessonFrame(slot));
     return FrameStep::kEnd;
   }
   slot.runState = kShowingFrame;
@@ -325,7 +332,7 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
     slot.variables['T' - 'A'] = float(answer.elapsed);
   }
   if (timed && state.usedSeconds > state.lessonTimeLimit) {
-    EndOfLessonScreen(slot, kEndTimeUsedUp, state.currentSection, slot.currentFrame);
+    EndOfLessonScreen(slot, kEndTimeUsedUp, state.currentSection, LessonFrame(slot));
     LessonSummary(slot);
     return FrameStep::kEnd;
   }
@@ -353,7 +360,7 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
       endAfterMove = true;
     } else {
       if (!ScoreAnswer(slot, answer)) {
-        EndOfLessonScreen(slot, kEndWrongLimit, state.currentSection, slot.currentFrame);
+        EndOfLessonScreen(slot, kEndWrongLimit, state.currentSection, LessonFrame(slot));
         LessonSummary(slot);
         return FrameStep::kEnd;
       }
@@ -363,7 +370,7 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
       }
     }
   } else {
-    EndOfLessonScreen(slot, kEndNoAnswer, state.currentSection, slot.currentFrame);
+    EndOfLessonScreen(slot, kEndNoAnswer, state.currentSection, LessonFrame(slot));
     return FrameStep::kEnd;
   }
   bool moved = GoToTarget(slot, emptyTable && slot.pendingFrame == 0, target);
