@@ -479,12 +479,14 @@ void ClearField(CourseSlot& slot, std::uint8_t kind, std::uint8_t number) {
     bool holdsSlot = std::any_of(cells.begin(), cells.end(),
                                  [&](int cell) { return IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cell)]); });
     if (holdsSlot) {
-      int column = m->column + m->length;
-      while (column < kFrameColumns && (*slot.textPlane)[std::size_t(m->row * kFrameColumns + column)] == ' ') {
-        ++column;
+      // The blanks after the content, up to the row's end.
+      int cell = position - 1 + m->length;
+      const int rowEnd = (m->row + 1) * kFrameColumns;
+      while (cell < rowEnd && (*slot.textPlane)[std::size_t(cell)] == ' ') {
+        ++cell;
         ++count;
       }
-      if (column >= kFrameColumns) {
+      if (cell >= rowEnd) {
         toolkit::ConsoleClearEol();
         return;
       }

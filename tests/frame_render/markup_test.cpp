@@ -1,0 +1,358 @@
+// The markup parser and the marker operations in this process: frames are
+// put into a slot's planes directly and the screen is read back from video
+// memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "course_slot.h"
+#include "cp866/cp866.h"
+#include "entry.h"
+#include "frame_render.h"
+#include "pc/machine.h"
+#include "toolkit/console.h"
+#include "toolkit/kernel.h"
+#include "toolkit/toolkit_state.h"
+
+namespace {
+
+using shell::CourseSlot;
+using shell::Marker;
+
+class Markup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::Settings settings;
+    settings.strict = true;
+    pc::TheMachine().PowerOn(settings);
+    toolkit::TheToolkit() = toolkit::ToolkitState{};
+    shell::TheShell() = shell::ShellGlobals{};
+    toolkit::SetVideoMode(3);
+    settings_.frameBackgroundColour = 1;
+    settings_.frameTextColour = 14;
+    settings_.attributeSwitches = {'~', '!', '%', '&'};
+    AddName("@");
+    AddName("_");
+    AddName("TAB");
+    slot_.settings = &settings_;
+    slot_.textPlane = std::make_unique<shell::TextPlane>();
+    slot_.textPlane->fill(' ');
+    slot_.colourPlane = std::make_unique<shell::ColourPlane>();
+    slot_.colourPlane->fill(0x1E);
+    slot_.header.bytes[6] = 1;
+    slot_.header.bytes[7] = 0x1E;
+    slot_.frameLoaded = 1;
+  }
+
+  void AddName(const std::string& name) {
+    shell::AppendNameByte(settings_.nameList, std::uint8_t(name.size()));
+    for (char c : name) shell::AppendNameByte(settings_.nameList, std::uint8_t(c));
+    ++settings_.nameCount;
+  }
+
+  // Puts a row (UTF-8) into the text plane.
+  void Row(int row, const std::string& text) {
+    std::string bytes = cp866::Text(text);
+    std::copy(bytes.begin(), bytes.end(), slot_.textPlane->begin() + row * 80);
+  }
+
+  // Parses the frame into a composed image with input slots on.
+  std::string ParseWithInputSlots() {
+    shell::MarkupState state;
+    state.slot = &slot_;
+    state.markerChar = '@';
+    state.inputSlotChar = '_';
+    state.inputSlots = true;
+    state.compose = true;
+    image_.assign(shell::kPlaneCells, ' ');
+    state.image = image_.data();
+    shell::ParseFrameMarkup(state);
+    return std::string(image_.begin(), image_.end());
+  }
+
+  static std::string ScreenRow(int row) {
+    std::string text;
+    for (int c = 0; c < 80; ++c) text += char(pc::TheMachine().ReadByte(0xB800, std::uint16_t((row * 80 + c) * 2)));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return cp866::ToUtf8(text);
+  }
+  static std::uint8_t ScreenAttr(int row, int column) {
+    return pc::TheMachine().ReadByte(0xB800, std::uint16_t((row * 80 + column) * 2 + 1));
+  }
+  static std::pair<int, int> Cursor() {
+    int row = 0, column = 0;
+    toolkit::GetTextPosition(row, column);
+    return {row, column};
+  }
+
+  shell::StartupSettings settings_;
+  CourseSlot slot_;
+  std::vector<std::uint8_t> image_;
+};
+
+TEST_F(Markup, InputSlotRunsAreNumberedInOrder) {
+  Row(0, "Ответ: ___ и __ конец");
+  Row(1, std::string(77, ' ') + "___");
+  std::string image = ParseWithInputSlots();
+  ASSERT_EQ(slot_.markers.size(), 3u);
+  const int expected[3][3] = {{0, 7, 3}, {0, 13, 2}, {1, 77, 3}};  // row, column, length
+  for (int i = 0; i < 3; ++i) {
+    const Marker& m = slot_.markers[std::size_t(i)];
+    EXPECT_EQ(m.kind, 'S');
+    EXPECT_EQ(m.number, i + 1) << "input slots count from 1";
+    EXPECT_EQ(m.row, expected[i][0]);
+    EXPECT_EQ(m.column, expected[i][1]);
+    EXPECT_EQ(m.length, expected[i][2]);
+  }
+  EXPECT_EQ(cp866::ToUtf8(image.substr(0, 21)), "Ответ:     и    конец") << "the runs are blank in the output";
+  Marker* m = nullptr;
+  int position = 0;
+  ASSERT_TRUE(shell::FindMarker(slot_, 'S', 0, m, position));
+  EXPECT_EQ(position, 8) << "the first input slot";
+  ASSERT_TRUE(shell::FindMarker(slot_, 'S', 3, m, position));
+  EXPECT_EQ(position, 80 + 77 + 1);
+  EXPECT_FALSE(shell::FindMarker(slot_, 'S', 4, m, position));
+}
+
+TEST_F(Markup, InputSlotRunClosedByAField) {
+  Row(0, "__@I1@_");
+  ParseWithInputSlots();
+  ASSERT_EQ(slot_.markers.size(), 3u);
+  EXPECT_EQ(slot_.markers[0].kind, 'S');
+  EXPECT_EQ(slot_.markers[0].length, 2);
+  EXPECT_EQ(slot_.markers[1].kind, 'I');
+  EXPECT_EQ(slot_.markers[2].kind, 'S');
+  EXPECT_EQ(slot_.markers[2].number, 2);
+  EXPECT_EQ(slot_.markers[2].column, 6);
+}
+
+TEST_F(Markup, FindMarkerByKindAndNumber) {
+  Row(0, "@I1@ @I2@ @O1@");
+  Row(1, "@H3x abc@");
+  shell::ShowFrame(slot_);
+  Marker* m = nullptr;
+  int position = -5;
+  ASSERT_TRUE(shell::FindMarker(slot_, 'I', 0, m, position));
+  EXPECT_EQ(m->number, '1') << "number 0 takes any";
+  ASSERT_TRUE(shell::FindMarker(slot_, 'I', '2', m, position));
+  EXPECT_EQ(position, 5 + 1 + 4) << "where the content begins";
+  Marker* untouched = m;
+  position = -5;
+  EXPECT_FALSE(shell::FindMarker(slot_, 'I', '3', m, position));
+  EXPECT_EQ(m, untouched);
+  EXPECT_EQ(position, -5);
+  shell::GotoMarker(slot_, 'O', '1');
+  EXPECT_EQ(Cursor(), std::make_pair(0, 10));
+  shell::ClearMarkers(slot_);
+  EXPECT_FALSE(shell::FindMarker(slot_, 'I', 0, m, position));
+  EXPECT_EQ(m, nullptr);
+}
+
+TEST_F(Markup, TextAreaShownPieceByPiece) {
+  Row(0, "@Hxxone__two_three   @");
+  (*slot_.colourPlane)[4] = 0x4F;  // the 'o' of "one"
+  shell::ShowFrame(slot_);
+  toolkit::ConsoleClearScreen();
+  shell::PrintMarkerArea(slot_, 'x');
+  EXPECT_EQ(ScreenRow(0), "one");
+  EXPECT_EQ(ScreenAttr(0, 0), 0x4F) << "each character in its plane colour";
+  EXPECT_EQ(ScreenAttr(0, 1), 0x1E);
+  EXPECT_EQ(slot_.areaResume, 4);
+  EXPECT_EQ(slot_.areaRun, 2);
+  toolkit::ConsoleGotoRowCol(1, 0);
+  shell::PrintMarkerArea(slot_, 'x');
+  EXPECT_EQ(ScreenRow(1), "two");
+  toolkit::ConsoleGotoRowCol(2, 0);
+  shell::PrintMarkerArea(slot_, 'x');
+  EXPECT_EQ(ScreenRow(2), "three   @") << "the content runs for the field's length from its fourth character";
+  EXPECT_EQ(slot_.areaResume, 0);
+  EXPECT_EQ(slot_.areaFound, 1);
+  shell::PrintMarkerArea(slot_, 'y');
+  EXPECT_EQ(slot_.areaFound, 0);
+}
+
+TEST_F(Markup, ContentNeverRunsPastTheTextPlane) {
+  Row(23, std::string(70, ' ') + "@Hxyabcde@");
+  shell::ShowFrame(slot_);
+  toolkit::ConsoleClearScreen();
+  toolkit::ConsoleGotoRowCol(5, 0);
+  shell::PrintBetweenMarkers(slot_, 0, -80, 0, 'H', 'x', 0);
+  EXPECT_EQ(ScreenRow(5), "abcde@") << "stops at cell 1920";
+}
+
+struct SegmentCase {
+  int segment;
+  std::string shown;
+};
+
+class Segments : public Markup, public ::testing::WithParamInterface<SegmentCase> {};
+
+TEST_P(Segments, PieceOfTheContent) {
+  Row(0, "@O1@");
+  Row(1, "@Dxxab_cd_ef&gh@");
+  shell::ShowFrame(slot_);
+  toolkit::ConsoleClearScreen();
+  shell::PrintBetweenMarkers(slot_, '1', 2, 0, 'D', 'x', GetParam().segment);
+  EXPECT_EQ(ScreenRow(0), "  " + GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Markup, Segments,
+                         ::testing::Values(SegmentCase{0, "ab_cd_ef"}, SegmentCase{1, "ab"}, SegmentCase{2, "cd"},
+                                           SegmentCase{3, "ab_cd_ef"}));
+
+TEST_F(Markup, BetweenMarkersNeedsItsOutputPlace) {
+  Row(1, "@Dxxab@");
+  shell::ShowFrame(slot_);
+  toolkit::ConsoleClearScreen();
+  toolkit::ConsoleGotoRowCol(3, 3);
+  shell::PrintBetweenMarkers(slot_, '1', 0, 0, 'D', 'x', 0);
+  EXPECT_EQ(ScreenRow(3), "") << "no output marker: nothing";
+}
+
+TEST_F(Markup, ClearFieldBlanksTheField) {
+  Row(0, "@I1@");
+  Row(1, "@Hxxa_b@   next");
+  Row(2, "@Hyyc_d@");
+  shell::ShowFrame(slot_);
+  for (int row = 0; row < 3; ++row) {
+    toolkit::ConsoleGotoRowCol(row, 0);
+    for (int c = 0; c < 80; ++c) toolkit::ConsolePutChar('X');
+  }
+  shell::ClearField(slot_, 'I', '1');
+  EXPECT_EQ(ScreenRow(0), "  " + std::string(78, 'X'));
+  EXPECT_EQ(ScreenAttr(0, 0), 0x1E);
+  shell::ClearField(slot_, 'H', 'x');
+  // The content "a_b@  " holds an input-slot character: the blanking goes on
+  // over the blank after it, up to "next".
+  EXPECT_EQ(ScreenRow(1), std::string(7, ' ') + std::string(73, 'X'));
+  shell::ClearField(slot_, 'H', 'y');
+  EXPECT_EQ(ScreenRow(2), "") << "nothing follows: the line is cleared";
+}
+
+TEST_F(Markup, BoxesDrawnOnceAndOnlyWhenComplete) {
+  Row(0, "@R1=@    @R1=@  @R2 @  @R2 @");
+  Row(3, "@R1=@    @R1=@  @R2 @  @R2 @");
+  Row(5, "@R3-@");
+  shell::ShowFrame(slot_);
+  EXPECT_EQ(ScreenRow(0), "╔════════════╗");
+  EXPECT_EQ(ScreenRow(1), "║            ║");
+  EXPECT_EQ(ScreenRow(3), "╚════════════╝");
+  // The blank box is drawn in the start-up frame colours.
+  EXPECT_EQ(ScreenAttr(1, 16), 0x1E);
+  toolkit::ConsoleGotoRowCol(0, 0);
+  for (int c = 0; c < 14; ++c) toolkit::ConsolePutChar('.');
+  shell::DrawBoxes(slot_, 'R');
+  EXPECT_EQ(ScreenRow(0).substr(0, 14), "..............") << "a box is drawn once";
+  EXPECT_EQ(ScreenRow(5), "") << "a single corner draws nothing";
+}
+
+// The attribute switches: the first toggles the bright bit, the second a
+// bit without visible effect, the fourth exchanges foreground and
+// background; each shows as a blank, in the old colours when its bit goes
+// on and in the new ones when it goes off.
+TEST_F(Markup, SwitchedCharacters) {
+  slot_.textAttributeFlags = 0;
+  toolkit::ConsoleSetForeground(6);
+  toolkit::ConsoleSetBackground(1);
+  toolkit::ConsoleGotoRowCol(0, 0);
+  for (char c : std::string("a~b!c&d~e&f")) shell::WriteSwitchedChar(slot_, std::uint8_t(c));
+  EXPECT_EQ(ScreenRow(0), "a b c d e f");
+  const int expected[11] = {0x16, 0x16, 0x1E, 0x1E, 0x1E, 0x1E, 0xE1, 0xE1, 0xE1, 0x1E, 0x1E};
+  for (int c = 0; c < 11; ++c) EXPECT_EQ(int(ScreenAttr(0, c)), expected[c]) << "column " << c;
+}
+
+TEST_F(Markup, StartupColoursFlag) {
+  toolkit::ConsoleSetForeground(6);
+  toolkit::ConsoleSetBackground(4);
+  slot_.textAttributeFlags = shell::kAttrStartupColours | shell::kAttrBright;
+  shell::SetTextColours(slot_);
+  EXPECT_EQ(toolkit::ConsoleGetForeground(), 14);
+  EXPECT_EQ(toolkit::ConsoleGetBackground(), 1);
+  slot_.textAttributeFlags = shell::kAttrBlink;  // the console keeps four bits: no blink
+  toolkit::ConsoleSetForeground(14);
+  shell::SetTextColours(slot_);
+  EXPECT_EQ(toolkit::ConsoleGetForeground(), 6);
+  EXPECT_EQ(toolkit::ConsoleGetBackground(), 1);
+}
+
+TEST_F(Markup, CommandWordsInEitherCaseAndInCyrillic) {
+  for (const char* word : {"TAB", "tab", "Tab", "ТАБ", "таб", "TAB   "}) {
+    std::string token = cp866::Text(word);
+    int number = 0, length = 0;
+    ASSERT_TRUE(shell::LookupCommandWord(slot_, reinterpret_cast<const std::uint8_t*>(token.data()),
+                                         int(token.size()), number, length))
+        << word;
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(length, 3);
+  }
+  for (const char* word : {"TA", "TABS", "   ", "ТФБ"}) {
+    std::string token = cp866::Text(word);
+    int number = 0, length = 0;
+    EXPECT_FALSE(shell::LookupCommandWord(slot_, reinterpret_cast<const std::uint8_t*>(token.data()),
+                                          int(token.size()), number, length))
+        << word;
+  }
+}
+
+TEST_F(Markup, NameListEntriesOverChunks) {
+  shell::StartupSettings settings;
+  std::vector<std::string> names;
+  for (int n = 0; n < 40; ++n) names.push_back("WORD" + std::to_string(n * 7));
+  for (const std::string& name : names) {
+    shell::AppendNameByte(settings.nameList, std::uint8_t(name.size()));
+    for (char c : name) shell::AppendNameByte(settings.nameList, std::uint8_t(c));
+    ++settings.nameCount;
+  }
+  ASSERT_GT(settings.nameList.chunks.size(), 1u);
+  slot_.settings = &settings;
+  for (int n = 1; n <= 40; ++n) {
+    std::array<std::uint8_t, 16> name{};
+    int length = 0;
+    ASSERT_TRUE(shell::GetNameListEntry(slot_, n, name, length));
+    EXPECT_EQ(std::string(name.begin(), name.begin() + length), names[std::size_t(n - 1)]);
+    int number = 0;
+    ASSERT_TRUE(shell::LookupCommandWord(slot_, name.data(), length, number, length));
+    EXPECT_EQ(number, n);
+  }
+  std::array<std::uint8_t, 16> name{};
+  int length = 0;
+  EXPECT_FALSE(shell::GetNameListEntry(slot_, 0, name, length));
+  EXPECT_FALSE(shell::GetNameListEntry(slot_, 41, name, length));
+}
+
+// The same frame written row by row and composed gives the same screen on
+// a cleared screen.
+TEST_F(Markup, ComposedAndRowByRowAgree) {
+  Row(0, "Заголовок кадра   с  пробелами    и полями");
+  Row(2, "Поле: @I1    @ конец  @O1@");
+  Row(4, "@R1-@      @R1-@");
+  Row(6, "@R1-@      @R1-@");
+  Row(23, "последняя строка" + std::string(64, '.'));
+  for (int c = 10; c < 20; ++c) (*slot_.colourPlane)[std::size_t(2 * 80 + c)] = 0x2F;
+  (*slot_.colourPlane)[3] = 0x4E;
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> screens[2];
+  for (int compose = 0; compose < 2; ++compose) {
+    slot_.compose = std::uint16_t(compose);
+    slot_.frameLoaded = 1;
+    shell::ShowFrame(slot_);
+    for (int i = 0; i < 25 * 80; ++i) {
+      screens[compose].push_back({pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2)),
+                                  pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2 + 1))});
+    }
+  }
+  for (int i = 0; i < 25 * 80; ++i) {
+    const auto [c0, a0] = screens[0][std::size_t(i)];
+    const auto [c1, a1] = screens[1][std::size_t(i)];
+    ASSERT_EQ(c0, c1) << "cell " << i;
+    // Blanks on the frame background may differ in their foreground only.
+    if (c0 != ' ' || (a0 >> 4) != 1 || (a1 >> 4) != 1) {
+      ASSERT_EQ(int(a0), int(a1)) << "cell " << i;
+    }
+  }
+  EXPECT_EQ(ScreenRow(2), "Поле:          конец");
+  EXPECT_EQ(ScreenAttr(2, 12), 0x2F) << "a coloured field shows in both";
+  EXPECT_EQ(ScreenRow(24), "");
+}
+
+}  // namespace
