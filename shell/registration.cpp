@@ -63,13 +63,21 @@ std::int16_t EditRegistrationField(Text80& text, int width, std::uint8_t options
   return control.exitKey;
 }
 
-void PrintArea(CourseSlot& slot, char letter) { PrintMarkerArea(FirstSlot(slot), std::uint8_t(letter)); }
+// Prints a text area of the registration frame from its start. An area
+// whose input slot placed a field is left unfinished; its progress must
+// not carry over into the next area.
+void PrintArea(CourseSlot& slot, char letter) {
+  CourseSlot& system = FirstSlot(slot);
+  system.areaResume = 0;
+  system.areaRun = 0;
+  PrintMarkerArea(system, std::uint8_t(letter));
+}
 
 // A text area with one input slot, printed around a name.
 void PrintAreaWithName(CourseSlot& slot, char letter, const EntryName& name) {
   PrintArea(slot, letter);
   WriteName8(name);
-  PrintArea(slot, letter);
+  PrintMarkerArea(FirstSlot(slot), std::uint8_t(letter));
 }
 
 void WriteText(std::string_view text) {

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The demo course played in a real terminal (tmux) from registration to the
+# end of its lesson, with a wrong and a right typed answer in Russian and a
+# key answer; then F8 ends the run with exit code 0 and the terminal is as
+# it was.
+# Usage: demo_tmux_test.sh PROGRAM COURSE_FOLDER (holding DEMO.VRX and VERANT.SYS)
+set -euo pipefail
+program="$(realpath "$1")"
+course="$(realpath "$2")"
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+work="$(mktemp -d)"
+socket="demo-test-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$course/DEMO.VRX" "$course/VERANT.SYS" "$work/"
+
+cat >"$work/run.sh" <<SCRIPT
+cd "$work"
+unset PC_FRONTEND PC_KEYS PC_SCREEN
+stty -a >before.txt
+"$program"
+echo \$? >rc.txt
+stty -a >after.txt
+sleep 600
+SCRIPT
+
+tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.sh"
+
+pane() { tmux -L "$socket" capture-pane -p -t t; }
+wait_for() {  # text, seconds
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    if pane | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"
+  echo "--- pane ---"
+  pane
+  return 1
+}
+keys() { tmux -L "$socket" send-keys -t t "$@"; }
+text() { tmux -L "$socket" send-keys -t t -l "$1"; }
+
+wait_for "Нажмите любую клавишу..." 20
+keys Enter
+wait_for "Обучающая программа: регистрация" 5
+text LINKS; keys Enter
+wait_for "Начать с кадра" 5
+keys Enter
+wait_for "Фамилия:" 5
+text "Петров"; keys Enter
+wait_for "Группа:" 5
+text "ТМ-21"; keys Enter
+wait_for "СТРОЕНИЕ РЫЧАЖНЫХ МЕХАНИЗМОВ" 5
+keys Enter
+wait_for "Вопрос 1." 5
+text "балка"; keys Enter
+wait_for "Неверно. Подумайте ещё раз" 5
+keys F1
+wait_for "РЕЗУЛЬТАТЫ РАБОТЫ" 5
+wait_for "Петров" 5
+keys Enter
+wait_for "Вопрос 1." 5
+# The field keeps the wrong answer: clear it and type the right one.
+keys Home; keys M-l
+text "стойка"; keys Enter
+wait_for "Вопрос 2." 5
+text "кривошип"; keys Enter
+wait_for "Вопрос 3." 5
+keys Up
+wait_for "Урок окончен. Нажмите Enter." 5
+keys Enter
+wait_for "ИТОГИ УРОКА" 5
+keys Enter; keys Enter
+wait_for "Обучающая программа: регистрация" 5
+keys F8
+for _ in $(seq 1 100); do [ -s "$work/rc.txt" ] && [ -s "$work/after.txt" ] && break; sleep 0.1; done
+[ -s "$work/after.txt" ] || { echo "the run did not end"; pane; exit 1; }
+
+rc="$(cat "$work/rc.txt")"
+[ "$rc" = 0 ] || { echo "exit code $rc, expected 0"; pane; exit 1; }
+diff "$work/before.txt" "$work/after.txt" || { echo "terminal settings changed"; exit 1; }
+[ "$(tmux -L "$socket" display -p -t t '#{alternate_on}')" = 0 ] || { echo "alternate screen left on"; exit 1; }
+echo "ok"
