@@ -146,7 +146,8 @@ void SetUpText(KernelState& k, std::uint8_t m) {
     k.bytesPerLine = 160;
     k.textColumns = 80;
   }
-  k.segment0 = 0xB800;
+  // Mode 7 lives at B000h on every adapter that has it; the other text modes at B800h.
+  k.segment0 = m == 7 ? 0xB000 : 0xB800;
   if (IsHerculesSystem(k)) {
     k.segment0 = 0xB000;
     k.pages = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine_fixture.h"
+#include "pc/text_screen.h"
 #include "toolkit/drawing.h"
 #include "toolkit/kernel.h"
 #include "toolkit/mouse.h"
@@ -181,6 +182,35 @@ TEST_F(Kernel_, TextPositionIsCheckedAndReachesBiosAndCrtc) {
   int low = M().In(0x3D5);
   EXPECT_EQ(high * 256 + low, 24 * 80 + 79);
 }
+
+// What the display shows, as the stand-in's own scan-out reads it from video
+// memory and the CRTC: the written character and the hardware cursor after it.
+struct ShownTextCase {
+  const char* name;
+  pc::Adapter adapter;
+  std::uint8_t mode;
+};
+
+class ShownText : public MachineTest, public ::testing::WithParamInterface<ShownTextCase> {};
+
+TEST_P(ShownText, CharacterAndCursorAppearWhereWritten) {
+  const ShownTextCase& c = GetParam();
+  PowerOn(c.adapter);
+  ASSERT_EQ(SetVideoMode(c.mode), 0);
+  ASSERT_EQ(SetTextPosition(2, 5), 0);
+  WriteCharRepeat('Q', 1);
+  pc::TextScreen shown = pc::ReadShownScreen(M());
+  EXPECT_EQ(shown.chars[2 * pc::TextScreen::kColumns + 5], 'Q');
+  EXPECT_EQ(shown.cursorRow, 2);
+  EXPECT_EQ(shown.cursorColumn, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShownText,
+                         ::testing::Values(ShownTextCase{"Vga3", pc::Adapter::Vga, 3},
+                                           ShownTextCase{"Vga7", pc::Adapter::Vga, 7},
+                                           ShownTextCase{"Ega7", pc::Adapter::Ega, 7},
+                                           ShownTextCase{"Hercules3", pc::Adapter::Hercules, 3}),
+                         [](const ::testing::TestParamInfo<ShownTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Kernel_, WriteCharRepeatStopsAtTheLastColumn) {
   ASSERT_EQ(SetVideoMode(3), 0);
