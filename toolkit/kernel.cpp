@@ -90,8 +90,9 @@ void RecomputeColours(KernelState& k) {
   k.attribute = std::uint8_t(k.background * 16 + k.foreground);
 }
 
+// The CRTC counts cells of the mode's own row width, 40 in modes 0 and 1.
 void ProgramCursor(const KernelState& k) {
-  std::uint16_t pos = std::uint16_t(k.cursorRow * 80 + k.cursorColumn + BiosWord(bda::kPageStart) / 2);
+  std::uint16_t pos = std::uint16_t(k.cursorRow * k.textColumns + k.cursorColumn + BiosWord(bda::kPageStart) / 2);
   Hardware().OutWord(k.crtcPort, std::uint16_t((pos & 0xFF00) | 0x0E));
   Hardware().OutWord(k.crtcPort, std::uint16_t((pos << 8) | 0x0F));
 }

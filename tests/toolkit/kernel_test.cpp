@@ -207,6 +207,8 @@ TEST_P(ShownText, CharacterAndCursorAppearWhereWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShownText,
                          ::testing::Values(ShownTextCase{"Vga3", pc::Adapter::Vga, 3},
+                                           ShownTextCase{"Vga1", pc::Adapter::Vga, 1},
+                                           ShownTextCase{"Cga0", pc::Adapter::Cga, 0},
                                            ShownTextCase{"Vga7", pc::Adapter::Vga, 7},
                                            ShownTextCase{"Ega7", pc::Adapter::Ega, 7},
                                            ShownTextCase{"Hercules3", pc::Adapter::Hercules, 3}),
