@@ -3,7 +3,9 @@
 // screen. PROBE_SECTION and PROBE_FRAME name the frames; the markers the
 // frame left go to the file PROBE_MARKERS, one a line:
 // "kind number row column length third fourth" (the number of an input
-// slot as a decimal, of other kinds as its character).
+// slot as a decimal, of other kinds as its character). PROBE_SLOTS names a
+// file for the slots: "slots COUNT", then per slot "slot I FRAME PAGE
+// COUNT |SECTION|START|SYSTEM|".
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -33,12 +35,28 @@ void WriteMarkers(const shell::CourseSlot& slot, const char* path) {
   }
 }
 
+std::string Text8(const shell::EntryName& name) { return std::string(name.data(), name.size()); }
+
+void WriteSlots(const shell::SlotTable& table, const char* path) {
+  if (path == nullptr) return;
+  std::ofstream out(path);
+  out << "slots " << table.count << '\n';
+  for (std::size_t i = 0; i < table.slots.size(); ++i) {
+    const shell::CourseSlot* slot = table.slots[i];
+    if (slot == nullptr) continue;
+    out << "slot " << i + 1 << ' ' << slot->currentFrame << ' ' << slot->videoPage << ' ' << slot->slotCount << " |"
+        << Text8(slot->sectionName) << '|' << Text8(slot->startSection) << '|' << Text8(slot->systemSection)
+        << "|\n";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   pc::Boot(argc, argv);
   shell::ShellGlobals& shell = shell::TheShell();
   shell::ShellStartup(shell::kModuleName, shell.slotTable, shell.slotTable.count);
+  WriteSlots(shell.slotTable, std::getenv("PROBE_SLOTS"));
   shell::CourseSlot& first = *shell.slotTable.slots[0];
   // PROBE_FRAME: one frame number, or several separated by commas, shown in turn.
   const char* frames = std::getenv("PROBE_FRAME");
