@@ -17,15 +17,13 @@
 #include "coursebuild.h"
 #include "cp866/cp866.h"
 #include "headless.h"
+#include "lesson_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using namespace lesson_fixture;
 
 // Lesson sections of the fixture course, after the demo's system section.
 const char* kLessonSections = R"(
@@ -135,16 +133,6 @@ section STUDENT
     |  STUDENT-END
 )";
 
-std::string FixtureDescription(int spare) {
-  std::string demo = ReadFile(fs::path(SOURCE_DIR) / "courses/demo/demo.course");
-  return demo + kLessonSections + "\nspare " + std::to_string(spare) + "\n";
-}
-
-// Registration in the normal mode: section, frame 1, surname and group.
-std::string Register(const std::string& section) {
-  return "Enter\ntext:" + section + "\nEnter\nEnter\ntext:PETROV\nEnter\ntext:TM-21\nEnter\n";
-}
-
 struct Expect {
   int snap;          // index of the snap, -1 the final screen
   std::string text;  // UTF-8
@@ -162,50 +150,11 @@ struct LessonCase {
 
 void PrintTo(const LessonCase& c, std::ostream* os) { *os << c.name; }
 
-// A folder of its own with the demo's start-up file and the fixture course.
-class LessonFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lesson_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::copy_file(fs::path(SOURCE_DIR) / "courses/demo/VERANT.SYS", dir_ / "VERANT.SYS");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void BuildCourse(int spare = 8) {
-    coursebuild::Course course = coursebuild::ParseDescription(FixtureDescription(spare));
-    std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(course);
-    std::ofstream out(dir_ / "DEMO.VRX", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  std::string Course() const { return ReadFile(dir_ / "DEMO.VRX"); }
-
-  headless::Result Play(const std::vector<std::string>& args, const std::string& keys,
-                        const std::map<std::string, std::string>& env = {}) {
-    headless::Options options;
-    options.args = args;
-    options.keys = keys;
-    options.env = env;
-    options.workDir = dir_.string();
-    return headless::Run(LESSON_HOST, options);
-  }
-
-  fs::path dir_;
-};
-
 class LessonRun : public LessonFolder, public ::testing::WithParamInterface<LessonCase> {};
-
-const headless::Screen* ScreenOf(const headless::Result& r, int snap) {
-  if (snap < 0) return r.final ? &*r.final : nullptr;
-  return std::size_t(snap) < r.snaps.size() ? &r.snaps[std::size_t(snap)] : nullptr;
-}
 
 TEST_P(LessonRun, ScreensAndExitCode) {
   const LessonCase& c = GetParam();
-  BuildCourse();
+  BuildCourse(kLessonSections);
   headless::Result r = Play(c.args, c.keys, c.env);
   ASSERT_TRUE(r.final.has_value()) << r.stderrText;
   EXPECT_EQ(r.exitCode, c.exitCode) << r.final->Text();
@@ -304,7 +253,7 @@ class SavedStateRun : public LessonFolder {};
 const char* kStopOnQuestionTwo = "text:x\nEnter\ntext:right\nEnter\nF3\ntext:y\n";
 
 TEST_F(SavedStateRun, StopWritesThePositionAndTheNextStartResumes) {
-  BuildCourse();
+  BuildCourse(kLessonSections);
   headless::Result stop = Play({}, Register("ONE") + kStopOnQuestionTwo);
   ASSERT_EQ(stop.exitCode, 0) << (stop.final ? stop.final->Text() : stop.stderrText);
   SavedOnDisk saved = ReadSaved(Course());
@@ -341,7 +290,7 @@ TEST_F(SavedStateRun, StopWritesThePositionAndTheNextStartResumes) {
 }
 
 TEST_F(SavedStateRun, VariablesComeBackAndRGivesTheExitCode) {
-  BuildCourse();
+  BuildCourse(kLessonSections);
   ASSERT_EQ(Play({}, Register("ONE") + kStopOnQuestionTwo).exitCode, 0);
   std::string file = Course();
   SavedOnDisk saved = ReadSaved(file);
@@ -366,7 +315,7 @@ TEST_F(SavedStateRun, VariablesComeBackAndRGivesTheExitCode) {
 }
 
 TEST_F(SavedStateRun, OptionNStartsFreshAndKeepsTheRecord) {
-  BuildCourse();
+  BuildCourse(kLessonSections);
   ASSERT_EQ(Play({}, Register("ONE") + kStopOnQuestionTwo).exitCode, 0);
   const std::string before = Course();
   headless::Result fresh = Play({"VERANT,,,,X/N"}, "Enter\nsnap\nF8\n");
@@ -377,7 +326,7 @@ TEST_F(SavedStateRun, OptionNStartsFreshAndKeepsTheRecord) {
 }
 
 TEST_F(SavedStateRun, OptionCDeletesTheRecordWithoutALesson) {
-  BuildCourse();
+  BuildCourse(kLessonSections);
   ASSERT_EQ(Play({}, Register("ONE") + kStopOnQuestionTwo).exitCode, 0);
   int number = ReadSaved(Course()).number;
   ASSERT_GT(number, 0);
@@ -391,7 +340,7 @@ TEST_F(SavedStateRun, OptionCDeletesTheRecordWithoutALesson) {
 }
 
 TEST_F(SavedStateRun, EndedRunDeletesTheRecord) {
-  BuildCourse();
+  BuildCourse(kLessonSections);
   ASSERT_EQ(Play({}, Register("ONE") + kStopOnQuestionTwo).exitCode, 0);
   // Resume, finish the lesson (frame 3, then the last frame), end with F8.
   headless::Result end = Play({}, "Enter\ntext:right\nEnter\nEnter\nEnter\nEnter\nEnter\nF8\n");
@@ -400,14 +349,14 @@ TEST_F(SavedStateRun, EndedRunDeletesTheRecord) {
 }
 
 TEST_F(SavedStateRun, NoFreeRecordEndsWithCode33) {
-  BuildCourse(0);
+  BuildCourse(kLessonSections, 0);
   const std::string before = Course();
   EXPECT_EQ(Play({}, Register("ONE") + "F3\ntext:y\n").exitCode, 33);
   EXPECT_EQ(ReadSaved(Course()).number, 0);
 }
 
 TEST_F(SavedStateRun, ResumedRunWithAWrongPasswordEndsAndKeepsTheRecord) {
-  BuildCourse();
+  BuildCourse(kLessonSections);
   ASSERT_EQ(Play({"VERANT,LOCKED"}, "Enter\ntext:key\nF3\ntext:y\n").exitCode, 0);
   const std::string before = Course();
   ASSERT_GT(ReadSaved(before).number, 0);
@@ -423,7 +372,7 @@ TEST_F(SavedStateRun, ResumedRunWithAWrongPasswordEndsAndKeepsTheRecord) {
 }
 
 TEST_F(SavedStateRun, ResumedFrameThatDoesNotExistStartsAtFrameOne) {
-  BuildCourse();
+  BuildCourse(kLessonSections);
   ASSERT_EQ(Play({}, Register("ONE") + kStopOnQuestionTwo).exitCode, 0);
   std::string file = Course();
   int number = ReadSaved(file).number;
