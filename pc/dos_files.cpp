@@ -165,7 +165,6 @@ void DeviceInformation(Machine& m, Regs& r) {
   Succeed(r);
 }
 
-// Console input through DOS: an extended key comes as 00h, then its scan code.
 }  // namespace pc::dos
 
 namespace pc {
