@@ -5,7 +5,6 @@
 
 #include "calclib.h"
 #include "din.h"
-#include "fields.h"
 #include "screen.h"
 
 namespace dynamics {

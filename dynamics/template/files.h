@@ -3,31 +3,25 @@
 // calculation) and the hand-over file.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "handover.h"
+#include "report_file.h"
+#include "screen_text.h"
 
 namespace dynamics {
 
-// A file name typed at ROW, COL: at most 13 characters, trimmed of blanks;
-// an empty line is refused and asked again. CP866 bytes.
-std::string AskFileName(std::int32_t row, std::int32_t col);
-
-// The host path of a typed DOS name.
-std::string HostPathOf(const std::string& dosName);
-
-// True when two typed names lead to the same host file.
-bool SameFile(const std::string& dosName1, const std::string& dosName2);
+using calcprog::AskFileName;
+using calcprog::HostPathOf;
+using calcprog::SameFile;
 
 class OutputFiles {
  public:
   OutputFiles() = default;
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
-  ~OutputFiles();
 
   // Closes both files before the names are asked again: the report as it
   // stands, the hand-over file with its end mark.
@@ -46,7 +40,7 @@ class OutputFiles {
                      const handover::HandOverPosition* positions);
 
  private:
-  std::FILE* report_ = nullptr;
+  calcprog::ReportFile report_;
   std::string reportName_;
   std::string handOverName_;
   handover::Writer handOver_;

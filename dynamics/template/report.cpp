@@ -1,6 +1,5 @@
 #include "report.h"
 
-#include "fields.h"
 #include "screen.h"
 
 namespace dynamics {

@@ -1,29 +1,27 @@
-// Small wrappers over the calculation library's console routines for the
-// system's texts, which stand in the source as UTF-8 literals.
+// The dynamics programs' names for the shared screen helpers and number
+// fields, and the two console wrappers only they use.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "number_text.h"
+#include "screen_text.h"
 
 namespace dynamics {
 
-// The CP866 bytes of a UTF-8 text.
-std::string Cp(std::string_view utf8);
-
-// Shows a text at ROW, COL.
-void Show(std::int32_t row, std::int32_t col, std::string_view utf8);
+using calcprog::AskToCorrect;
+using calcprog::AskYes;
+using calcprog::Blanks;
+using calcprog::Cp;
+using calcprog::Fixed;
+using calcprog::Integer;
+using calcprog::Show;
 
 // A real typed after `prompt` at ROW, COL, without limits.
 float AskReal(std::string_view prompt, std::int32_t row, std::int32_t col);
 
-// A yes/no question ("Y:N"); true for Y.
-bool AskYes(std::string_view question, std::int32_t row, std::int32_t col);
-
 // The bell with the usual short pause.
 void Bell();
-
-// "исправьте, пожалуйста, ошибку и повторите ввод" at ROW, column 18.
-void AskToCorrect(std::int32_t row);
 
 }  // namespace dynamics

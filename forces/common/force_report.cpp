@@ -1,9 +1,5 @@
 #include "force_report.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "dospath.h"
 #include "report_fields.h"
 #include "screen.h"
 
@@ -98,37 +94,5 @@ std::string TableRowStart(int blanks, const ForceData& data, int i) {
 }
 
 std::string SingularRowText() { return Blanks(3) + Cp("система уравнений вырождена"); }
-
-ReportFile::~ReportFile() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-bool ReportFile::Create(std::string_view cp866Name) {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = std::fopen(HostPathOf(cp866Name).c_str(), "wb");
-  return file_ != nullptr;
-}
-
-bool ReportFile::WriteAndClose(const Lines& lines) {
-  if (file_ == nullptr) return false;
-  bool ok = true;
-  for (const std::string& line : lines) {
-    const std::string record = line + "\r\n";
-    if (std::fwrite(record.data(), 1, record.size(), file_) != record.size()) ok = false;
-  }
-  if (std::fclose(file_) != 0) ok = false;
-  file_ = nullptr;
-  return ok;
-}
-
-std::string HostPathOf(std::string_view cp866Name) { return pc::HostPath(cp866Name); }
-
-bool SameFile(std::string_view cp866A, std::string_view cp866B) {
-  const std::string a = HostPathOf(cp866A);
-  const std::string b = HostPathOf(cp866B);
-  if (a == b) return true;
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
 
 }  // namespace forces

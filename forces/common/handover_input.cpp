@@ -37,27 +37,27 @@ namespace {
 
 void ShowNotFound(std::string_view name) {
   calclib::PLI(Cp("Указанный Вами файл  "), 10, 18, name, Cp(" не найден!"));
-  Put(11, 7, "Проверьте, пожалуйста, еще раз наличие этого файла на Вашей дискете");
-  Put(12, 7, "(для этого Вам нужно выйти из программы и потом загрузить ее вновь)");
-  Put(13, 23, "и правильно укажите его полное имя.");
+  Show(11, 7, "Проверьте, пожалуйста, еще раз наличие этого файла на Вашей дискете");
+  Show(12, 7, "(для этого Вам нужно выйти из программы и потом загрузить ее вновь)");
+  Show(13, 23, "и правильно укажите его полное имя.");
   AskEnter("для выхода из программы нажмите Enter", 17, 22);
 }
 
 void ShowUnusable(std::string_view name, std::string_view reasonUtf8) {
   calclib::PLI(Cp("Указанный Вами файл  "), 10, 18, name, Cp(" прочитать нельзя:"));
-  Put(11, 7, reasonUtf8);
-  Put(13, 7, "Выполните, пожалуйста, динамический анализ механизма еще раз");
-  Put(14, 7, "или укажите другой файл, загрузив программу вновь.");
+  Show(11, 7, reasonUtf8);
+  Show(13, 7, "Выполните, пожалуйста, динамический анализ механизма еще раз");
+  Show(14, 7, "или укажите другой файл, загрузив программу вновь.");
   AskEnter("для выхода из программы нажмите Enter", 17, 22);
 }
 
 // A report name equal to the hand-over file's would overwrite the data.
 void KeepReportApart(std::string& reportName, std::string_view handoverName) {
   while (SameFile(reportName, handoverName)) {
-    Put(10, 10, "Внимание! Файл результатов не может совпадать с этим файлом.");
-    Put(11, 10, "Введите другое имя файла для сохранения результатов:");
+    Show(10, 10, "Внимание! Файл результатов не может совпадать с этим файлом.");
+    Show(11, 10, "Введите другое имя файла для сохранения результатов:");
     calclib::CLRSTR(12, 35, 0);
-    reportName = ReadFileName(12, 35);
+    reportName = AskFileName(12, 35);
     calclib::ERASE(10, 1);
   }
 }
@@ -66,11 +66,11 @@ void KeepReportApart(std::string& reportName, std::string_view handoverName) {
 
 bool ReadHandOverFile(const MechanismTexts& texts, std::string& reportName, ForceData& data) {
   calclib::CLRPAG();
-  Put(4, 6, "Внимание! Исходные данные будут считываться из вспомогательного файла");
-  Put(5, 2, "с расширением \"fpd\", созданного Вами на этапе динамического анализа механизма.");
-  Put(7, 12,
+  Show(4, 6, "Внимание! Исходные данные будут считываться из вспомогательного файла");
+  Show(5, 2, "с расширением \"fpd\", созданного Вами на этапе динамического анализа механизма.");
+  Show(7, 12,
       "Введите полное имя этого файла (например, " + std::string(texts.handoverExample) + "):");
-  const std::string name = ReadFileName(8, 35);
+  const std::string name = AskFileName(8, 35);
   KeepReportApart(reportName, name);
 
   handover::HandOverData file;
@@ -107,7 +107,7 @@ void ShowConsoleLines(const Lines& lines) {
 }
 
 void ShowDataRead(const MechanismTexts& texts, const ForceData& data) {
-  Put(13, 16, "Будете выводить на экран исходные данные? (Y/N)");
+  Show(13, 16, "Будете выводить на экран исходные данные? (Y/N)");
   if (calclib::INREP("", "Y:N", 13, 64) != 1) return;
   do {
     calclib::CLRPAG();
@@ -117,7 +117,7 @@ void ShowDataRead(const MechanismTexts& texts, const ForceData& data) {
     calclib::CLRPAG();
     ShowConsoleLines(DataPage2(data));
     calclib::ERASE(19, 1);
-    Put(21, 10, "Вывод исходных данных закончен. Хотите его повторить? (Y/N)");
+    Show(21, 10, "Вывод исходных данных закончен. Хотите его повторить? (Y/N)");
   } while (calclib::INREP("", "Y:N", 21, 70) == 1);
 }
 

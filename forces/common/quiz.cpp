@@ -15,12 +15,12 @@ bool PairReplyIsRight(std::string_view reply, const PairQuizItem& item) {
 
 namespace {
 
-void RightAnswer(int row) { Put(row, 31, "ОТВЕТ  ПРАВИЛЬНЫЙ !"); }
-void WrongAnswer(int row) { Put(row, 32, "ОТВЕТ  НЕВЕРНЫЙ !"); }
+void RightAnswer(int row) { Show(row, 31, "ОТВЕТ  ПРАВИЛЬНЫЙ !"); }
+void WrongAnswer(int row) { Show(row, 32, "ОТВЕТ  НЕВЕРНЫЙ !"); }
 
 void AskQuestion1(const MechanismTexts& texts) {
-  Put(4, 6, "Вопрос 1)     Укажите общее число неизвестных, подлежащих определению");
-  Put(5, 20, "при силовом расчете данного механизма:");
+  Show(4, 6, "Вопрос 1)     Укажите общее число неизвестных, подлежащих определению");
+  Show(5, 20, "при силовом расчете данного механизма:");
   const std::int32_t answer = calclib::JINPU("", 5, 62, 0, 0);
   if (answer >= texts.question1Low && answer <= texts.question1High) {
     RightAnswer(7);
@@ -28,19 +28,19 @@ void AskQuestion1(const MechanismTexts& texts) {
     WrongAnswer(7);
   }
   calclib::BEL(1, 2);
-  Put(9, 7, "Число неизвестных, подлежащих определению при силовом расчете, равно");
-  Put(10, 6, "общему числу неизвестных компонент реакций в кинематических парах плюс");
-  Put(11, 8, "уравновешивающий момент (или сила), приложенный к входному звену.");
-  Put(12, 2, "Так как данный механизм содержит 7 кинематических пар и  все они одноподвижные");
-  Put(13, 3, "(т.е. дают по 2 неизвестные компоненты реакций), то общее число неизвестных,");
-  for (const TextAt& line : texts.question1Explanation) Put(line.row, line.col, line.text);
+  Show(9, 7, "Число неизвестных, подлежащих определению при силовом расчете, равно");
+  Show(10, 6, "общему числу неизвестных компонент реакций в кинематических парах плюс");
+  Show(11, 8, "уравновешивающий момент (или сила), приложенный к входному звену.");
+  Show(12, 2, "Так как данный механизм содержит 7 кинематических пар и  все они одноподвижные");
+  Show(13, 3, "(т.е. дают по 2 неизвестные компоненты реакций), то общее число неизвестных,");
+  for (const TextAt& line : texts.question1Explanation) Show(line.row, line.col, line.text);
   AskEnter("для продолжения нажмите Enter", 21, 26);
   calclib::ERASE(8, 1);
 }
 
 void AskPair(const PairQuizItem& item, int k) {
   const int row = 12 + k;
-  Put(row, item.prismatic ? 15 : 17, item.label);
+  Show(row, item.prismatic ? 15 : 17, item.label);
   while (true) {
     calclib::CLRSTR(row, 54, 0);
     std::array<char, 10> field{};
@@ -55,16 +55,16 @@ void AskPair(const PairQuizItem& item, int k) {
       return;
     }
     if (!item.explanation.empty()) {
-      for (const TextAt& line : item.explanation) Put(line.row, line.col, line.text);
+      for (const TextAt& line : item.explanation) Show(line.row, line.col, line.text);
       calclib::BEL(1, 2);
-      Put(item.retryRow, 21, "исправьте, пожалуйста, введенные данные");
+      Show(item.retryRow, 21, "исправьте, пожалуйста, введенные данные");
       continue;
     }
     const std::string answer = Cp(item.answer);
     calclib::PLI(Cp("ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   "), row + 2,
                  answer.size() == 7 ? 17 : 16, answer, "");
     calclib::BEL(1, 2);
-    PutCorrectPlease(row + 3);
+    AskToCorrect(row + 3);
   }
 }
 
@@ -72,23 +72,23 @@ void AskPair(const PairQuizItem& item, int k) {
 
 void RunTest(const MechanismTexts& texts) {
   calclib::CLRPAG();
-  Put(2, 6, "Прежде, чем переходить к вводу исходных данных, выполните, пожалуйста,");
-  Put(3, 32, "небольшой  Т Е С Т");
+  Show(2, 6, "Прежде, чем переходить к вводу исходных данных, выполните, пожалуйста,");
+  Show(3, 32, "небольшой  Т Е С Т");
   AskQuestion1(texts);
-  Put(9, 6, "Вопрос 2)     Перечислите неизвестные компоненты сил (моментов), подлежа-");
-  Put(10, 20, "щие определению при силовом расчете данного механизма");
-  Put(11, 3, texts.quizExample);
+  Show(9, 6, "Вопрос 2)     Перечислите неизвестные компоненты сил (моментов), подлежа-");
+  Show(10, 20, "щие определению при силовом расчете данного механизма");
+  Show(11, 3, texts.quizExample);
   for (int k = 1; k <= 7; ++k) AskPair(texts.pairs[k - 1], k);
-  Put(21, 26, "Т Е С Т   закончен,  спасибо.");
+  Show(21, 26, "Т Е С Т   закончен,  спасибо.");
   AskEnter("для продолжения нажмите Enter", 23, 26);
 }
 
 void AskNeglectedInertia(const MechanismTexts& texts) {
   calclib::CLRPAG();
-  Put(5, 20, "Теперь ОТВЕТЬТЕ, пожалуйста, на ВОПРОС:");
-  Put(7, 5, "нужно ли при силовом расчете механизма вводить значения моментов инерции");
+  Show(5, 20, "Теперь ОТВЕТЬТЕ, пожалуйста, на ВОПРОС:");
+  Show(7, 5, "нужно ли при силовом расчете механизма вводить значения моментов инерции");
   if (!texts.neglectedLabel.text.empty()) {
-    Put(texts.neglectedLabel.row, texts.neglectedLabel.col, texts.neglectedLabel.text);
+    Show(texts.neglectedLabel.row, texts.neglectedLabel.col, texts.neglectedLabel.text);
   }
   const bool yes = AskYes(texts.neglectedPrompt, 8, texts.neglectedColumn);
   if (yes) {
@@ -97,7 +97,7 @@ void AskNeglectedInertia(const MechanismTexts& texts) {
     RightAnswer(10);
   }
   calclib::BEL(1, 2);
-  for (const TextAt& line : texts.neglectedExplanation) Put(line.row, line.col, line.text);
+  for (const TextAt& line : texts.neglectedExplanation) Show(line.row, line.col, line.text);
   AskEnter("для продолжения нажмите Enter", 20, 26);
 }
 

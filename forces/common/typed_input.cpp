@@ -15,12 +15,12 @@ bool ValueCheck::Accepts(float v) const {
 
 void DimensionScreenHeading(int introColumn) {
   calclib::CLRPAG();
-  Put(2, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX");
-  Put(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака");
-  Put(5, introColumn,
+  Show(2, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX");
+  Show(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака");
+  Show(5, introColumn,
       "в декартовой системе, начало которой совпадает с осью A вращения кривошипа 1,");
-  Put(6, 14, "а длины звеньев задаются в абсолютном значении величин.");
-  Put(8, 4, "Координаты неподвижного шарнира A:                 XA = 0.;  YA = 0.");
+  Show(6, 14, "а длины звеньев задаются в абсолютном значении величин.");
+  Show(8, 4, "Координаты неподвижного шарнира A:                 XA = 0.;  YA = 0.");
 }
 
 float ReadDimension(std::string_view prompt, int row, int col) {
@@ -34,19 +34,19 @@ namespace {
 
 void InputDirectionAndCount(ForceData& data) {
   calclib::CLRPAG();
-  Put(3, 15, "Задайте направление вращения входного звена:  T = ");
-  Put(4, 19, "(против хода часовой стрелки:    T = +1.,");
-  Put(5, 19, " по ходу часовой стрелки:        T = -1.)");
+  Show(3, 15, "Задайте направление вращения входного звена:  T = ");
+  Show(4, 19, "(против хода часовой стрелки:    T = +1.,");
+  Show(5, 19, " по ходу часовой стрелки:        T = -1.)");
   do {
     while (true) {
       calclib::CLRSTR(3, 65, 0);
       data.T = calclib::RINPU("", 3, 65, 0, 0);
       if (data.T == 1.0f || data.T == -1.0f) break;
-      Put(7, 24, "Вы ввели неправильное значение T !");
-      PutCorrectPlease(8);
+      Show(7, 24, "Вы ввели неправильное значение T !");
+      AskToCorrect(8);
     }
     calclib::ERASE(7, 1);
-    Put(7, 14, "Введите число S расчетных положений механизма:  S = ");
+    Show(7, 14, "Введите число S расчетных положений механизма:  S = ");
     // The position lists hold 37 entries.
     data.S = calclib::JINPU("", 7, 66, 1, kMaxPositions);
   } while (AskYes("Будете корректировать параметры  T  и  S ?  (Y/N) ", 9, 16));
@@ -56,21 +56,21 @@ void InputWeights(const ForceMechanism& mechanism, ForceData& data) {
   const MechanismTexts& texts = mechanism.Texts();
   do {
     calclib::ERASE(9, 1);
-    Put(10, 16, "BBEДИTE ЗНАЧЕНИЯ СИЛ ТЯЖЕСТИ ЗВЕНЬЕВ В НЬЮТОНАХ");
+    Show(10, 16, "BBEДИTE ЗНАЧЕНИЯ СИЛ ТЯЖЕСТИ ЗВЕНЬЕВ В НЬЮТОНАХ");
     for (int k = 1; k <= 5; ++k) {
       const int row = 10 + 2 * k;
       const int col = k >= 4 ? 45 : 48;
       const std::string name(texts.linkNames[k - 1]);
-      Put(row, 23, "вес " + name + ":");
+      Show(row, 23, "вес " + name + ":");
       const ValueCheck check = mechanism.WeightCheck(k, data);
       const std::string prompt = "G" + std::to_string(k) + " = ";
       while (true) {
         calclib::CLRSTR(row, col, 0);
         data.G[k - 1] = calclib::RINPU(prompt, row, col, 0, 0);
         if (check.Accepts(data.G[k - 1])) break;
-        Put(row + 2, texts.weightMessageColumns[k - 1],
+        Show(row + 2, texts.weightMessageColumns[k - 1],
             "значение веса " + name + " рассчитано Вами НЕВЕРНО !");
-        PutCorrectPlease(row + 3);
+        AskToCorrect(row + 3);
       }
       calclib::ERASE(row + 1, 1);
     }
@@ -83,31 +83,31 @@ void InputInertia(const ForceMechanism& mechanism, ForceData& data) {
   data.inertia.assign(moments + 3, 0.0f);
   do {
     calclib::CLRPAG();
-    Put(texts.inertiaHeadingRow, 21, "BBEДИTE ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА");
+    Show(texts.inertiaHeadingRow, 21, "BBEДИTE ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА");
     for (int k = 1; k <= moments; ++k) {
       const InertiaItem& item = texts.centralMoments[k - 1];
-      Put(item.row, 8, item.label);
+      Show(item.row, 8, item.label);
       const ValueCheck check = mechanism.InertiaCheck(k, data);
       while (true) {
         calclib::CLRSTR(item.row, 63, 0);
         data.inertia[k - 1] = calclib::RINPU(Cp(item.prompt), item.row, 63, 0, 0);
         if (check.Accepts(data.inertia[k - 1])) break;
-        Put(item.row + 2, 14, item.message);
-        PutCorrectPlease(item.row + 3);
+        Show(item.row + 2, 14, item.message);
+        AskToCorrect(item.row + 3);
       }
       calclib::ERASE(item.row + 1, 1);
     }
-    Put(10, 8, "Приведенный момент инерции редуктора и");
-    Put(11, 20, "ротора электродвигателя  (кг.м^2)     :");
+    Show(10, 8, "Приведенный момент инерции редуктора и");
+    Show(11, 20, "ротора электродвигателя  (кг.м^2)     :");
     calclib::CLRSTR(11, 64, 0);
     data.inertia[moments] = calclib::RINPU("JR = ", 11, 64, 0, 0);
-    Put(13, 8, "Момент инерции JM дополнительного маховика,");
-    Put(14, 8, "устанавливаемого на главном валу машины  (кг.м^2) :");
-    Put(16, 9, "Внимание! Если перед силовым расчетом механизма Вы НЕ выполнили");
-    Put(17, 5, "его динамический анализ и момент инерции JM маховика Вами НЕ рассчитан,");
-    Put(18, 19, "то можете принять его значение равным НУЛЮ;");
-    Put(20, 21, "в противном случае введите значение JM,");
-    Put(21, 23, "полученное при динамическом анализе.");
+    Show(13, 8, "Момент инерции JM дополнительного маховика,");
+    Show(14, 8, "устанавливаемого на главном валу машины  (кг.м^2) :");
+    Show(16, 9, "Внимание! Если перед силовым расчетом механизма Вы НЕ выполнили");
+    Show(17, 5, "его динамический анализ и момент инерции JM маховика Вами НЕ рассчитан,");
+    Show(18, 19, "то можете принять его значение равным НУЛЮ;");
+    Show(20, 21, "в противном случае введите значение JM,");
+    Show(21, 23, "полученное при динамическом анализе.");
     calclib::CLRSTR(14, 64, 0);
     data.inertia[moments + 1] = calclib::RINPU("JM = ", 14, 64, 0, 0);
   } while (AskYes("Будете корректировать инерционные параметры машины ? (Y/N) ", 23, 12));
@@ -141,7 +141,7 @@ void InputLawList(ForceData& data, int kind) {
         if (kind != 1 || AngularVelocityIsValid(value)) break;
         // The power balance divides by OM; a crank at rest has no such balance.
         calclib::SETCOL(3);
-        Put(24, 2, "OM должно быть больше нуля ! исправьте, пожалуйста, ошибку и повторите ввод");
+        Show(24, 2, "OM должно быть больше нуля ! исправьте, пожалуйста, ошибку и повторите ввод");
         calclib::BEL(3, 2);
         calclib::SETCOL(1);
         calclib::CLRSTR(24, 0, 0);
@@ -154,29 +154,29 @@ void InputLawList(ForceData& data, int kind) {
 void InputLawOfMotion(ForceData& data) {
   do {
     calclib::CLRPAG();
-    Put(2, 8, "ВВОД ЗАКОНА ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА и СИЛЫ ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ");
-    Put(4, 18, "Введите значения УГЛА ПОВОРОТА входного звена");
-    Put(5, 19, "для каждого положения механизма (в градусах)");
-    Put(6, 10, "<желательно - хотя и НЕ обязательно, чтобы начальное положение");
-    Put(7, 11, "механизма - No. 1 - соответствовало началу его рабочего хода>");
-    Put(8, 39, "FI");
-    Put(9, 38, "град.");
+    Show(2, 8, "ВВОД ЗАКОНА ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА и СИЛЫ ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ");
+    Show(4, 18, "Введите значения УГЛА ПОВОРОТА входного звена");
+    Show(5, 19, "для каждого положения механизма (в градусах)");
+    Show(6, 10, "<желательно - хотя и НЕ обязательно, чтобы начальное положение");
+    Show(7, 11, "механизма - No. 1 - соответствовало началу его рабочего хода>");
+    Show(8, 39, "FI");
+    Show(9, 38, "град.");
     InputLawList(data, 0);
     for (int row = 4; row <= 7; ++row) calclib::CLRSTR(row, 1, 0);
-    Put(5, 17, "Введите значения УГЛОВОЙ СКОРОСТИ входного звена");
-    Put(6, 20, "для каждого положения механизма (в рад/с)");
-    Put(8, 50, "OM");
-    Put(9, 49, "рад/с");
+    Show(5, 17, "Введите значения УГЛОВОЙ СКОРОСТИ входного звена");
+    Show(6, 20, "для каждого положения механизма (в рад/с)");
+    Show(8, 50, "OM");
+    Show(9, 49, "рад/с");
     InputLawList(data, 1);
-    Put(5, 16, "Введите значения УГЛОВОГО УСКОРЕНИЯ входного звена");
-    Put(6, 19, "для каждого положения механизма (в рад/с^2)");
-    Put(8, 60, "EP");
-    Put(9, 58, "рад/с^2");
+    Show(5, 16, "Введите значения УГЛОВОГО УСКОРЕНИЯ входного звена");
+    Show(6, 19, "для каждого положения механизма (в рад/с^2)");
+    Show(8, 60, "EP");
+    Show(9, 58, "рад/с^2");
     InputLawList(data, 2);
-    Put(5, 16, "  Введите значения СИЛЫ ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ   ");
-    Put(6, 18, "для каждого положения механизма  (в ньютонах)");
-    Put(8, 69, "Pc");
-    Put(9, 69, "H");
+    Show(5, 16, "  Введите значения СИЛЫ ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ   ");
+    Show(6, 18, "для каждого положения механизма  (в ньютонах)");
+    Show(8, 69, "Pc");
+    Show(9, 69, "H");
     InputLawList(data, 3);
   } while (
       AskYes("Будете корректировать введенный закон движения входного  звена ? (Y/N) ", 24, 6));

@@ -15,7 +15,7 @@
 #include "console.h"
 #include "dynam_run.h"
 #include "dynamics.h"
-#include "fields.h"
+#include "screen.h"
 
 namespace dyntest {
 namespace {

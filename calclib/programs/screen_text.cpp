@@ -1,0 +1,57 @@
+#include "screen_text.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "calclib.h"
+#include "console.h"
+#include "cp866.h"
+
+namespace calcprog {
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::string Cp(std::string_view utf8) { return cp866::Text(utf8); }
+
+void Show(std::int32_t row, std::int32_t col, std::string_view utf8) {
+  calclib::PLI(Cp(utf8), row, col, "", "");
+}
+
+bool AskYes(std::string_view question, std::int32_t row, std::int32_t col) {
+  return calclib::INREP(Cp(question), "Y:N", row, col) == 1;
+}
+
+void AskToCorrect(std::int32_t row) {
+  Show(row, 18, "исправьте, пожалуйста, ошибку и повторите ввод");
+}
+
+std::string AskFileName(std::int32_t row, std::int32_t col) {
+  std::array<char, 81> line{};
+  while (true) {
+    // RLINE leaves the length alone after a '$' line (the authors' screen).
+    const std::int32_t noLine = -1;
+    std::int32_t length = noLine;
+    calclib::RLINE("", line, length, ' ', row, col, kFileNameLimit + 1);
+    if (length == noLine) continue;
+    std::string name = Trimmed(std::string_view(line.data(), static_cast<std::size_t>(length)));
+    if (!name.empty()) return name;
+    // An empty line names no file: say so and ask again.
+    calclib::ERROR(0);
+    calclib::CLRSTR(row, col, length);
+  }
+}
+
+void EndProgram(int status) {
+  calclib::CurrentConsole().End(status);
+  std::exit(status);  // End does not return; this keeps the promise for the compiler
+}
+
+}  // namespace calcprog

@@ -1,0 +1,37 @@
+// Small helpers over the calculation library's console for the system's
+// texts, which stand in the source as UTF-8 literals and reach the console
+// as CP866 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace calcprog {
+
+// The CP866 bytes of a UTF-8 text.
+std::string Cp(std::string_view utf8);
+
+// Shows a text at ROW, COL.
+void Show(std::int32_t row, std::int32_t col, std::string_view utf8);
+
+// A yes/no question ("Y:N"); true for Y.
+bool AskYes(std::string_view question, std::int32_t row, std::int32_t col);
+
+// "исправьте, пожалуйста, ошибку и повторите ввод" at ROW, column 18.
+void AskToCorrect(std::int32_t row);
+
+// The longest file name the student may type.
+inline constexpr std::int32_t kFileNameLimit = 13;
+
+// A file name typed at ROW, COL with an empty prompt: at most 13
+// characters, trimmed of blanks. A '$' line (the authors' screen) is asked
+// again; an empty line gets the library's input error and is asked again.
+// CP866 bytes.
+std::string AskFileName(std::int32_t row, std::int32_t col);
+
+// Ends the program through the console (which restores the terminal) with
+// the exit status.
+[[noreturn]] void EndProgram(int status);
+
+}  // namespace calcprog
