@@ -575,8 +575,6 @@ void EndOfLessonScreen(CourseSlot& slot, int reason, const EntryName& section, i
     WriteDecimal(std::uint16_t(std::max(frame, 0)));
     PrintMarkerArea(system, area);
   }
-  // The rest of the area, part by part.
-  for (int part = 0; part < 8 && system.areaResume != 0; ++part) PrintMarkerArea(system, area);
   WaitKey();
 }
 
