@@ -2,6 +2,8 @@
 // reader of the test support code.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "headless.h"
 
 namespace {
@@ -61,6 +63,17 @@ TEST(HeadlessRun, KeysArriveOnTheScriptTimeline) {
   EXPECT_EQ(r.final->Trimmed(8), "key 4400 at 08:30:02.70");
   EXPECT_EQ(r.final->Trimmed(9), "key 2E03 at 08:30:02.80");
   EXPECT_EQ(r.final->Trimmed(10), "key 011B at 08:30:02.90");
+}
+
+TEST(HeadlessRun, SettingsOfTheTestProcessDoNotReachTheRun) {
+  setenv("PC_CLOCK", "2031-05-05T05:05:05", 1);
+  setenv("PC_ADAPTER", "ibm8514", 1);
+  headless::Result r = RunDemo("Esc", {"keys"});
+  unsetenv("PC_CLOCK");
+  unsetenv("PC_ADAPTER");
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_TRUE(r.final);
+  EXPECT_EQ(r.final->Trimmed(6), "key 011B at 10:00:00.10");  // the documented default clock
 }
 
 TEST(HeadlessRun, BadSettingsStopTheRunWithAMessage) {

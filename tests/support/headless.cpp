@@ -112,6 +112,10 @@ Result Run(const std::string& program, const Options& options) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // The run sees only the settings of its options, whatever the test
+    // process itself was started with (the font folder excepted).
+    for (const char* name : {"PC_CLOCK", "PC_ADAPTER"}) unsetenv(name);
+    for (char drive = 'A'; drive <= 'Z'; ++drive) unsetenv((std::string("PC_DRIVE_") + drive).c_str());
     setenv("PC_FRONTEND", "headless", 1);
     setenv("PC_KEYS", options.keys.c_str(), 1);
     setenv("PC_SCREEN", screenPath.c_str(), 1);

@@ -59,6 +59,8 @@ struct Result {
 // Runs `program` with PC_FRONTEND=headless and PC_STRICT=1 (an access the
 // stand-in does not emulate aborts the program, so a test sees it; set
 // PC_STRICT to 0 in `env` to let it carry on) and waits for it to end.
+// PC_CLOCK, PC_ADAPTER and PC_DRIVE_x of the test process do not reach the
+// program: only those of `env` do.
 Result Run(const std::string& program, const Options& options);
 
 // Reads a screen file; false when it does not follow the format above.
