@@ -1,17 +1,8 @@
 #include "dynam_run.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #ifndef DYNAM34_PATH
 #error "DYNAM34_PATH must name the program under test"
@@ -30,55 +21,21 @@ constexpr float kG = 9.81f;
 
 }  // namespace
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 ProgramRun RunDynam34(const std::vector<std::string>& lines,
                       const std::function<void(const std::filesystem::path&)>& prepare) {
-  static std::atomic<int> counter{0};
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("dynrun-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "drive-b");
-  {
-    std::ofstream input(dir / "typed.txt", std::ios::binary);
-    for (const std::string& line : lines) input << line << '\n';
-  }
+  const calctest::TempFolder folder("dynrun");
   ProgramRun run;
-  run.drive = dir / "drive-b";
-  run.folder = std::shared_ptr<const fs::path>(new fs::path(dir), [](const fs::path* path) {
-    std::error_code ignored;
-    fs::remove_all(*path, ignored);
-    delete path;
-  });
+  run.drive = folder.Path() / "drive-b";
+  run.folder = folder;
+  std::filesystem::create_directories(run.drive);
   if (prepare) prepare(run.drive);
-  const std::string drive = run.drive.string();
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int in = open((dir / "typed.txt").c_str(), O_RDONLY);
-    const int out = open((dir / "screen.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open((dir / "errors.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    setenv("CALC_PAUSE", "0", 1);
-    setenv("CALC_ENCODING", "cp866", 1);
-    setenv("PC_DRIVE_B", drive.c_str(), 1);
-    execl(DYNAM34_PATH, DYNAM34_PATH, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.screen = ReadBytes(dir / "screen.out");
+  calctest::PipeRun how;
+  how.folder = folder.Path();
+  how.drive = run.drive;
+  how.environment = {{"CALC_ENCODING", "cp866"}};
+  const calctest::PipeResult result = calctest::RunThroughPipe(DYNAM34_PATH, lines, how);
+  run.exitStatus = result.exitStatus;
+  run.screen = result.screen;
   return run;
 }
 

@@ -5,11 +5,12 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "linkage_oracle.h"
+#include "program_run.h"
 
 namespace dyntest {
 
@@ -18,7 +19,7 @@ struct ProgramRun {
   std::string screen;           // standard output, CP866 bytes
   std::filesystem::path drive;  // the folder of drive B:
   // Removes the run's folder when the last copy of the run goes.
-  std::shared_ptr<const std::filesystem::path> folder;
+  std::optional<calctest::TempFolder> folder;
 };
 
 // Runs dynam34 in a fresh folder that is also drive B:, with CALC_PAUSE=0
@@ -28,7 +29,7 @@ ProgramRun RunDynam34(const std::vector<std::string>& lines,
                       const std::function<void(const std::filesystem::path&)>& prepare = {});
 
 // The bytes of a file ("" when it does not exist).
-std::string ReadBytes(const std::filesystem::path& path);
+using calctest::ReadBytes;
 
 // The screen output up to the program's last clearing of the screen at its
 // end (the library clears it in black when the input ends).

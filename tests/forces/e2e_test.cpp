@@ -20,6 +20,7 @@
 #include "cp866.h"
 #include "equilibrium_checks.h"
 #include "force_frame.h"
+#include "program_run.h"
 
 namespace {
 
@@ -36,14 +37,12 @@ class Drive {
   ~Drive() { fs::remove_all(dir_); }
 
   // Runs a program with the lines as its standard input; its exit status.
+  // The screen and the error stream go to stdout.txt.
   int Run(const std::string& program, const Script& lines) const {
-    std::ofstream in(dir_ / "stdin.txt");
-    for (const std::string& line : lines) in << line << '\n';
-    in.close();
-    const std::string command = "cd '" + dir_.string() + "' && CALC_PAUSE=0 PC_DRIVE_B='" +
-                                dir_.string() + "' '" + program + "' < stdin.txt > stdout.txt 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    calctest::PipeRun how;
+    how.folder = dir_;
+    how.errorsWithScreen = true;
+    return calctest::RunThroughPipe(program, lines, how).exitStatus;
   }
 
   std::string Bytes(const std::string& name) const {
