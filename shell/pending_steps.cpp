@@ -6,14 +6,6 @@
 
 namespace shell {
 
-// Without the markup commands every command token shows as written.
-void FrameCommand(MarkupState& state, int /*command*/) { CopyTokenLiterally(state); }
-
-bool RunFrameScript(CourseSlot& /*slot*/, const TextPlane& /*plane*/, std::uint16_t& position) {
-  position = 0;
-  return true;
-}
-
 void SetFrameVideoMode(CourseSlot& /*slot*/, const FrameHeader& /*header*/) {}
 
 // The picture bytes stay in the file; the loader keeps their position.

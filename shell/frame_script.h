@@ -1,0 +1,65 @@
+// The frame script: the statements after a frame's script marker, read from
+// the text plane. They compute with formulas over the variables A to Z,
+// show hidden text areas, print values and texts, move the cursor, clear
+// parts of the screen, wait, test conditions and jump to labels. The
+// condition of a statement is shared with the markup's '#' tokens.
+// RunFrameScript itself is declared with the other steps of a frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "course_slot.h"
+#include "frame_steps.h"
+#include "utilities.h"
+
+namespace shell {
+
+constexpr int kStatementWidth = 80;
+constexpr int kLabelWidth = 6;
+// Ends a literal of a print list where its closing quote stood; not printed.
+constexpr char kLiteralEnd = 0x18;
+// The largest number of decimals a print format may ask for: a sign, a
+// digit and the point leave 77 places of a line.
+constexpr int kMaxPrintDecimals = 77;
+
+using LabelName = std::array<char, kLabelWidth>;
+
+struct ScriptLabel {
+  LabelName name;              // blank-padded
+  std::uint16_t target = 0;    // 1-based text-plane position after the ':'
+};
+
+// The labels of the script from the 1-based position to position 1919, in
+// the order found; a search runs from the back, so that of equal names the
+// last one in the text wins.
+void CollectLabels(std::vector<ScriptLabel>& labels, const TextPlane& plane, int position);
+
+// Reads a condition (operand, comparison, operand) from the text at the
+// 1-based `index` and leaves the index just after the right operand. An
+// operator other than <, =, >, >=, <=, <> gives false without an error; a
+// formula error gives false with its number in `error`.
+bool EvalCondition(CourseSlot& slot, const Text80& text, int& index, int& error);
+
+// The elements of a print list: literals in double quotes and expressions
+// with an optional '|' and format (a number of decimals, or E for the
+// exponent form), each as the text to print. False for a blank list, a
+// formula error (its number in `error`) or a format that does not fit a line.
+bool BuildPrintList(CourseSlot& slot, Text80 text, std::vector<Text80>& list, int& error);
+
+// Waits the seconds (none for 0 or less); Esc or F10 end the wait at once and
+// leave minus their logical key code in `seconds`, other keys are dropped.
+void TimedPause(std::int32_t& seconds);
+
+// 80-character text operations of the statements.
+int FindCharIn80(const Text80& text, char character);  // 1-based, 0 when absent
+void TrimLeft80(Text80& text);
+void Blank80(Text80& text);
+// The text up to the first `character` stays; what follows it goes to the
+// tail (blank without the character).
+void SplitAt(char character, Text80& tail, Text80& text);
+bool IsBlankText(const Text80& text);
+int CountChar80(const Text80& text, char character);
+
+}  // namespace shell
