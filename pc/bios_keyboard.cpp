@@ -10,10 +10,14 @@ namespace pc {
 
 namespace {
 
-// Grey cursor and editing keys of an enhanced keyboard carry E0h in the
-// character byte; below scan code 36h, E0h is the Cyrillic letter.
+// The key word as the standard functions give it. Grey cursor and editing
+// keys of an enhanced keyboard carry E0h in the character byte; below scan
+// code 36h, E0h is the Cyrillic letter. The keypad's Enter and '/' carry E0h
+// as their scan code and read like the keys of the main block.
 std::uint16_t StandardForm(std::uint16_t word) {
-  if ((word & 0xFF) == 0xE0 && (word >> 8) > 0x35) return word & 0xFF00;
+  std::uint8_t character = std::uint8_t(word), scan = std::uint8_t(word >> 8);
+  if (character == 0xE0 && scan > 0x35) return word & 0xFF00;
+  if (scan == 0xE0) return std::uint16_t((character == '/' ? 0x35 : 0x1C) << 8 | character);
   return word;
 }
 

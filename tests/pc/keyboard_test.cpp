@@ -47,6 +47,20 @@ TEST_F(KeyboardTest, StandardReadClearsE0OnlyForTheGreyKeys) {
   EXPECT_EQ(Call(0x16, 0x0000).ax, 0x23E0);
 }
 
+TEST_F(KeyboardTest, StandardFunctionsGiveTheKeypadEnterAndSlashTheirMainBlockScanCodes) {
+  struct Case {
+    std::uint16_t stored, standard;
+  } cases[] = {{0xE00D, 0x1C0D}, {0xE00A, 0x1C0A}, {0xE02F, 0x352F}};
+  for (const Case& c : cases) {
+    m.PushKey(c.stored);
+    m.PushKey(c.stored);
+    EXPECT_EQ(Call(0x16, 0x0100).ax, c.standard);
+    EXPECT_EQ(Call(0x16, 0x1100).ax, c.stored);
+    EXPECT_EQ(Call(0x16, 0x0000).ax, c.standard);
+    EXPECT_EQ(Call(0x16, 0x1000).ax, c.stored);
+  }
+}
+
 TEST_F(KeyboardTest, ShiftFlagsComeFromTheDataArea) {
   EXPECT_EQ(Call(0x16, 0x0200).al(), 0);
   m.WriteByte(kBiosDataSeg, bda::kShiftFlags, 0x06);  // Ctrl and left Shift
