@@ -227,12 +227,15 @@ void SetVideoModeBios(Machine& m, std::uint8_t modeByte) {
 }
 
 void TeletypeOutput(Machine& m, std::uint8_t ch) {
+  if (ch == 0x07) {  // the bell sounds in every mode
+    m.Beep();
+    return;
+  }
   if (!InTextMode(m, "teletype output")) return;
   std::uint8_t page = Bda(m, bda::kActivePage);
   Geometry g = TextGeometry(m);
   Cursor c = GetCursor(m, page);
   switch (ch) {
-    case 0x07: m.Beep(); return;
     case 0x08:
       if (c.col > 0) --c.col;
       break;

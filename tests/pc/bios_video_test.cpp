@@ -63,6 +63,13 @@ TEST_F(BiosVideoTest, TeletypeControlCharacters) {
   EXPECT_EQ(Char(4, 0), ' ');
 }
 
+TEST_F(BiosVideoTest, TheBellSoundsInAGraphicsModeToo) {
+  Video(0x0012);
+  Call(0x21, 0x0600, 0, 0, 0x0007);  // DOS direct console output, as the beep writes it
+  Video(0x0E07);
+  EXPECT_EQ(m.speakerLog().size(), 2u);
+}
+
 TEST_F(BiosVideoTest, LineFeedOnTheLastRowScrollsTheWholeScreen) {
   Fill(0, 0, 'T', 0x07);
   Fill(1, 0, 'S', 0x07);
