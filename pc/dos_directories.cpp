@@ -16,6 +16,8 @@ namespace pc::dos {
 
 namespace {
 
+constexpr std::size_t kMaxCurrentDirectory = 63;
+
 std::uint16_t PackDate(const std::tm& t) {
   int year = t.tm_year + 1900 - 1980;
   if (year < 0) year = 0;
@@ -179,7 +181,9 @@ void ChangeDirectory(Machine& m, Regs& r) {
   if (!ValidDrive(dosPath[0])) return Fail(r, kInvalidDrive);
   struct stat st{};
   if (stat(HostPath(dosPath).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(r, kPathNotFound);
-  dos.currentDir[dosPath[0] - 'A'] = CanonicalFolder(dosPath);
+  std::string folder = CanonicalFolder(dosPath);
+  if (folder.size() > kMaxCurrentDirectory) return Fail(r, kPathNotFound);  // DOS keeps 64 bytes with the 0
+  dos.currentDir[dosPath[0] - 'A'] = folder;
   Succeed(r);
 }
 
@@ -188,7 +192,7 @@ void GetCurrentDirectory(Machine& m, Regs& r) {
   char drive = r.dl() == 0 ? dos.currentDrive : char('A' + r.dl() - 1);
   if (!ValidDrive(drive)) return Fail(r, kInvalidDrive);
   const std::string& dir = dos.currentDir[drive - 'A'];
-  for (std::size_t i = 0; i <= dir.size() && i < 64; ++i)
+  for (std::size_t i = 0; i <= dir.size(); ++i)
     m.WriteByte(r.ds, std::uint16_t(r.si + i), i < dir.size() ? std::uint8_t(dir[i]) : 0);
   r.ax = 0x0100;
   Succeed(r);

@@ -271,6 +271,28 @@ TEST_F(DosTest, CurrentDriveAndDirectory) {
   EXPECT_EQ(DosOpen("in.dat", kDosRead, h), 2);
 }
 
+TEST_F(DosTest, ACurrentDirectoryLongerThanDosKeepsIsRefused) {
+  std::string deep = "B:";
+  std::string host = dir;
+  for (int i = 0; i < 8; ++i) {  // eight levels of eight letters: 71 characters
+    host += "/FOLDER0" + std::to_string(i);
+    deep += "\\FOLDER0" + std::to_string(i);
+    fs::create_directory(host);
+    bool fits = deep.size() - 3 <= 63;
+    EXPECT_EQ(Dos(0x3B00, deep).carry(), !fits) << deep;
+  }
+  Regs r;
+  r.ax = 0x4700;
+  r.dx = 2;  // B:
+  r.ds = 0x7200;
+  r.si = 0;
+  for (int i = 0; i < 80; ++i) m.WriteByte(0x7200, std::uint16_t(i), 'x');
+  m.Interrupt(0x21, r);
+  std::string cwd;
+  for (int i = 0; i < 64 && m.ReadByte(0x7200, std::uint16_t(i)); ++i) cwd += char(m.ReadByte(0x7200, std::uint16_t(i)));
+  EXPECT_EQ(cwd.size(), 62u);  // seven levels, ended by its 0
+}
+
 TEST_F(DosTest, FreeDiskSpaceIsReportedInClusters) {
   Regs r = Call(0x21, 0x3600, 0, 0, 2);  // B:
   EXPECT_NE(r.ax, 0xFFFF);
