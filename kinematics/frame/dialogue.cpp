@@ -1,14 +1,10 @@
 #include "dialogue.h"
 
-#include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-#include "console.h"
+#include "calclib.h"
 #include "cp866.h"
-#include "dospath.h"
+#include "screen_text.h"
 
 namespace kinframe {
 namespace {
@@ -22,33 +18,18 @@ using calclib::PLI;
 constexpr std::string_view kRetry = "исправьте, пожалуйста, ошибку и повторите ввод";
 constexpr std::string_view kYesNo = "Y:N$";
 
-// The longest report file name the student may type.
-constexpr std::int32_t kFileNameLimit = 13;
-
-std::string Trimmed(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 // Ends the program after a report file failure, naming the file.
 [[noreturn]] void ReportFileFailure(std::string_view what, const std::string& name,
-                                    const std::string& hostPath, int error) {
+                                    const std::string& hostPath, const std::string& error) {
     calclib::SETCOL(3);
     PLI(cp866::Text(what), 14, 10, name, "");
     calclib::SETCOL(0);
     std::fprintf(stderr, "%s%s (%s): %s\n", cp866::ToUtf8(cp866::Text(what)).c_str(),
-                 cp866::ToUtf8(name).c_str(), hostPath.c_str(), std::strerror(error));
-    calclib::CurrentConsole().End(1);
-    std::exit(1);
+                 cp866::ToUtf8(name).c_str(), hostPath.c_str(), error.c_str());
+    calcprog::EndProgram(1);
 }
 
 }  // namespace
-
-void Show(std::int32_t row, std::int32_t col, std::string_view utf8) {
-    PLI(cp866::Text(utf8), row, col, "", "");
-}
 
 std::int32_t AskProjectNumber(std::string_view rangeLine, std::int32_t first, std::int32_t last) {
     CLRPAG();
@@ -73,30 +54,16 @@ void OpenReportFile(int number, std::string_view example, RunData& run, ReportFi
     BEL(1, 2);
     Show(8, 19, "ВВЕДИТЕ имя файла для сохранения результатов");
     Show(9, 27, example);
-    std::array<char, 80> line{};
-    while (true) {
-        // RLINE leaves the length alone after a '$' line (the authors' screen).
-        const std::int32_t noLine = -1;
-        std::int32_t length = noLine;
-        calclib::RLINE("", line, length, ' ', 11, 35, kFileNameLimit + 1);
-        if (length == noLine) continue;
-        run.fileName = Trimmed(std::string_view(line.data(), static_cast<std::size_t>(length)));
-        if (!run.fileName.empty()) break;
-        // An empty line names no file: say so and ask again.
-        calclib::ERROR(0);
-        CLRSTR(11, 35, length);
-    }
-    std::string hostPath = pc::HostPath(run.fileName);
-    errno = 0;
-    if (!report.Create(hostPath))
-        ReportFileFailure("НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ ", run.fileName, hostPath, errno);
+    run.fileName = calcprog::AskFileName(11, 35);
+    if (!report.Create(run.fileName))
+        ReportFileFailure("НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ ", run.fileName, report.HostPath(),
+                          report.Error());
 }
 
 void CheckReportWritten(const RunData& run, ReportFile& report) {
-    errno = 0;
     if (!report.Flush())
-        ReportFileFailure("НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ ", run.fileName, pc::HostPath(run.fileName),
-                          errno);
+        ReportFileFailure("НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ ", run.fileName, report.HostPath(),
+                          report.Error());
 }
 
 float AskDimension(std::string_view prompt, std::int32_t row, std::int32_t col) {
@@ -114,10 +81,6 @@ float AskNotPositive(std::string_view prompt, std::int32_t row, std::int32_t col
         Show(rule.row2, rule.col2, kRetry);
         CLRSTR(row, col, 0);
     }
-}
-
-bool AskYes(std::string_view question, std::int32_t row, std::int32_t col) {
-    return calclib::INREP(cp866::Text(question), kYesNo, row, col) == 1;
 }
 
 bool IsFullTurn(std::int32_t S, float DFI) {

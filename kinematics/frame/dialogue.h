@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "mechanism_state.h"
-#include "report_file.h"
+#include "report.h"
+#include "screen_text.h"
 
 namespace kinframe {
 
 // Shows a text of the system (a UTF-8 literal) at ROW, COL.
-void Show(std::int32_t row, std::int32_t col, std::string_view utf8);
+using calcprog::Show;
 
 // The course-project number dialogue of a main program: the title, the
 // range line and the question, asked until the number lies in first..last.
@@ -44,7 +45,7 @@ float AskNotPositive(std::string_view prompt, std::int32_t row, std::int32_t col
                      const SignRule& rule);
 
 // A yes/no question; true for Y.
-bool AskYes(std::string_view question, std::int32_t row, std::int32_t col);
+using calcprog::AskYes;
 
 // Steps 3 and 4: T, then S and DFI, until the student keeps them.
 struct PositionsLayout {

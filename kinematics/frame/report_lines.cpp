@@ -27,21 +27,21 @@ void WriteDimensions(ReportFile& report, int headingBlanks, int number, std::str
     std::string line = Blanks(valueBlanks);
     for (float value : values) line += Fixed(value, 6, 3) + " ";
     report.Line(line);
-    report.EmptyLine();
+    report.Line("");
 }
 
 void WriteDirection(ReportFile& report, int blanks, bool spacedLabel, float T) {
     std::string_view label = spacedLabel ? "HAПPABЛEHИE BPAЩEHИЯ BXOДHOГO ЗBEHA    T = "
                                          : "HAПPABЛEHИE BPAЩEHИЯ BXOДHOГO ЗBEHA    T=";
     report.Line(Blanks(blanks) + Text(label) + Fixed(T, 3, 0));
-    report.EmptyLine();
+    report.Line("");
 }
 
 void WriteExtremePositions(ReportFile& report, const RunData& run) {
     report.Line(Blanks(15) + Text("ЗHAЧEHИE УГЛA FI B KPAЙHИX ПOЛOЖEHИЯX:"));
     report.Line(Blanks(18) + "FIR= " + Fixed(run.FIRdegrees, 6, 2) + Blanks(7) + "FIX= " +
                 Fixed(run.FIXdegrees, 6, 2));
-    report.EmptyLine();
+    report.Line("");
     report.Line(Blanks(15) + Text("KИHEMATИЧECKИE ПEPEДATOЧHЫE ФУHKЦИИ"));
 }
 
@@ -55,7 +55,7 @@ void WriteControlHeading(ReportFile& report, const RunData& run, const FrameElem
     report.Line(Blanks(15) + std::string(fi) + Fixed(run.FI[0], 7, 3) + Blanks(3) +
                 std::string(om) + Fixed(frame.input.omega, 7, 3) + Blanks(3) + std::string(ep) +
                 Fixed(frame.input.epsilon, 7, 3));
-    if (style.endsWithEmpty) report.EmptyLine();
+    if (style.endsWithEmpty) report.Line("");
     else WriteSeparator(report);
 }
 
@@ -84,7 +84,7 @@ void WriteOutputTable(ReportFile& report, std::string_view heading, const Output
 void WriteMaxDisplacement(ReportFile& report, std::string_view name, float value) {
     report.Line(Blanks(9) + Text("МАКСИМАЛЬНОЕ ПЕРЕМЕЩЕНИЕ ВЫХОДНОГО ЗВЕНА  ") + std::string(name) +
                 " =" + Fixed(value, 6, 3));
-    report.EmptyLine();
+    report.Line("");
 }
 
 void WriteLinkTable(ReportFile& report, std::string_view heading, const LinkTable& first,

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "mechanism_state.h"
-#include "report_file.h"
+#include "report.h"
 
 namespace kinframe {
 

@@ -23,20 +23,7 @@ constexpr float kG = 9.81f;
 
 ProgramRun RunDynam34(const std::vector<std::string>& lines,
                       const std::function<void(const std::filesystem::path&)>& prepare) {
-  const calctest::TempFolder folder("dynrun");
-  ProgramRun run;
-  run.drive = folder.Path() / "drive-b";
-  run.folder = folder;
-  std::filesystem::create_directories(run.drive);
-  if (prepare) prepare(run.drive);
-  calctest::PipeRun how;
-  how.folder = folder.Path();
-  how.drive = run.drive;
-  how.environment = {{"CALC_ENCODING", "cp866"}};
-  const calctest::PipeResult result = calctest::RunThroughPipe(DYNAM34_PATH, lines, how);
-  run.exitStatus = result.exitStatus;
-  run.screen = result.screen;
-  return run;
+  return calctest::RunOnFreshDrive(DYNAM34_PATH, lines, {}, prepare);
 }
 
 std::string BeforeFinalClear(const std::string& screen) {

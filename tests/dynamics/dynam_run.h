@@ -5,22 +5,15 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "linkage_oracle.h"
-#include "program_run.h"
+#include "pipe_run.h"
 
 namespace dyntest {
 
-struct ProgramRun {
-  int exitStatus = -1;
-  std::string screen;           // standard output, CP866 bytes
-  std::filesystem::path drive;  // the folder of drive B:
-  // Removes the run's folder when the last copy of the run goes.
-  std::optional<calctest::TempFolder> folder;
-};
+using calctest::ProgramRun;
 
 // Runs dynam34 in a fresh folder that is also drive B:, with CALC_PAUSE=0
 // and CALC_ENCODING=cp866, feeding `lines` (UTF-8, each ended by a line feed).

@@ -20,7 +20,7 @@
 #include "cp866.h"
 #include "equilibrium_checks.h"
 #include "force_frame.h"
-#include "program_run.h"
+#include "pipe_run.h"
 
 namespace {
 

@@ -8,21 +8,21 @@
 #include <utility>
 #include <vector>
 
+#include "pipe_run.h"
+
 namespace kintest {
 
-struct ProgramRun {
-    int exitStatus = -1;
-    std::string screen;                 // standard output, CP866 bytes
-    std::filesystem::path drive;        // the folder of drive B:
-};
+using calctest::ProgramRun;
 
 // Runs `program` in a fresh folder that is also drive B:, with CALC_PAUSE=0
 // and CALC_ENCODING=cp866, feeding `lines` (each ended by a line feed);
 // `environment` sets more variables (or another PC_DRIVE_B).
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& lines,
-                      const std::vector<std::pair<std::string, std::string>>& environment = {});
+inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& lines,
+                             const calctest::Environment& environment = {}) {
+    return calctest::RunOnFreshDrive(program, lines, environment);
+}
 
 // The bytes of a file, or an empty string when it does not exist.
-std::string ReadFile(const std::filesystem::path& path);
+inline std::string ReadFile(const std::filesystem::path& path) { return calctest::ReadBytes(path); }
 
 }  // namespace kintest

@@ -1,4 +1,4 @@
-#include "program_run.h"
+#include "pipe_run.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -71,6 +71,26 @@ PipeResult RunThroughPipe(const std::string& program, const std::vector<std::str
   result.screen = ReadBytes(screen);
   if (!how.errorsWithScreen) result.errors = ReadBytes(errors);
   return result;
+}
+
+ProgramRun RunOnFreshDrive(const std::string& program, const std::vector<std::string>& lines,
+                           const Environment& environment,
+                           const std::function<void(const fs::path&)>& prepare) {
+  const TempFolder folder("calcrun");
+  ProgramRun run;
+  run.folder = folder;
+  run.drive = folder.Path() / "drive-b";
+  fs::create_directories(run.drive);
+  if (prepare) prepare(run.drive);
+  PipeRun how;
+  how.folder = folder.Path();
+  how.drive = run.drive;
+  how.environment = {{"CALC_ENCODING", "cp866"}};
+  how.environment.insert(how.environment.end(), environment.begin(), environment.end());
+  const PipeResult result = RunThroughPipe(program, lines, how);
+  run.exitStatus = result.exitStatus;
+  run.screen = result.screen;
+  return run;
 }
 
 }  // namespace calctest

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +49,23 @@ struct PipeResult {
 // Runs `program` feeding `lines`, each ended by a line feed.
 PipeResult RunThroughPipe(const std::string& program, const std::vector<std::string>& lines,
                           const PipeRun& how);
+
+// A run in a fresh folder whose subfolder drive-b is drive B:.
+struct ProgramRun {
+  int exitStatus = -1;
+  std::string screen;           // standard output, CP866 bytes
+  std::filesystem::path drive;  // the folder of drive B:
+  // Removes the run's folder when the last copy of the run goes.
+  std::optional<TempFolder> folder;
+};
+
+// Runs `program` on a fresh drive with CALC_ENCODING=cp866 (the screen's
+// bytes as the program writes them) and `environment`; `prepare` may put
+// files into the drive's folder first.
+ProgramRun RunOnFreshDrive(
+    const std::string& program, const std::vector<std::string>& lines,
+    const Environment& environment = {},
+    const std::function<void(const std::filesystem::path&)>& prepare = {});
 
 // The bytes of a file, or an empty string when it does not exist.
 std::string ReadBytes(const std::filesystem::path& path);
