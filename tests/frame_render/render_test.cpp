@@ -141,6 +141,18 @@ TEST(RenderVocabulary, TildeAsMarkerCharacter) {
   EXPECT_EQ(s.markers, std::vector<std::string>{"I 1 0 2 2    "});
 }
 
+// Commands 4 and 8 (the words W4 and W8 here) turn input slots and switch
+// marking on; written row by row, the switch characters change the colours
+// of what follows them and show as blanks.
+TEST(RenderSwitches, InputSlotsAndAttributeSwitches) {
+  Shown s = ShowFrames("switches", "frame 1\ncolour 0x17\n|@W8@a~b~c\n|@W4@x___y\n", false, "1");
+  EXPECT_EQ(s.screen.Trimmed(0), "    a b c");
+  const int attributes[5] = {0x17, 0x17, 0x1F, 0x17, 0x17};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(int(s.screen.Attr(0, 4 + c)), attributes[c]) << "column " << 4 + c;
+  EXPECT_EQ(s.screen.Trimmed(1), "    x   y");
+  EXPECT_EQ(s.markers, std::vector<std::string>{"S 1 1 5 3    "});
+}
+
 // A frame that keeps the screen is written over the one before it: runs of
 // up to 3 blanks between characters are written, longer runs leave the
 // screen under them visible.
