@@ -98,7 +98,12 @@ void ConsoleGotoRowCol(int row, int column) {
   SetTextPosition(row, column);
 }
 
-void ConsoleNormalCursor() { VideoCall(0x0100, 0, GetVideoMode() == 7 ? 0x0C0D : 0x0607); }
+// The BIOS mode decides, not the kernel's: on a Hercules system the kernel's
+// text mode 3 is BIOS mode 7 with its 14-line cells.
+void ConsoleNormalCursor() {
+  bool monochrome = (BiosByte(bda::kVideoMode) & 0x7F) == 7;
+  VideoCall(0x0100, 0, monochrome ? 0x0C0D : 0x0607);
+}
 
 void ConsoleHideCursor() { VideoCall(0x0100, 0, 0x3F1F); }
 

@@ -171,6 +171,10 @@ TEST_F(Console, NormalCursorOfMonochromeText) {
   ASSERT_EQ(SetVideoMode(7), 0);
   ConsoleNormalCursor();
   EXPECT_EQ(M().ReadWord(0x40, 0x60), 0x0C0D);
+  PowerOn(pc::Adapter::Hercules);
+  ASSERT_EQ(SetVideoMode(3), 0);  // BIOS mode 7, reported as 3
+  ConsoleNormalCursor();
+  EXPECT_EQ(M().ReadWord(0x40, 0x60), 0x0C0D);
 }
 
 TEST_F(Console, IsHandleOpen) {
