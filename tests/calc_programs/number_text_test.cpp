@@ -1,0 +1,68 @@
+// Fixed-width fields as the reports write them, in both ways the programs
+// treat values at the edges of a field.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "number_text.h"
+
+namespace {
+
+using calcprog::Blanks;
+using calcprog::Fixed;
+using calcprog::FixedStyle;
+using calcprog::Integer;
+
+constexpr FixedStyle kKeepsZeroSign{};
+constexpr FixedStyle kForceReports{.dropsLeadingZeroToFit = false, .signsZero = false};
+
+struct FixedCase {
+  float value;
+  int width, decimals;
+  const char* keepsSign;  // the default style
+  const char* unsigned_;  // leading zero kept, zero without sign
+};
+
+TEST(NumberText, FixedPointFieldsInBothStyles) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const FixedCase cases[] = {
+      {1.0f, 3, 0, " 1.", " 1."},
+      {-1.0f, 3, 0, "-1.", "-1."},
+      {12.345f, 8, 3, "  12.345", "  12.345"},
+      {-12.3456f, 8, 2, "  -12.35", "  -12.35"},
+      {0.0f, 6, 3, " 0.000", " 0.000"},
+      // A small negative value rounds to zero.
+      {-0.0004f, 7, 3, " -0.000", "  0.000"},
+      {-0.2f, 3, 0, "-0.", " 0."},
+      // Only dropping the leading zero makes these fit.
+      {0.5f, 4, 3, ".500", "****"},
+      {-0.25f, 5, 3, "-.250", "*****"},
+      // Too wide either way.
+      {123456.0f, 6, 3, "******", "******"},
+      {-10.0f, 5, 3, "*****", "*****"},
+      {nan, 6, 3, "******", "******"},
+      {inf, 4, 1, "****", "****"},
+      {-inf, 4, 1, "****", "****"},
+  };
+  for (const FixedCase& c : cases) {
+    EXPECT_EQ(Fixed(c.value, c.width, c.decimals, kKeepsZeroSign), c.keepsSign)
+        << c.value << " F" << c.width << "." << c.decimals;
+    EXPECT_EQ(Fixed(c.value, c.width, c.decimals, kForceReports), c.unsigned_)
+        << c.value << " F" << c.width << "." << c.decimals;
+  }
+  EXPECT_EQ(Fixed(-0.0004f, 7, 3), " -0.000") << "the default keeps the sign";
+}
+
+TEST(NumberText, IntegersAndBlanks) {
+  EXPECT_EQ(Integer(7, 4), "   7");
+  EXPECT_EQ(Integer(-7, 2), "-7");
+  EXPECT_EQ(Integer(37, 2), "37");
+  EXPECT_EQ(Integer(-37, 2), "**");
+  EXPECT_EQ(Integer(123, 2), "**");
+  EXPECT_EQ(Blanks(3), "   ");
+  EXPECT_EQ(Blanks(0), "");
+  EXPECT_EQ(Blanks(-2), "");
+}
+
+}  // namespace
