@@ -491,6 +491,27 @@ void TimedPause(std::int32_t& seconds) {
   }
 }
 
+FormulaErrorScreen FormulaErrorScreenOf(CourseSlot& slot) {
+  FormulaErrorScreen screen;
+  screen.gotoOutputMarker = [&slot](char number) { GotoMarker(slot, 'O', std::uint8_t(number)); };
+  screen.systemFrameLine = [&slot](int frame, int line) {
+    CourseSlot& first = FirstSlot(slot);
+    GotoFrame(first, first.systemSection, frame, 0);
+    LoadFrame(first);
+    first.streamBuffer.reset();
+    Text80 text = BlankText80();
+    if (first.textPlane && line >= 1 && line <= kFrameRows) {
+      std::copy_n(first.textPlane->begin() + (line - 1) * kFrameColumns, kFrameColumns, text.begin());
+    }
+    return text;
+  };
+  return screen;
+}
+
+void ShowFormulaError(CourseSlot& slot, int error, int position) {
+  ShowFormulaError(FormulaErrorScreenOf(slot), error, position);
+}
+
 int FindCharIn80(const Text80& text, char character) {
   for (int k = 0; k < kStatementWidth; ++k) {
     if (text[std::size_t(k)] == character) return k + 1;

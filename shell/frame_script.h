@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "course_slot.h"
+#include "formula.h"
 #include "frame_steps.h"
 #include "utilities.h"
 
@@ -51,6 +52,13 @@ bool BuildPrintList(CourseSlot& slot, Text80 text, std::vector<Text80>& list, in
 // Waits the seconds (none for 0 or less); Esc or F10 end the wait at once and
 // leave minus their logical key code in `seconds`, other keys are dropped.
 void TimedPause(std::int32_t& seconds);
+
+// The error display of the formula language on a course slot's frame: the
+// output places 'O' I and 'O' O of the frame shown, the error texts from
+// system frames 43 and 44 of the first course slot (which then holds that
+// frame; a caller that shows its own frame from the first slot shows it again).
+FormulaErrorScreen FormulaErrorScreenOf(CourseSlot& slot);
+void ShowFormulaError(CourseSlot& slot, int error, int position);
 
 // 80-character text operations of the statements.
 int FindCharIn80(const Text80& text, char character);  // 1-based, 0 when absent

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -42,12 +43,14 @@ class TimelineFrontend : public pc::Frontend {
   std::deque<Key> keys;
   int beeps = 0;
   bool ranOut = false;
+  std::function<void()> onWait;  // looks at the screen a key wait shows
 
   void Poll(pc::Machine& m) override {
     PushDue(m);
     if (!m.KeyWaiting()) m.clock().Advance(1);
   }
   void WaitKey(pc::Machine& m) override {
+    if (onWait) onWait();
     if (keys.empty()) {
       ranOut = true;  // a test that waits without a key to give fails here
       m.PushKey(kBiosEnter);

@@ -2,9 +2,16 @@
 // variables, the cells printed into video memory and the virtual clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "coursebuild.h"
+#include "shell/container.h"
 
 #include "frame_fixture.h"
 #include "shell/frame_script.h"
@@ -215,6 +222,65 @@ TEST_F(ScriptOnAFrame, ScriptBarredByOptionBit3) {
   SetBit(Record().optionBits, 3);
   Show({"@SCRIPT@ A=7;"});
   EXPECT_FLOAT_EQ(Var('A'), 0);
+}
+
+// The formula language's error display wired to a course slot: the places
+// of the frame shown and the texts of the system frames 43 and 44.
+class FormulaErrorOnTheFrame : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("script_formula_error_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    std::string errors43, errors44;
+    for (int line = 1; line <= 9; ++line) errors43 += "    |compile error " + std::to_string(line) + "\n";
+    for (int line = 1; line <= 22; ++line) errors44 += "    |run error " + std::to_string(line + 9) + "\n";
+    const std::string description = "section SYSTEM\n  frame 43\n    nobranch\n" + errors43 +
+                                    "  frame 44\n    nobranch\n" + errors44 +
+                                    "  frame 70\n    nobranch\n    |  formula: A+\n    |@OI                  @\n"
+                                    "    |@OO                                        @\n";
+    const std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(coursebuild::ParseDescription(description));
+    std::ofstream(dir_ / "COURSE.VRX", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    Text80 name = Text80Of("COURSE");
+    int count = 0;
+    ASSERT_GT(OpenDirectFile(count, "VRX ", name, slot_.container), 0);
+    InitCourseSlot(slot_);
+    slot_.systemSection = script_test::Name8("SYSTEM");
+    GotoFrame(slot_, slot_.systemSection, 70, 1);
+  }
+  void TearDown() override {
+    slot_.container.file.Close();
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+    FrameTest::TearDown();
+  }
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(FormulaErrorOnTheFrame, CaretUnderTheFormulaAndTheTextOfFrame43) {
+  std::string caretRow, messageRow;
+  keys_->onWait = [&] {
+    caretRow = ScreenRow(1);
+    messageRow = ScreenRow(2);
+  };
+  TypeAt(100, script_test::kBiosSpace);
+  ShowFormulaError(slot_, kErrorNoOperand, 3);
+  EXPECT_EQ(caretRow, "  ^");
+  EXPECT_EQ(messageRow, "compile error 5");
+  EXPECT_EQ(ScreenRow(1), "") << "blank again after the key";
+  EXPECT_EQ(ScreenRow(2), "");
+}
+
+TEST_F(FormulaErrorOnTheFrame, RunErrorsFromFrame44) {
+  std::string messageRow;
+  keys_->onWait = [&] { messageRow = ScreenRow(2); };
+  TypeAt(100, script_test::kBiosSpace);
+  ShowFormulaError(slot_, kErrorDivision, 0);
+  EXPECT_EQ(messageRow, "run error 20");
 }
 
 // Conditions on their own.
