@@ -14,6 +14,7 @@
 
 #include "cp866.h"
 #include "force_frame.h"
+#include "handover_bytes.h"
 #include "quiz.h"
 #include "sila3.h"
 #include "sila4.h"
@@ -250,20 +251,10 @@ class RoutineRun : public ::testing::Test {
 
 // A hand-over file of No. 3 with S positions, bytes as the format lays
 // them out: marker, record 1 in one block, S blocks of four items.
-std::string Item(float value) {
-  std::string bytes(4, '\0');
-  std::memcpy(bytes.data(), &value, 4);
-  return bytes;
-}
-std::string IntItem(std::int32_t value) {
-  std::string bytes(4, '\0');
-  std::memcpy(bytes.data(), &value, 4);
-  return bytes;
-}
-std::string Block(const std::string& data) {
-  const char length = static_cast<char>(data.size());
-  return length + data + length;
-}
+using forces_test::Block;
+using forces_test::IntItem;
+using forces_test::Item;
+
 std::string HandOverNo3(float T, const std::vector<std::array<float, 4>>& positions) {
   std::string header;
   for (float v : {-0.3f, 0.05f, 0.5f, 0.1f, 0.6f, 0.3f, 0.3f, 0.15f}) header += Item(v);

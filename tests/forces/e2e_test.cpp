@@ -20,6 +20,7 @@
 #include "cp866.h"
 #include "equilibrium_checks.h"
 #include "force_frame.h"
+#include "handover_bytes.h"
 #include "pipe_run.h"
 
 namespace {
@@ -256,15 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, DynamicsOracle,
 
 // A hand-over file of No. 3, built from the format: the marker 0x4B, record 1
 // (21 four-byte items) in one block, then one 16-byte block per position.
-std::string Item(float value) {
-  std::string bytes(4, '\0');
-  std::memcpy(bytes.data(), &value, 4);
-  return bytes;
-}
-std::string Block(const std::string& data) {
-  const char length = static_cast<char>(data.size());
-  return length + data + length;
-}
+using forces_test::Block;
+using forces_test::IntItem;
+using forces_test::Item;
 
 struct Position {
   float fi, pc, om, ep;
@@ -280,8 +275,7 @@ std::string HandOverNo3(float T) {
   std::string header;
   for (float v : kDims3) header += Item(v);
   header += Item(T);
-  const std::int32_t S = 3;
-  header += std::string(reinterpret_cast<const char*>(&S), 4);
+  header += IntItem(3);  // S
   for (float v : kWeights3) header += Item(v);
   for (float v : kInertia3) header += Item(v);
   header += Item(kInertia3[0] + kInertia3[3] + kInertia3[4]);  // J0 = JS1 + JR + JM
