@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
+#include "report_text.h"
 
 #ifndef DYNAM34_PATH
 #error "DYNAM34_PATH must name the program under test"
@@ -96,27 +99,9 @@ std::vector<std::string> FinishedRun(const Case& c) {
 }
 
 std::vector<std::string> SplitReport(const std::string& bytes, bool* crlf) {
-  std::vector<std::string> lines;
-  bool allCrlf = true;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) {
-      allCrlf = false;
-      lines.push_back(bytes.substr(start));
-      break;
-    }
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    } else {
-      allCrlf = false;
-    }
-    lines.push_back(line);
-    start = end + 1;
-  }
-  if (crlf != nullptr) *crlf = allCrlf;
-  return lines;
+  calctest::ReportLines report = calctest::SplitReport(bytes);
+  if (crlf != nullptr) *crlf = report.wellFormed;
+  return std::move(report.lines);
 }
 
 std::vector<FilePosition> PositionsOf(const std::string& file, int items) {

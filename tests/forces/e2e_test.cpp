@@ -22,6 +22,7 @@
 #include "force_frame.h"
 #include "handover_bytes.h"
 #include "pipe_run.h"
+#include "report_text.h"
 
 namespace {
 
@@ -53,16 +54,10 @@ class Drive {
 
   // A CP866 text file with CR LF line ends, as UTF-8 lines.
   std::vector<std::string> Lines(const std::string& name) const {
-    const std::string bytes = Bytes(name);
+    const calctest::ReportLines report = calctest::SplitReport(Bytes(name));
+    EXPECT_TRUE(report.wellFormed) << name << ": a line without CR LF";
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-      const std::size_t end = bytes.find("\r\n", start);
-      EXPECT_NE(end, std::string::npos) << name << ": a line without CR LF";
-      if (end == std::string::npos) break;
-      lines.push_back(cp866::ToUtf8(bytes.substr(start, end - start)));
-      start = end + 2;
-    }
+    for (const std::string& line : report.lines) lines.push_back(cp866::ToUtf8(line));
     return lines;
   }
 

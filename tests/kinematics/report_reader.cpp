@@ -6,27 +6,6 @@
 
 namespace kintest {
 
-ReportLines SplitReport(const std::string& bytes) {
-    ReportLines report;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        if (lf == std::string::npos) {
-            report.wellFormed = false;
-            report.lines.push_back(bytes.substr(start));
-            break;
-        }
-        if (lf == start || bytes[lf - 1] != '\r') {
-            report.wellFormed = false;
-            report.lines.push_back(bytes.substr(start, lf - start));
-        } else {
-            report.lines.push_back(bytes.substr(start, lf - 1 - start));
-        }
-        start = lf + 1;
-    }
-    return report;
-}
-
 std::vector<double> Fields(const std::string& line, const std::vector<int>& widths) {
     std::vector<double> values;
     std::size_t pos = 0;

@@ -7,15 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "report_text.h"
+
 namespace kintest {
 
-// The lines of a report; `wellFormed` is false when a line feed stands
-// without its carriage return or the last line lacks its CR LF.
-struct ReportLines {
-    std::vector<std::string> lines;  // CP866, without CR LF
-    bool wellFormed = true;
-};
-ReportLines SplitReport(const std::string& bytes);
+using calctest::ReportLines;
+using calctest::SplitReport;
 
 // The numbers of one row cut at the given field widths.
 std::vector<double> Fields(const std::string& line, const std::vector<int>& widths);
