@@ -53,10 +53,12 @@ void SetCurrentFrame(CourseSlot& slot, int frame) {
 // The seconds since the lesson clock's stamp go to the used seconds; a new stamp.
 void CountUsedSeconds(SavedStateRecord& state) {
   std::int32_t seconds = 0;
-  ElapsedSeconds(state.clockStamp, seconds);
-  std::int32_t used = std::clamp<std::int32_t>(state.usedSeconds + seconds, 0, 32767);
-  state.usedSeconds = std::int16_t(used);
-  TimeStamp(state.clockStamp);
+  ElapsedSeconds(TimeStampRecord(state.clockStamp), seconds);
+  const std::int32_t used = std::int32_t(state.usedSeconds) + seconds;
+  state.usedSeconds = std::int16_t(std::clamp<std::int32_t>(used, 0, 32767));
+  TimeStampRecord now;
+  TimeStamp(now);
+  state.clockStamp = now;
 }
 
 // The lesson's current frame is the saved state's: with one course file
@@ -589,8 +591,9 @@ LessonOutcome RunLesson(CourseSlot& slot, int mode, bool startSectionFlag) {
   slot.historyCount = 0;
   // Statistics of sections that keep them are not part of this build: such
   // a section runs as one without statistics.
-  SavedStateRecord& state = State(slot);
-  TimeStamp(state.clockStamp);
+  TimeStampRecord now;
+  TimeStamp(now);
+  State(slot).clockStamp = now;
 
   Text80 answerText = BlankText80();
   while (RunFrame(slot, mode, answerText) == FrameStep::kNext) {
@@ -600,7 +603,8 @@ LessonOutcome RunLesson(CourseSlot& slot, int mode, bool startSectionFlag) {
   const SavedStateRecord& ended = State(slot);
   slot.sectionName = ended.lessonStartSection;
   slot.sectionHeaderState = 0;
-  slot.currentFrame = std::uint16_t(std::max<std::int16_t>(ended.lessonStartFrame, 1));
+  const std::int16_t startFrame = ended.lessonStartFrame;
+  slot.currentFrame = std::uint16_t(startFrame < 1 ? 1 : startFrame);
   slot.history.fill(0);
   slot.historyCount = 0;
   return LessonOutcome::kDone;

@@ -19,6 +19,20 @@ namespace shell {
 static_assert(std::endian::native == std::endian::little, "records are read and written as little-endian bytes");
 
 #pragma pack(push, 1)
+// A time stamp as the record stores it: at offset 150 its 32-bit words are
+// not aligned, so the record keeps them in a type of alignment 1.
+struct StoredTimeStamp {
+  std::int32_t minutes;
+  std::int32_t seconds;
+
+  operator TimeStampRecord() const { return TimeStampRecord{minutes, seconds}; }
+  StoredTimeStamp& operator=(const TimeStampRecord& stamp) {
+    minutes = stamp.minutes;
+    seconds = stamp.seconds;
+    return *this;
+  }
+};
+
 // The first 300 bytes of the 512-byte saved-state record; the rest of the
 // record is written as zero bytes. Names are blank-padded.
 struct SavedStateRecord {
@@ -39,7 +53,7 @@ struct SavedStateRecord {
   std::int16_t notInterpreted144;        // 144
   std::int16_t usedSeconds;              // 146
   std::int16_t lastAnswerSeconds;        // 148
-  TimeStampRecord clockStamp;            // 150, the lesson clock
+  StoredTimeStamp clockStamp;            // 150, the lesson clock
   std::int16_t wrongAnswers;             // 158
   EntryName returnSection;               // 160
   std::int16_t returnFrame;              // 168, 0 = none
@@ -51,6 +65,7 @@ struct SavedStateRecord {
 #pragma pack(pop)
 
 static_assert(sizeof(SavedStateRecord) == 300);
+static_assert(alignof(SavedStateRecord) == 1);
 static_assert(offsetof(SavedStateRecord, currentSection) == 34);
 static_assert(offsetof(SavedStateRecord, currentFrame) == 42);
 static_assert(offsetof(SavedStateRecord, lastAnswer) == 54);

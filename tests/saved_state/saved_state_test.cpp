@@ -58,7 +58,7 @@ SavedStateRecord SampleState() {
   state.wrongLimit = 2;
   state.usedSeconds = 125;
   state.lastAnswerSeconds = 9;
-  state.clockStamp = {615, 42};
+  state.clockStamp = TimeStampRecord{615, 42};
   state.wrongAnswers = 2;
   state.returnFrame = 0;
   state.optionBits = 0x42;
