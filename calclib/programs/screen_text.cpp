@@ -25,6 +25,11 @@ void Show(std::int32_t row, std::int32_t col, std::string_view utf8) {
   calclib::PLI(Cp(utf8), row, col, "", "");
 }
 
+float AskReal(std::string_view prompt, std::int32_t row, std::int32_t col) {
+  const float noLimits = 0.0f;
+  return calclib::RINPU(Cp(prompt), row, col, noLimits, noLimits);
+}
+
 bool AskYes(std::string_view question, std::int32_t row, std::int32_t col) {
   return calclib::INREP(Cp(question), "Y:N", row, col) == 1;
 }

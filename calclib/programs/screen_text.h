@@ -15,6 +15,9 @@ std::string Cp(std::string_view utf8);
 // Shows a text at ROW, COL.
 void Show(std::int32_t row, std::int32_t col, std::string_view utf8);
 
+// A real typed after `prompt` at ROW, COL, without limits.
+float AskReal(std::string_view prompt, std::int32_t row, std::int32_t col);
+
 // A yes/no question ("Y:N"); true for Y.
 bool AskYes(std::string_view question, std::int32_t row, std::int32_t col);
 

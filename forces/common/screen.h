@@ -10,6 +10,7 @@
 namespace forces {
 
 using calcprog::AskFileName;
+using calcprog::AskReal;
 using calcprog::AskToCorrect;
 using calcprog::AskYes;
 using calcprog::Cp;

@@ -25,7 +25,7 @@ void DimensionScreenHeading(int introColumn) {
 
 float ReadDimension(std::string_view prompt, int row, int col) {
   calclib::CLRSTR(row, col, 0);
-  return calclib::RINPU(Cp(prompt), row, col, 0, 0);
+  return AskReal(prompt, row, col);
 }
 
 bool AngularVelocityIsValid(float om) { return om > 0; }

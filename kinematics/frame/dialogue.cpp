@@ -66,15 +66,10 @@ void CheckReportWritten(const RunData& run, ReportFile& report) {
                           report.Error());
 }
 
-float AskDimension(std::string_view prompt, std::int32_t row, std::int32_t col) {
-    const float noLimits = 0.0f;
-    return calclib::RINPU(cp866::Text(prompt), row, col, noLimits, noLimits);
-}
-
 float AskNotPositive(std::string_view prompt, std::int32_t row, std::int32_t col,
                      const SignRule& rule) {
     while (true) {
-        float value = AskDimension(prompt, row, col);
+        float value = AskReal(prompt, row, col);
         if (!(value > 0.0f)) return value;
         PLI(cp866::Text("несмотря на предупреждение, Вы ввели положительное значение "),
             rule.row1, rule.col1, rule.name, " !");
@@ -102,7 +97,7 @@ bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run,
     Show(7, 19, " по ходу часовой стрелки:        T = -1.)");
     while (true) {
         CLRSTR(9, 36, 0);
-        frame.T = AskDimension("T = ", 9, 36);
+        frame.T = AskReal("T = ", 9, 36);
         if (frame.T == 1.0f || frame.T == -1.0f) break;
         Show(11, 24, "Вы ввели неправильное значение T !");
         Show(12, 18, kRetry);
@@ -118,7 +113,7 @@ bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run,
         const std::int32_t noLimits = 0;
         run.S = calclib::JINPU(cp866::Text("S = "), 18, 29, noLimits, noLimits);
         CLRSTR(18, 44, 10);
-        run.DFI = AskDimension("DFI = ", 18, 44);
+        run.DFI = AskReal("DFI = ", 18, 44);
         if (IsFullTurn(run.S, run.DFI)) break;
         Show(20, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
         Show(21, 18, kRetry);
@@ -163,9 +158,9 @@ bool AskControlCalculation(FrameElements& frame, RunData& run, const ControlLayo
     Show(layout.headingRow, layout.headingCol,
          layout.capitals ? "BBEДИTE ДAHHЫE ДЛЯ KOHTPOЛЬHOГO ПPOCЧETA:"
                          : "Bведите данные для контрольного просчета:");
-    float fi = AskDimension("FI= ", layout.firstPromptRow, layout.promptCol);
-    frame.input.omega = AskDimension("OM= ", layout.firstPromptRow + 1, layout.promptCol);
-    frame.input.epsilon = AskDimension("EP= ", layout.firstPromptRow + 2, layout.promptCol);
+    float fi = AskReal("FI= ", layout.firstPromptRow, layout.promptCol);
+    frame.input.omega = AskReal("OM= ", layout.firstPromptRow + 1, layout.promptCol);
+    frame.input.epsilon = AskReal("EP= ", layout.firstPromptRow + 2, layout.promptCol);
     fi = fi * kPi / 180.0f;
     if (layout.mirrorWhenClockwise && frame.T <= 0.0f) fi = 2.0f * kPi - fi;
     frame.input.angle = fi;

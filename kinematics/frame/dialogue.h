@@ -30,7 +30,7 @@ void OpenReportFile(int number, std::string_view example, RunData& run, ReportFi
 void CheckReportWritten(const RunData& run, ReportFile& report);
 
 // A dimension typed after `prompt` at ROW, COL (no range check).
-float AskDimension(std::string_view prompt, std::int32_t row, std::int32_t col);
+using calcprog::AskReal;
 
 // Where the two lines of a broken sign rule appear, and the dimension's name.
 struct SignRule {

@@ -54,19 +54,19 @@ void AskDimensions(Record& m) {
     do {
         calclib::ERASE(10, 1);
         Show(11, 4, "Абсцисса неподвижного шарнира D:");
-        m.XD = AskDimension(" XD =  ", 11, 55);
+        m.XD = AskReal(" XD =  ", 11, 55);
         Show(13, 4, "Ордината неподвижного шаринра D:");
         Show(15, 16, "Внимание: значение YD должно быть отрицательным");
         m.YD = AskNotPositive(" YD =  ", 13, 55, {"YD", 17, 9, 18, 17});
         calclib::ERASE(14, 1);
         Show(14, 4, "Oрдината горизонтальной оси перемещения");
         Show(15, 33, " ползуна 4:");
-        m.YE = AskDimension(" YE =  ", 15, 55);
+        m.YE = AskReal(" YE =  ", 15, 55);
         Show(17, 4, "Длина кривошипа 1:");
-        m.AB = AskDimension(" AB =  ", 17, 55);
+        m.AB = AskReal(" AB =  ", 17, 55);
         Show(18, 4, "Расстояние между шарниром A и центром");
         Show(19, 22, "тяжести кривошипа 1:");
-        m.AS1 = AskDimension("AS1 =  ", 19, 55);
+        m.AS1 = AskReal("AS1 =  ", 19, 55);
     } while (AskYes("Будете корректировать введенные размеры? (Y/N) ", 21, 15));
 
     calclib::CLRSTR(3, 13, 60);
@@ -74,18 +74,18 @@ void AskDimensions(Record& m) {
     do {
         calclib::ERASE(10, 1);
         Show(11, 4, "Длина шатуна 2:");
-        m.BC = AskDimension(" BC =  ", 11, 55);
+        m.BC = AskReal(" BC =  ", 11, 55);
         Show(12, 4, "Расстояние от шарнира B до центра тяжести");
         Show(13, 35, "  шатуна 2:");
-        m.BS2 = AskDimension("BS2 =  ", 13, 55);
+        m.BS2 = AskReal("BS2 =  ", 13, 55);
         Show(14, 4, "Расстояние между шарнирами D и C ");
         Show(15, 4, "                     коромысла 3:");
-        m.DC = AskDimension(" DC =  ", 15, 55);
+        m.DC = AskReal(" DC =  ", 15, 55);
         Show(17, 4, "Длина коромысла 3:");
-        m.DE = AskDimension(" DE =  ", 17, 55);
+        m.DE = AskReal(" DE =  ", 17, 55);
         Show(18, 4, "Расстояние от шарнира D до центра тяжести");
         Show(19, 34, "коромысла 3:");
-        m.DS3 = AskDimension("DS3 =  ", 19, 55);
+        m.DS3 = AskReal("DS3 =  ", 19, 55);
         Show(21, 20, "Ввод размеров механизма закончен.");
     } while (AskYes("Будете корректировать введенные размеры? (Y/N) ", 23, 14));
 }

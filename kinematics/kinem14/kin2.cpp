@@ -48,7 +48,7 @@ Storage& Unit() {
 // the crank do not exist.
 float AskCoulisseLength(float SM) {
     while (true) {
-        float CD = AskDimension(" CD =  ", 14, 55);
+        float CD = AskReal(" CD =  ", 14, 55);
         if (CD > 0.0f && CD > std::fabs(SM) / 2.0f) return CD;
         Show(20, 9, "длина кулисы CD должна быть больше SM/2 !");
         Show(21, 16, "исправьте, пожалуйста, ошибку и повторите ввод");
@@ -66,7 +66,7 @@ void AskDimensions(Record& m) {
     do {
         calclib::ERASE(11, 1);
         Show(12, 4, "Максимальное перемещение ползуна 5:");
-        m.SM = AskDimension(" SM =  ", 12, 55);
+        m.SM = AskReal(" SM =  ", 12, 55);
         Show(14, 4, "Длина кулисы 3:");
         m.CD = AskCoulisseLength(m.SM);
         Show(16, 4, "Расстояние между неподвижными шарнирами A и C:");
@@ -81,13 +81,13 @@ void AskDimensions(Record& m) {
         calclib::ERASE(11, 1);
         Show(12, 4, "Расстояние между шарниром A и центром");
         Show(13, 22, "тяжести кривошипа 1:");
-        m.AS1 = AskDimension("AS1 =  ", 13, 55);
+        m.AS1 = AskReal("AS1 =  ", 13, 55);
         Show(14, 4, "Расстояние от шарнира C до центра тяжести");
         Show(15, 34, "   кулисы 3:");
-        m.CS3 = AskDimension("CS3 =  ", 15, 55);
+        m.CS3 = AskReal("CS3 =  ", 15, 55);
         Show(16, 4, "Расстояние между шарниром D и центром");
         Show(17, 22, "  тяжести ползуна 5:");
-        m.DS5 = AskDimension("DS5 =  ", 17, 55);
+        m.DS5 = AskReal("DS5 =  ", 17, 55);
         Show(19, 22, "Ввод размеров механизма закончен.");
     } while (AskYes("Будете корректировать введенные размеры? (Y/N) ", 21, 15));
 }

@@ -55,21 +55,21 @@ void AskDimensions(Record& m) {
         m.XC = AskNotPositive("XC = ", 10, 55, {"XC", 14, 9, 15, 18});
         calclib::ERASE(11, 1);
         Show(11, 4, "Ордината неподвижного шарнира C:");
-        m.YC = AskDimension("YC = ", 11, 55);
+        m.YC = AskReal("YC = ", 11, 55);
         Show(12, 4, "Абсцисса вертикальной оси перемещения ползуна 5:");
-        m.XE = AskDimension("XE = ", 12, 55);
+        m.XE = AskReal("XE = ", 12, 55);
         Show(13, 4, "Длина кривошипа 1:");
-        m.AB = AskDimension("AB = ", 13, 55);
+        m.AB = AskReal("AB = ", 13, 55);
         Show(14, 4, "Длина коромысла 3:");
-        m.CD = AskDimension("CD = ", 14, 55);
+        m.CD = AskReal("CD = ", 14, 55);
         Show(15, 4, "Расстояние между шарниром C и центром");
         Show(16, 22, "тяжести коромысла 3:");
-        m.CS3 = AskDimension("CS3 = ", 16, 54);
+        m.CS3 = AskReal("CS3 = ", 16, 54);
         Show(17, 4, "Длина шатуна 4:");
-        m.DE = AskDimension("DE = ", 17, 55);
+        m.DE = AskReal("DE = ", 17, 55);
         Show(18, 4, "Расстояние между шарниром D и центром");
         Show(19, 25, "тяжести шатуна 4:");
-        m.DS4 = AskDimension("DS4 = ", 19, 54);
+        m.DS4 = AskReal("DS4 = ", 19, 54);
         Show(21, 24, "Ввод размеров механизма закончен.");
     } while (AskYes("Будете их корректировать? (Y/N) ", 23, 24));
 }
