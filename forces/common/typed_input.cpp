@@ -59,14 +59,15 @@ void InputWeights(const ForceMechanism& mechanism, ForceData& data) {
     Show(10, 16, "BBEДИTE ЗНАЧЕНИЯ СИЛ ТЯЖЕСТИ ЗВЕНЬЕВ В НЬЮТОНАХ");
     for (int k = 1; k <= 5; ++k) {
       const int row = 10 + 2 * k;
-      const int col = k >= 4 ? 45 : 48;
+      // G4 and G5 clear from column 45, every weight is asked at column 48.
+      const int clearColumn = k >= 4 ? 45 : 48;
       const std::string name(texts.linkNames[k - 1]);
       Show(row, 23, "вес " + name + ":");
       const ValueCheck check = mechanism.WeightCheck(k, data);
       const std::string prompt = "G" + std::to_string(k) + " = ";
       while (true) {
-        calclib::CLRSTR(row, col, 0);
-        data.G[k - 1] = calclib::RINPU(prompt, row, col, 0, 0);
+        calclib::CLRSTR(row, clearColumn, 0);
+        data.G[k - 1] = calclib::RINPU(prompt, row, 48, 0, 0);
         if (check.Accepts(data.G[k - 1])) break;
         Show(row + 2, texts.weightMessageColumns[k - 1],
             "значение веса " + name + " рассчитано Вами НЕВЕРНО !");

@@ -341,6 +341,11 @@ TEST_F(RoutineRun, TypedAngularVelocityMustBePositive) {
       "OM должно быть больше нуля ! исправьте, пожалуйста, ошибку и повторите ввод";
   EXPECT_NE(console.OutputUtf8().find(refusal), std::string::npos);
   EXPECT_NE(ReadFile("r.dat").find("   10.000"), std::string::npos);
+  // Every weight is asked at column 48, G4 and G5 too (typed lines 16, 17).
+  for (int k = 1; k <= 5; ++k) {
+    const tests::AnsiScreen& asking = console.screens().at(Start("b:\\r.dat").size() + 12 + k);
+    EXPECT_TRUE(forces_test::ShowsAt(asking, 10 + 2 * k, 48, "G" + std::to_string(k) + " = ")) << "G" << k;
+  }
 }
 
 TEST_F(RoutineRun, ReportThatCannotBeCreatedEndsWithStatus1) {
