@@ -579,10 +579,14 @@ DirectoryStatus NextEntryOfWalk(ContainerState& state, DirectoryEntry& entry) {
   if (state.walkPosition == 0 || state.walkRecord == 0) {
     state.walkPosition = 0;
     state.walkRecord = state.firstDirectoryBlock;
+    state.walkRecords = 1;
     if (state.walkRecord == 0) return kNameNotFound;
   } else if (state.walkPosition >= kEntriesPerDirectoryRecord) {
     int next = NextDirectoryRecord(state, state.walkRecord);
     if (next == 0) return kNameNotFound;  // the walk stays after the last entry
+    // A chain longer than the file loops: the file is damaged, and a
+    // caller stepping until the end would never get there.
+    if (++state.walkRecords > state.recordCount) return kDirectoryRecordFailure;
     state.walkRecord = next;
     state.walkPosition = 0;
   }

@@ -138,6 +138,7 @@ struct ContainerState {
   int directoryRecord = 0;  // record held in `directory`, 0 = none
   int walkPosition = 0;     // entry-by-entry walk, 0 = restart
   int walkRecord = 0;       // directory record of the walk
+  int walkRecords = 0;      // directory records the walk has entered since it restarted
   int firstDirectoryBlock = 0;
 
   StreamState stream;

@@ -310,5 +310,28 @@ TEST_F(DirectoryTest, DamagedDirectoryChain) {
   EXPECT_EQ(OnDisk().Bytes(), image.Bytes());
 }
 
+// Stepping through a directory chain that runs in a circle comes to an end
+// with a failure once the walk has entered more records than the file has.
+TEST_F(DirectoryTest, WalkOfACircularDirectoryEnds) {
+  ContainerImage image = Course(10, 2);
+  std::vector<int> records = image.DirectoryRecords();
+  image.SetLink(records[1], std::int16_t(records[0]));
+  Open(image);
+  checkAfterwards_ = false;
+  DirectoryEntry entry;
+  DirectoryStatus status = kDirectoryDone;
+  int steps = 0;
+  while (steps < 10000 && (status = Op(kNextEntry, entry)) == kDirectoryDone) ++steps;
+  EXPECT_EQ(status, kDirectoryRecordFailure);
+  EXPECT_EQ(steps, 10 * kEntriesPerDirectoryRecord);
+
+  // A restarted walk goes round again as far as before.
+  RestartDirectoryWalk(state_);
+  steps = 0;
+  while (steps < 10000 && Op(kNextEntry, entry) == kDirectoryDone) ++steps;
+  EXPECT_EQ(steps, 10 * kEntriesPerDirectoryRecord);
+  EXPECT_EQ(OnDisk().Bytes(), image.Bytes());
+}
+
 }  // namespace
 }  // namespace container_test
