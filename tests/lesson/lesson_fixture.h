@@ -61,6 +61,12 @@ class LessonFolder : public ::testing::Test {
     std::ofstream out(dir_ / "DEMO.VRX", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
+  // A course file of its own from a whole description.
+  void BuildFile(const std::string& name, const std::string& description) {
+    std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(coursebuild::ParseDescription(description));
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
   std::string Course() const { return ReadFile(dir_ / "DEMO.VRX"); }
 
   headless::Result Play(const std::vector<std::string>& args, const std::string& keys,

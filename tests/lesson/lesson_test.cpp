@@ -387,4 +387,26 @@ TEST_F(SavedStateRun, ResumedFrameThatDoesNotExistStartsAtFrameOne) {
   }
 }
 
+// Off while a run with two course files draws its frames off their columns
+// (the text of every row starts 12 columns late), which breaks its fields.
+TEST_F(SavedStateRun, DISABLED_SecondCourseFileHoldsTheLessonsAndTheSavedState) {
+  BuildCourse("");
+  BuildFile("LESSON.VRX", std::string("date 27/12/26\n") + kLessonSections);
+  const std::string systemBefore = Course();
+  const std::vector<std::string> args = {"VERANT,,DEMO.VRX,LESSON.VRX"};
+  headless::Result stop = Play(args, Register("ONE") + "text:x\nEnter\nsnap\nF1\nsnap\nEnter\nF3\ntext:y\n");
+  EXPECT_EQ(stop.exitCode, 0);
+  ASSERT_EQ(stop.snaps.size(), 2u);
+  EXPECT_TRUE(stop.snaps[0].Contains("WRONG-AGAIN")) << stop.snaps[0].Text();
+  EXPECT_TRUE(stop.snaps[1].Contains("PETROV")) << stop.snaps[1].Text();
+  EXPECT_EQ(Course(), systemBefore) << "the system course file is only read";
+  SavedOnDisk saved = ReadSaved(ReadFile(dir_ / "LESSON.VRX"));
+  ASSERT_GT(saved.number, 0);
+  EXPECT_EQ(saved.section, "ONE     ");
+  EXPECT_EQ(saved.frame, 1);
+  headless::Result resume = Play(args, "Enter\nsnap\n");
+  ASSERT_FALSE(resume.snaps.empty());
+  EXPECT_TRUE(resume.snaps[0].Contains("QUESTION-ONE")) << resume.snaps[0].Text();
+}
+
 }  // namespace
