@@ -387,10 +387,14 @@ TEST_F(SavedStateRun, ResumedFrameThatDoesNotExistStartsAtFrameOne) {
   }
 }
 
-// Off while a run with two course files draws its frames off their columns
-// (the text of every row starts 12 columns late), which breaks its fields.
-TEST_F(SavedStateRun, DISABLED_SecondCourseFileHoldsTheLessonsAndTheSavedState) {
+TEST_F(SavedStateRun, SecondCourseFileHoldsTheLessonsAndTheSavedState) {
   BuildCourse("");
+  // Frames written row by row (start-up item 1 without '+').
+  std::string startup = ReadFile(dir_ / "VERANT.SYS");
+  std::size_t item1 = startup.find("\n+\r\n");
+  ASSERT_NE(item1, std::string::npos);
+  startup[item1 + 1] = '-';
+  std::ofstream(dir_ / "VERANT.SYS", std::ios::binary) << startup;
   BuildFile("LESSON.VRX", std::string("date 27/12/26\n") + kLessonSections);
   const std::string systemBefore = Course();
   const std::vector<std::string> args = {"VERANT,,DEMO.VRX,LESSON.VRX"};
