@@ -140,6 +140,110 @@ void ParseToken(MarkupState& state) {
   }
 }
 
+// A character through the attribute-switch characters: the k-th switch
+// clears state bit 1, toggles bit k + 1 and shows as a blank, in the old
+// colours when the bit goes on and in the new ones when it goes off. `put`
+// writes a character in the console colours.
+template <typename Put>
+void SwitchChar(CourseSlot& slot, std::uint8_t character, Put put) {
+  if (slot.settings != nullptr) {
+    for (int k = 1; k <= 4; ++k) {
+      if (character != std::uint8_t(slot.settings->attributeSwitches[std::size_t(k - 1)])) continue;
+      const std::uint8_t bit = std::uint8_t(1 << (k + 1));
+      slot.textAttributeFlags = std::uint8_t(slot.textAttributeFlags & ~kAttrStartupColours);
+      slot.textAttributeFlags ^= bit;
+      const bool inverse = k == 4;
+      if (slot.textAttributeFlags & bit) {
+        put(' ');
+        SetTextColours(slot, inverse);
+      } else {
+        SetTextColours(slot, inverse);
+        put(' ');
+      }
+      return;
+    }
+  }
+  put(character);
+}
+
+// Where WalkFrameRow sends a row: to the screen.
+struct ScreenRow {
+  int row;
+  void Skip(int column) const { toolkit::ConsoleGotoRowCol(row, column); }
+  void Blanks(int from, int to) const {
+    for (int k = from; k < to; ++k) PutCharAt(row, k, ' ');
+  }
+  void Switched(CourseSlot& slot, int column, std::uint8_t character) const {
+    toolkit::ConsoleGotoRowCol(row, column);
+    WriteSwitchedChar(slot, character);
+  }
+  void Cell(int column, std::uint8_t character, std::uint8_t attribute) const {
+    WriteCellAt(row, column, character, attribute);
+  }
+};
+
+// Where WalkFrameRow sends a row of a composed frame: the image already holds
+// the row's characters in their colour-plane colours, so only the switched
+// characters change, in the image and in its attributes.
+struct ComposedRow {
+  std::uint8_t* image;  // the row's 80 cells
+  std::uint8_t* attributes;
+  void Skip(int) const {}
+  void Blanks(int, int) const {}
+  void Switched(CourseSlot& slot, int column, std::uint8_t character) const {
+    SwitchChar(slot, character, [&](std::uint8_t c) {
+      image[column] = c;
+      attributes[column] = std::uint8_t(toolkit::ConsoleGetBackground() << 4 | (toolkit::ConsoleGetForeground() & 0x0F));
+    });
+  }
+  void Cell(int, std::uint8_t, std::uint8_t) const {}
+};
+
+// One row of the frame, as WriteFrameRow describes it, to a sink.
+template <typename Sink>
+void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>& output,
+                  const std::array<std::uint8_t, 80>& switchMarks, const Sink& sink) {
+  const ColourPlane& colours = *slot.colourPlane;
+  const int frameBackground = FrameAttribute(slot) >> 4;
+  std::array<std::uint8_t, 80> cells = output;
+  for (int c = 0; c < kFrameColumns; ++c) {
+    std::uint8_t attribute = colours[std::size_t(row * kFrameColumns + c)];
+    if (cells[std::size_t(c)] == ' ' && (attribute >> 4) != frameBackground) cells[std::size_t(c)] = 0;
+  }
+  int last = kFrameColumns - 1;
+  while (last >= 0 && cells[std::size_t(last)] == ' ') --last;
+  if (last < 0) return;
+
+  bool written = false;  // a character of the row has been written
+  int c = 0;
+  while (c <= last) {
+    if (cells[std::size_t(c)] == ' ') {
+      int end = c;
+      while (end <= last && cells[std::size_t(end)] == ' ') ++end;
+      const int run = end - c;
+      if (!written || run >= 4) {
+        SetFrameColours(slot);
+        sink.Skip(end);
+      } else if (switchMarks[std::size_t(end)] == '*') {
+        for (int k = c; k < end; ++k) sink.Switched(slot, k, ' ');
+      } else {
+        SetFrameColours(slot);
+        sink.Blanks(c, end);
+      }
+      c = end;
+      continue;
+    }
+    if (switchMarks[std::size_t(c)] == '*') {
+      sink.Switched(slot, c, cells[std::size_t(c)]);
+    } else {
+      sink.Cell(c, cells[std::size_t(c)], colours[std::size_t(row * kFrameColumns + c)]);
+    }
+    written = true;
+    ++c;
+  }
+  SetFrameColours(slot);
+}
+
 void ParseRow(MarkupState& state) {
   CourseSlot& slot = *state.slot;
   std::copy_n(slot.textPlane->begin() + state.row * kFrameColumns, kFrameColumns, state.source.begin());
@@ -166,6 +270,11 @@ void ParseRow(MarkupState& state) {
     std::uint8_t* line = state.image + state.row * kFrameColumns;
     if (state.markupContinues) {
       std::copy(state.output.begin(), state.output.end(), line);
+      const bool switched = std::find(state.switchMarks.begin(), state.switchMarks.end(), '*') != state.switchMarks.end();
+      if (switched && state.imageColours != nullptr) {
+        ComposedRow composed{line, state.imageColours->data() + state.row * kFrameColumns};
+        WalkFrameRow(slot, state.row, state.output, state.switchMarks, composed);
+      }
     } else {
       std::fill_n(line, kFrameColumns, std::uint8_t(' '));
     }
@@ -292,15 +401,19 @@ void ShowFrame(CourseSlot& slot) {
       toolkit::ConsoleGotoRowCol(0, 0);
     }
     std::vector<std::uint8_t> image;
+    ColourPlane imageColours{};
     state.compose = slot.compose != 0;
     if (state.compose) {
       image.assign(kPlaneCells, ' ');
       state.image = image.data();
+      imageColours = *slot.colourPlane;
+      state.imageColours = &imageColours;
     }
     ParseFrameMarkup(state);
     if (state.compose) {
-      WriteFrameImage(*slot.colourPlane, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
+      WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
       state.image = nullptr;
+      state.imageColours = nullptr;
     }
     if (state.markupContinues) DrawBoxes(slot, 'R');
     if (state.scriptStart != 0) {
@@ -556,68 +669,12 @@ void WriteFrameImage(const ColourPlane& colours, const std::uint8_t* image, std:
 
 void WriteFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>& output,
                    const std::array<std::uint8_t, 80>& switchMarks) {
-  const ColourPlane& colours = *slot.colourPlane;
-  const int frameBackground = FrameAttribute(slot) >> 4;
-  std::array<std::uint8_t, 80> cells = output;
-  for (int c = 0; c < kFrameColumns; ++c) {
-    std::uint8_t attribute = colours[std::size_t(row * kFrameColumns + c)];
-    if (cells[std::size_t(c)] == ' ' && (attribute >> 4) != frameBackground) cells[std::size_t(c)] = 0;
-  }
-  int last = kFrameColumns - 1;
-  while (last >= 0 && cells[std::size_t(last)] == ' ') --last;
-  if (last < 0) return;
-
-  bool written = false;  // a character of the row has been written
-  int c = 0;
-  while (c <= last) {
-    if (cells[std::size_t(c)] == ' ') {
-      int end = c;
-      while (end <= last && cells[std::size_t(end)] == ' ') ++end;
-      const int run = end - c;
-      if (!written || run >= 4) {
-        SetFrameColours(slot);
-        toolkit::ConsoleGotoRowCol(row, end);
-      } else if (switchMarks[std::size_t(end)] == '*') {
-        toolkit::ConsoleGotoRowCol(row, c);
-        for (int k = 0; k < run; ++k) WriteSwitchedChar(slot, ' ');
-      } else {
-        SetFrameColours(slot);
-        for (int k = c; k < end; ++k) PutCharAt(row, k, ' ');
-      }
-      c = end;
-      continue;
-    }
-    if (switchMarks[std::size_t(c)] == '*') {
-      toolkit::ConsoleGotoRowCol(row, c);
-      WriteSwitchedChar(slot, cells[std::size_t(c)]);
-    } else {
-      WriteCellAt(row, c, cells[std::size_t(c)], colours[std::size_t(row * kFrameColumns + c)]);
-    }
-    written = true;
-    ++c;
-  }
-  SetFrameColours(slot);
+  ScreenRow screen{row};
+  WalkFrameRow(slot, row, output, switchMarks, screen);
 }
 
 void WriteSwitchedChar(CourseSlot& slot, std::uint8_t character) {
-  if (slot.settings != nullptr) {
-    for (int k = 1; k <= 4; ++k) {
-      if (character != std::uint8_t(slot.settings->attributeSwitches[std::size_t(k - 1)])) continue;
-      const std::uint8_t bit = std::uint8_t(1 << (k + 1));
-      slot.textAttributeFlags = std::uint8_t(slot.textAttributeFlags & ~kAttrStartupColours);
-      slot.textAttributeFlags ^= bit;
-      const bool inverse = k == 4;
-      if (slot.textAttributeFlags & bit) {
-        toolkit::ConsolePutChar(' ');
-        SetTextColours(slot, inverse);
-      } else {
-        SetTextColours(slot, inverse);
-        toolkit::ConsolePutChar(' ');
-      }
-      return;
-    }
-  }
-  toolkit::ConsolePutChar(character);
+  SwitchChar(slot, character, [](std::uint8_t c) { toolkit::ConsolePutChar(c); });
 }
 
 bool GetNameListEntry(const CourseSlot& slot, int n, std::array<std::uint8_t, 16>& name, int& length) {

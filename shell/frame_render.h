@@ -26,6 +26,10 @@ struct MarkupState {
   std::uint8_t inputSlotChar = 0;  // 0: not defined
   bool compose = false;
   std::uint8_t* image = nullptr;   // composed text image, with compose
+  // The attributes the composed image is written with: the colour plane,
+  // changed where attribute switches colour the characters. None: switched
+  // characters are composed as written.
+  ColourPlane* imageColours = nullptr;
 
   // Per line.
   int row = 0;

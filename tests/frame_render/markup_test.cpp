@@ -356,3 +356,53 @@ TEST_F(Markup, ComposedAndRowByRowAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Attribute switches in a frame composed in memory: the switch characters
+// show as blanks and change the colours of what follows, as they do when
+// the rows are written one by one.
+TEST_F(Markup, ComposedFramesApplyAttributeSwitches) {
+  Row(0, "plain a~bright~b &inverse& c");
+  Row(1, "next row ~x~ @I1@");
+  (*slot_.colourPlane)[80 + 2] = 0x4E;
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> screens[2];
+  for (int compose = 0; compose < 2; ++compose) {
+    toolkit::ConsoleSetForeground(14);
+    toolkit::ConsoleSetBackground(1);
+    toolkit::ConsoleClearScreen();
+    slot_.textAttributeFlags = shell::kAttrStartupColours;
+    shell::MarkupState state;
+    state.slot = &slot_;
+    state.markerChar = '@';
+    state.inputSlotChar = '_';
+    state.switchMarking = true;
+    state.compose = compose == 1;
+    image_.assign(shell::kPlaneCells, ' ');
+    shell::ColourPlane colours = *slot_.colourPlane;
+    if (state.compose) {
+      state.image = image_.data();
+      state.imageColours = &colours;
+    }
+    shell::ParseFrameMarkup(state);
+    if (state.compose) shell::WriteFrameImage(colours, image_.data(), 14, 1);
+    for (int i = 0; i < 25 * 80; ++i) {
+      screens[compose].push_back({pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2)),
+                                  pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2 + 1))});
+    }
+    EXPECT_EQ(ScreenRow(0), "plain a bright b  inverse  c") << "compose " << compose;
+    EXPECT_EQ(int(ScreenAttr(0, 8)), 0x1E | 0x08) << "bright after the first switch, compose " << compose;
+    EXPECT_EQ(int(ScreenAttr(0, 15)), 0x16) << "plain again after the second, compose " << compose;
+    EXPECT_EQ(int(ScreenAttr(0, 18)), 0x61) << "inverse after the fourth switch, compose " << compose;
+  }
+  for (int i = 0; i < 25 * 80; ++i) {
+    const auto [c0, a0] = screens[0][std::size_t(i)];
+    const auto [c1, a1] = screens[1][std::size_t(i)];
+    ASSERT_EQ(c0, c1) << "cell " << i;
+    if (c0 != ' ' || (a0 >> 4) != 1 || (a1 >> 4) != 1) {
+      ASSERT_EQ(int(a0), int(a1)) << "cell " << i;
+    }
+  }
+}
+
+}  // namespace

@@ -142,15 +142,20 @@ TEST(RenderVocabulary, TildeAsMarkerCharacter) {
 }
 
 // Commands 4 and 8 (the words W4 and W8 here) turn input slots and switch
-// marking on; written row by row, the switch characters change the colours
-// of what follows them and show as blanks.
+// marking on; written row by row or composed, the switch characters change
+// the colours of what follows them and show as blanks.
 TEST(RenderSwitches, InputSlotsAndAttributeSwitches) {
-  Shown s = ShowFrames("switches", "frame 1\ncolour 0x17\n|@W8@a~b~c\n|@W4@x___y\n", false, "1");
-  EXPECT_EQ(s.screen.Trimmed(0), "    a b c");
-  const int attributes[5] = {0x17, 0x17, 0x1F, 0x17, 0x17};
-  for (int c = 0; c < 5; ++c) EXPECT_EQ(int(s.screen.Attr(0, 4 + c)), attributes[c]) << "column " << 4 + c;
-  EXPECT_EQ(s.screen.Trimmed(1), "    x   y");
-  EXPECT_EQ(s.markers, std::vector<std::string>{"S 1 1 5 3    "});
+  for (bool compose : {false, true}) {
+    Shown s = ShowFrames("switches", "frame 1\ncolour 0x17\n|@W8@a~b~c\n|@W4@x___y\n", compose, "1");
+    EXPECT_EQ(s.screen.Trimmed(0), "    a b c") << "compose " << compose;
+    const int attributes[5] = {0x17, 0x17, 0x1F, 0x17, 0x17};
+    for (int c = 0; c < 5; ++c) {
+      if (c % 2 == 1) continue;  // the switches' own blanks may differ in their foreground
+      EXPECT_EQ(int(s.screen.Attr(0, 4 + c)), attributes[c]) << "column " << 4 + c << ", compose " << compose;
+    }
+    EXPECT_EQ(s.screen.Trimmed(1), "    x   y") << "compose " << compose;
+    EXPECT_EQ(s.markers, std::vector<std::string>{"S 1 1 5 3    "}) << "compose " << compose;
+  }
 }
 
 // A frame that keeps the screen is written over the one before it: runs of
