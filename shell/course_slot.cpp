@@ -278,7 +278,11 @@ void ReleaseCourseSlot(CourseSlot& slot) {
 
 void GotoFrame(CourseSlot& slot, const EntryName& section, int n, int show) {
   CourseSlot& first = FirstSlot(slot);
-  if (!first.sectionHeader) first.sectionHeader = std::make_unique<RecordBuffer>();
+  // A header buffer made afresh holds no header yet, whatever the state says.
+  if (!first.sectionHeader) {
+    first.sectionHeader = std::make_unique<RecordBuffer>();
+    first.sectionHeaderState = 0;
+  }
   if (section != first.sectionName) first.sectionHeaderState = 0;
   if (first.sectionHeaderState == 0) ReadSectionHeader(first, section);
   int block = SectionFrameBlock(*first.sectionHeader, n);

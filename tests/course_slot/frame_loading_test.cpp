@@ -240,6 +240,16 @@ TEST_F(FrameLoading, SameSectionTwiceReadsItsHeaderOnce) {
   EXPECT_EQ(std::string(slot_.sectionName.data(), 8), "OTHER   ");
 }
 
+// Freed buffers are made again when next needed, and the header is read into them.
+TEST_F(FrameLoading, SectionHeaderReadAgainAfterTheBuffersWereFreed) {
+  Open("section SYSTEM\nframe 1\n|one\nframe 2\n|two\n");
+  Load("SYSTEM", 1);
+  shell::FreeFrameBuffers(slot_);
+  ASSERT_FALSE(slot_.sectionHeader);
+  Load("SYSTEM", 2);
+  EXPECT_EQ(TextPlane().substr(0, 4), "two ");
+}
+
 TEST_F(FrameLoading, InitialisedSlot) {
   Open("section SYSTEM\nframe 1\n|one\n");
   EXPECT_EQ(slot_.currentFrame, 1);
