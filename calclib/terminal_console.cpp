@@ -103,8 +103,19 @@ class StdioConsole final : public Console {
 
   ReadStatus ReadLine(std::string& line) override {
     std::fflush(stdout);
-    if (isatty(STDIN_FILENO) && EnterRawMode()) return EditLine(line);
-    return ReadPipedLine(line);
+    const ReadStatus status =
+        isatty(STDIN_FILENO) && EnterRawMode() ? EditLine(line) : ReadPipedLine(line);
+    if (status != ReadStatus::kError) {
+      failedReads_ = 0;
+      return status;
+    }
+    // A failed read is reported and the line asked again; an input that
+    // keeps failing (closed, a directory, a terminal that is gone) would be
+    // asked for ever, so the program ends with a failure instead.
+    if (++failedReads_ < kFailedReadLimit) return status;
+    const int error = errno;
+    std::fprintf(stderr, "\nstandard input cannot be read: %s\n", std::strerror(error));
+    End(1);
   }
 
   void Pause(std::int64_t milliseconds) override {
@@ -138,7 +149,10 @@ class StdioConsole final : public Console {
       if (ch == '\n') break;
       raw += static_cast<char>(ch);
     }
-    if (ch == EOF && std::ferror(stdin)) return ReadStatus::kError;
+    if (ch == EOF && std::ferror(stdin)) {
+      std::clearerr(stdin);  // so that the next line is really read again
+      return ReadStatus::kError;
+    }
     if (!any) return ReadStatus::kEndOfInput;
     std::optional<std::string> typed = AsTyped(cp866Output_ ? raw : cp866::FromUtf8(raw));
     if (!typed) return ReadStatus::kEndOfInput;
@@ -246,8 +260,12 @@ class StdioConsole final : public Console {
     }
   }
 
+  // Reads in a row that may fail before the input counts as lost.
+  static constexpr int kFailedReadLimit = 3;
+
   bool cp866Output_ = false;
   bool pauses_ = true;
+  int failedReads_ = 0;
 };
 
 }  // namespace

@@ -34,21 +34,31 @@ std::string ReadFile(const std::string& path) {
 struct DemoRun {
   int status;
   std::string output;
+  std::string errors;
 };
 
-// Runs the demo with `lines` on standard input, output to a file.
+// Runs the demo with standard input redirected by `input` (a shell
+// redirection), output and errors to files; a run that hangs is stopped.
+DemoRun RunWithInput(const std::string& input, const std::string& env = "") {
+  const std::string out = TempPath("demo_out"), err = TempPath("demo_err");
+  const std::string command = "env CALC_PAUSE=0 " + env + " timeout 20 " + CALC_DEMO_PATH + " " + input +
+                              " > " + out + " 2> " + err;
+  const int raw = std::system(command.c_str());
+  DemoRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return run;
+}
+
+// Runs the demo with `lines` on standard input.
 DemoRun RunPiped(const std::vector<std::string>& lines, const std::string& env = "") {
-  const std::string in = TempPath("demo_in"), out = TempPath("demo_out");
+  const std::string in = TempPath("demo_in");
   {
     std::ofstream file(in, std::ios::binary);
     for (const std::string& line : lines) file << line << "\n";
   }
-  const std::string command =
-      "env CALC_PAUSE=0 " + env + " " + CALC_DEMO_PATH + " < " + in + " > " + out;
-  const int raw = std::system(command.c_str());
-  DemoRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out)};
+  DemoRun run = RunWithInput("< " + in, env);
   std::remove(in.c_str());
-  std::remove(out.c_str());
   return run;
 }
 
@@ -96,6 +106,22 @@ TEST(CalcDemo, AGroupThatCannotBeAssembledEndsWithStatusOne) {
   screen.FeedUtf8(run.output);
   EXPECT_EQ(screen.TrimmedRow(20), "     MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCD.");
   EXPECT_EQ(screen.TrimmedRow(22), "     PAЗMEPЫ ЗAДAHЫ HEBEPHO");
+}
+
+TEST(CalcDemo, InputThatCannotBeReadEndsTheRunWithStatusOne) {
+  // A failed read shows the input-error line and asks again; an input that
+  // keeps failing ends the program instead of asking for ever.
+  for (const char* input : {"<&-", "< /"}) {
+    const DemoRun run = RunWithInput(input);
+    EXPECT_EQ(run.status, 1) << input;
+    std::size_t errorLines = 0;
+    for (std::size_t pos = 0; (pos = run.output.find("OШИБKA BBOДA", pos)) != std::string::npos; ++pos) {
+      ++errorLines;
+    }
+    EXPECT_GE(errorLines, 1u) << input;
+    EXPECT_LE(errorLines, 5u) << input;
+    EXPECT_NE(run.errors.find("standard input cannot be read"), std::string::npos) << input;
+  }
 }
 
 std::string Shell(const std::string& command) {
