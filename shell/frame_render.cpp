@@ -183,20 +183,33 @@ struct ScreenRow {
 };
 
 // Where WalkFrameRow sends a row of a composed frame: the image already holds
-// the row's characters in their colour-plane colours, so only the switched
-// characters change, in the image and in its attributes.
+// the row's characters in their colour-plane colours, so the switched
+// characters change the image and its attributes, and the blanks that the
+// window layer would pass over are noted to be painted after it.
 struct ComposedRow {
   std::uint8_t* image;  // the row's 80 cells
   std::uint8_t* attributes;
+  std::int16_t* blanks;  // none: nothing is noted
+  std::uint8_t frameAttribute;
   void Skip(int) const {}
-  void Blanks(int, int) const {}
+  void Blanks(int from, int to) const {
+    for (int k = from; k < to; ++k) Paint(k, frameAttribute);
+  }
+  void Paint(int column, std::uint8_t attribute) const {
+    if (blanks != nullptr) blanks[column] = attribute;
+  }
   void Switched(CourseSlot& slot, int column, std::uint8_t character) const {
     SwitchChar(slot, character, [&](std::uint8_t c) {
+      const std::uint8_t attribute =
+          std::uint8_t(toolkit::ConsoleGetBackground() << 4 | (toolkit::ConsoleGetForeground() & 0x0F));
       image[column] = c;
-      attributes[column] = std::uint8_t(toolkit::ConsoleGetBackground() << 4 | (toolkit::ConsoleGetForeground() & 0x0F));
+      attributes[column] = attribute;
+      if (c == ' ' || c == 0) Paint(column, attribute);
     });
   }
-  void Cell(int, std::uint8_t, std::uint8_t) const {}
+  void Cell(int column, std::uint8_t character, std::uint8_t attribute) const {
+    if (character == 0) Paint(column, attribute);
+  }
 };
 
 // One row of the frame, as WriteFrameRow describes it, to a sink.
@@ -270,9 +283,10 @@ void ParseRow(MarkupState& state) {
     std::uint8_t* line = state.image + state.row * kFrameColumns;
     if (state.markupContinues) {
       std::copy(state.output.begin(), state.output.end(), line);
-      const bool switched = std::find(state.switchMarks.begin(), state.switchMarks.end(), '*') != state.switchMarks.end();
-      if (switched && state.imageColours != nullptr) {
-        ComposedRow composed{line, state.imageColours->data() + state.row * kFrameColumns};
+      if (state.imageColours != nullptr) {
+        const int at = state.row * kFrameColumns;
+        std::int16_t* blanks = state.imageBlanks != nullptr ? state.imageBlanks + at : nullptr;
+        ComposedRow composed{line, state.imageColours->data() + at, blanks, FrameAttribute(slot)};
         WalkFrameRow(slot, state.row, state.output, state.switchMarks, composed);
       }
     } else {
@@ -402,18 +416,27 @@ void ShowFrame(CourseSlot& slot) {
     }
     std::vector<std::uint8_t> image;
     ColourPlane imageColours{};
+    std::vector<std::int16_t> imageBlanks;
     state.compose = slot.compose != 0;
     if (state.compose) {
       image.assign(kPlaneCells, ' ');
       state.image = image.data();
       imageColours = *slot.colourPlane;
       state.imageColours = &imageColours;
+      imageBlanks.assign(kPlaneCells, -1);
+      state.imageBlanks = imageBlanks.data();
     }
     ParseFrameMarkup(state);
     if (state.compose) {
       WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
+      // The blanks a frame written row by row paints, so both ways give one screen.
+      for (int cell = 0; cell < kPlaneCells; ++cell) {
+        if (imageBlanks[std::size_t(cell)] < 0) continue;
+        WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ', std::uint8_t(imageBlanks[std::size_t(cell)]));
+      }
       state.image = nullptr;
       state.imageColours = nullptr;
+      state.imageBlanks = nullptr;
     }
     if (state.markupContinues) DrawBoxes(slot, 'R');
     if (state.scriptStart != 0) {

@@ -30,6 +30,10 @@ struct MarkupState {
   // changed where attribute switches colour the characters. None: switched
   // characters are composed as written.
   ColourPlane* imageColours = nullptr;
+  // Per cell of the composed image: the attribute of a blank that the frame
+  // paints although the window layer passes over it (blanks and fields on
+  // the frame background), -1 for none. Written after the image.
+  std::int16_t* imageBlanks = nullptr;
 
   // Per line.
   int row = 0;

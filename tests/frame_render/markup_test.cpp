@@ -321,38 +321,45 @@ TEST_F(Markup, NameListEntriesOverChunks) {
   EXPECT_FALSE(shell::GetNameListEntry(slot_, 41, name, length));
 }
 
-// The same frame written row by row and composed gives the same screen on
-// a cleared screen.
+// The same frame written row by row and composed gives the same screen, on
+// a cleared screen and over the screen before it.
 TEST_F(Markup, ComposedAndRowByRowAgree) {
   Row(0, "Заголовок кадра   с  пробелами    и полями");
   Row(2, "Поле: @I1    @ конец  @O1@");
   Row(4, "@R1-@      @R1-@");
   Row(6, "@R1-@      @R1-@");
+  Row(8, "  @I2@ a  b   c    d");
   Row(23, "последняя строка" + std::string(64, '.'));
   for (int c = 10; c < 20; ++c) (*slot_.colourPlane)[std::size_t(2 * 80 + c)] = 0x2F;
   (*slot_.colourPlane)[3] = 0x4E;
-  std::vector<std::pair<std::uint8_t, std::uint8_t>> screens[2];
-  for (int compose = 0; compose < 2; ++compose) {
-    slot_.compose = std::uint16_t(compose);
-    slot_.frameLoaded = 1;
-    shell::ShowFrame(slot_);
+  for (bool keepScreen : {false, true}) {
+    slot_.header.bytes[3] = keepScreen ? shell::kFrameKeepScreen : 0;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> screens[2];
+    for (int compose = 0; compose < 2; ++compose) {
+      for (int i = 0; i < 25 * 80; ++i) {
+        pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2), 'x');
+        pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2 + 1), 0x70);
+      }
+      slot_.compose = std::uint16_t(compose);
+      slot_.frameLoaded = 1;
+      shell::ShowFrame(slot_);
+      for (int i = 0; i < 25 * 80; ++i) {
+        screens[compose].push_back({pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2)),
+                                    pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2 + 1))});
+      }
+    }
     for (int i = 0; i < 25 * 80; ++i) {
-      screens[compose].push_back({pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2)),
-                                  pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2 + 1))});
+      ASSERT_EQ(screens[0][std::size_t(i)].first, screens[1][std::size_t(i)].first)
+          << "cell " << i << ", keep screen " << keepScreen;
+      ASSERT_EQ(int(screens[0][std::size_t(i)].second), int(screens[1][std::size_t(i)].second))
+          << "cell " << i << ", keep screen " << keepScreen;
     }
-  }
-  for (int i = 0; i < 25 * 80; ++i) {
-    const auto [c0, a0] = screens[0][std::size_t(i)];
-    const auto [c1, a1] = screens[1][std::size_t(i)];
-    ASSERT_EQ(c0, c1) << "cell " << i;
-    // Blanks on the frame background may differ in their foreground only.
-    if (c0 != ' ' || (a0 >> 4) != 1 || (a1 >> 4) != 1) {
-      ASSERT_EQ(int(a0), int(a1)) << "cell " << i;
+    if (!keepScreen) {
+      EXPECT_EQ(ScreenRow(2), "Поле:          конец");
     }
+    EXPECT_EQ(ScreenAttr(2, 12), 0x2F) << "a coloured field shows in both";
   }
-  EXPECT_EQ(ScreenRow(2), "Поле:          конец");
-  EXPECT_EQ(ScreenAttr(2, 12), 0x2F) << "a coloured field shows in both";
-  EXPECT_EQ(ScreenRow(24), "");
+  EXPECT_EQ(ScreenRow(8).substr(0, 20), "xx     a  b   cxxxxd") << "short blank runs and fields are painted";
 }
 
 }  // namespace

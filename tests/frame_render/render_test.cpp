@@ -161,11 +161,18 @@ TEST(RenderSwitches, InputSlotsAndAttributeSwitches) {
 // A frame that keeps the screen is written over the one before it: runs of
 // up to 3 blanks between characters are written, longer runs leave the
 // screen under them visible.
+// A field's cells are painted too. Composed frames show the same.
 TEST(RenderOverAScreen, BlankRunsOfThreeAndFour) {
   const std::string frames =
-      "frame 1\n|XXXXXXXXXXXXXXXXXXXX\nframe 2\nflags 2\n|A   B    C\n";
-  Shown s = ShowFrames("runs", frames, false, "1,2");
-  EXPECT_EQ(s.screen.Trimmed(0), "A   BXXXXCXXXXXXXXXX");
+      "frame 1\n|XXXXXXXXXXXXXXXXXXXX\n|XXXXXXXXXXXXXXXXXXXX\n"
+      "frame 2\nflags 2\n|A   B    C\n|@I1@ ~\n";
+  for (bool compose : {false, true}) {
+    Shown s = ShowFrames("runs", frames, compose, "1,2");
+    EXPECT_EQ(s.screen.Trimmed(0), "A   BXXXXCXXXXXXXXXX") << "compose " << compose;
+    EXPECT_EQ(s.screen.Trimmed(1), "     ~XXXXXXXXXXXXXX") << "compose " << compose;
+    EXPECT_EQ(int(s.screen.Attr(0, 2)), 0x1E) << "compose " << compose;
+    EXPECT_EQ(int(s.screen.Attr(1, 1)), 0x1E) << "compose " << compose;
+  }
 }
 
 }  // namespace
