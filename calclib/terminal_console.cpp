@@ -2,6 +2,7 @@
 // standard input. In a terminal the lines are read through a small line
 // editor of our own (raw mode), so Enter never scrolls the screen and
 // Ctrl-Z / Ctrl-D end the input as Ctrl-Z did at the original's prompts.
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -239,8 +240,21 @@ class StdioConsole final : public Console {
     return true;
   }
 
-  // Left and Right move within the line; other sequences are ignored.
+  // Whether another byte arrives within `milliseconds`.
+  static bool ByteFollows(int milliseconds) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&input, 1, milliseconds)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+  }
+
+  // Left and Right move within the line; other sequences are ignored. The
+  // Esc key alone sends no more bytes: it is ignored without taking the key
+  // typed after it.
   void HandleEscape(const std::vector<std::string>& chars, std::size_t& cursor) {
+    constexpr int kSequenceGapMilliseconds = 50;
+    if (!ByteFollows(kSequenceGapMilliseconds)) return;
     bool error = false;
     unsigned char byte = 0;
     if (!ReadByte(byte, error)) return;

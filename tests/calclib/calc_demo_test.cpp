@@ -262,6 +262,26 @@ TEST(CalcDemo, LineEditorInATerminal) {
   EXPECT_EQ(all.find("-echo "), std::string::npos) << all;
 }
 
+TEST(CalcDemo, EscAloneTakesNoKeyInTheLineEditor) {
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TmuxDemo demo;
+  ASSERT_TRUE(demo.started());
+  demo.WaitFor(7, "OA =");
+  demo.Text("0,");
+  demo.Keys("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  demo.Text("1");
+  demo.Keys("Enter");
+  demo.WaitFor(8, "AB =");
+  demo.Text("0,35");
+  demo.Keys("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  demo.Keys("Enter");
+  const std::vector<std::string> pane = demo.WaitFor(9, "BC =");
+  EXPECT_EQ(pane[6], "         Длина кривошипа OA, м:      OA = 0,1");
+  EXPECT_EQ(pane[7], "         Длина шатуна AB, м:         AB = 0,35");
+}
+
 TEST(CalcDemo, TerminalIsRestoredAfterAnInterrupt) {
   if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   TmuxDemo demo;
