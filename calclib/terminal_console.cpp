@@ -45,7 +45,10 @@ void RestoreTerminal() {
   }
 }
 
-constexpr int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// The signals that end the program, including those of a run-time fault,
+// after which the terminal must not be left in raw mode.
+constexpr int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                    SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 void OnSignal(int signo) {
   RestoreTerminal();

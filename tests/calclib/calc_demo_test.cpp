@@ -207,6 +207,11 @@ class TmuxDemo {
   bool started() const { return started_; }
 
   void Keys(const std::string& keys) { std::system((tmux_ + "send-keys -t demo " + keys).c_str()); }
+  // Sends `signal` to the demo program (the child of the pane's shell).
+  void Signal(const std::string& signal) {
+    const std::string shellPid = Shell(tmux_ + "display -p -t demo '#{pane_pid}'");
+    std::system(("kill -" + signal + " $(ps -o pid= --ppid " + shellPid.substr(0, shellPid.find('\n')) + ")").c_str());
+  }
   void Text(const std::string& text) { Keys("-l '" + text + "'"); }
 
   // The pane once `row` (from 1; 0: any row) contains `text`.
@@ -296,6 +301,25 @@ TEST(CalcDemo, TerminalIsRestoredAfterAnInterrupt) {
   for (const std::string& line : pane) all += line + "\n";
   EXPECT_NE(all.find("STATUS=130"), std::string::npos) << all;
   EXPECT_EQ(all.find("-icanon"), std::string::npos) << all;
+}
+
+TEST(CalcDemo, TerminalIsRestoredAfterARunTimeFault) {
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  for (const char* signal : {"ABRT", "SEGV"}) {
+    TmuxDemo demo;
+    ASSERT_TRUE(demo.started());
+    demo.WaitFor(7, "OA =");
+    demo.Text("0,1");
+    demo.Keys("Enter");
+    demo.WaitFor(8, "AB =");
+    demo.Signal(signal);
+    const std::vector<std::string> pane = demo.WaitFor(0, "END");
+    std::string all;
+    for (const std::string& line : pane) all += line + "\n";
+    EXPECT_NE(all.find("STATUS=13"), std::string::npos) << signal << "\n" << all;  // 134 or 139
+    EXPECT_EQ(all.find("-icanon"), std::string::npos) << signal << "\n" << all;
+    EXPECT_EQ(all.find("-echo "), std::string::npos) << signal << "\n" << all;
+  }
 }
 
 }  // namespace
