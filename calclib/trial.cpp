@@ -1,5 +1,6 @@
 // Numeric routines: guarded trigonometric functions, the 2x2 and N x N
 // linear solvers and the root scan.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -85,72 +86,64 @@ void GAUSS(std::span<float> A, std::span<float> B, const std::int32_t& N, std::i
   KS = 0;
 }
 
+namespace {
+
+// Bisection of the bracket (x1, x2), y1 being the value at x1 and the value
+// at x2 of the other sign: halves it until it is narrower than ex or the
+// function's magnitude at its middle is below ey.
+float Bisect(ModelFunction F, float x1, float x2, float y1, float ex, float ey) {
+  for (;;) {
+    const float xm = (x1 + x2) / 2.0f;
+    if (std::fabs(x1 - xm) < ex || xm == x1 || xm == x2) return xm;
+    float x = xm, ym = 0;
+    F(x, ym);
+    if (std::fabs(ym) < ey) return xm;
+    if (y1 * ym < 0.0f) {
+      x2 = xm;
+    } else {
+      x1 = xm;
+      y1 = ym;
+    }
+  }
+}
+
+}  // namespace
+
 void ROOTS(ModelFunction F, const std::int32_t& M, const RootScan& PAR, std::span<float> R,
            std::int32_t& N) {
   (void)M;  // accepted, not read
   const RootScan scan = PAR;
   const float a = scan.start, b = scan.end, h = scan.step;
   const float ex = scan.argTolerance, ey = scan.valueTolerance;
-  const std::int32_t capacity =
-      std::min<std::int32_t>(kMaxRoots, static_cast<std::int32_t>(std::min<std::size_t>(R.size(), kMaxRoots)));
+  const auto capacity = static_cast<std::int32_t>(std::min<std::size_t>(R.size(), kMaxRoots));
   N = 1;
   if (!(h > 0.0f) || !std::isfinite(a) || !std::isfinite(b)) return;
-  float x1 = a;
-  float x = 0, y1 = 0, y2 = 0;
   // The scan covers [a, b] to its end: a last step shorter than h is
   // examined too, and no point beyond b is taken as a root.
+  float x1 = a;
   while (N - 1 < capacity && x1 <= b) {
-    float x2 = x1 + h;
-    x = x1;
+    float x = x1, y1 = 0;
     F(x, y1);
-    float root = 0;
-    bool found = false;
-    if (std::fabs(y1) < ey) {
-      root = x1;
-      found = true;
-    } else {
-      if (x2 > b) x2 = b;
+    float root = x1;
+    if (!(std::fabs(y1) < ey)) {
+      const float x2 = std::min(x1 + h, b);
       if (!(x2 > x1)) return;  // x1 is b itself: the interval is done
+      float y2 = 0;
       x = x2;
       F(x, y2);
       if (std::fabs(y2) < ey) {
         root = x2;
-        found = true;
       } else if (y1 * y2 < 0.0f) {
-        // Bisection of the bracket (x1, x2).
-        float lo = x1, hi = x2, ylo = y1;
-        for (;;) {
-          const float xm = (lo + hi) / 2.0f;
-          if (std::fabs(lo - xm) < ex || xm == lo || xm == hi) {
-            root = xm;
-            break;
-          }
-          float ym = 0;
-          x = xm;
-          F(x, ym);
-          if (std::fabs(ym) < ey) {
-            root = xm;
-            break;
-          }
-          if (ylo * ym < 0.0f) {
-            hi = xm;
-          } else {
-            lo = xm;
-            ylo = ym;
-          }
-        }
-        found = true;
+        root = Bisect(F, x1, x2, y1, ex, ey);
       } else {
-        x1 = x2;
         if (x2 >= b) return;
+        x1 = x2;
         continue;
       }
     }
-    if (found) {
-      R[static_cast<std::size_t>(N - 1)] = root;
-      ++N;
-      x1 = root + h / 2.0f;
-    }
+    R[static_cast<std::size_t>(N - 1)] = root;
+    ++N;
+    x1 = root + h / 2.0f;
   }
 }
 
