@@ -27,11 +27,8 @@ std::string GeneralField(float value, int width, int digits) {
   digits = std::clamp(digits, 1, 9);  // single precision holds no more
   if (std::isnan(value)) return RightJustify("NaN", width);
   if (std::isinf(value)) return RightJustify(value < 0 ? "-Infinity" : "Infinity", width);
+  if (value == 0.0f) return RightJustify("0." + std::string(digits - 1, '0'), width - 4) + "    ";
   char buffer[64];
-  if (value == 0.0f) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", digits - 1, 0.0);
-    return RightJustify(buffer, width - 4) + "    ";
-  }
   // The value rounded to `digits` significant digits decides the form.
   std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
   const char* e = std::strchr(buffer, 'e');
