@@ -1,7 +1,8 @@
-// Text output from buffers.
+// Text output of the kernel in text modes: runs of cells from the text position.
 #include "draw_text.h"
 
 #include "bios.h"
+#include "drawing.h"
 #include "kernel.h"
 
 namespace toolkit {
@@ -47,6 +48,19 @@ int WriteChars(const std::uint8_t* text, int count) {
   return WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
     if (i >= count) return false;
     c = text[i];
+    a = attribute;
+    return true;
+  });
+}
+
+// The kernel's repeated character: `count` cells of one character in the
+// current colours, written like any other run of cells.
+int WriteCharRepeat(std::uint8_t character, int count) {
+  if (count <= 0) return 0;
+  const std::uint8_t attribute = Kernel().textAttribute;
+  return WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
+    if (i >= count) return false;
+    c = character;
     a = attribute;
     return true;
   });
