@@ -128,18 +128,19 @@ void ScriptError(ScriptRun& run) {
   const std::uint16_t foreground = toolkit::ConsoleGetForeground();
   const std::uint16_t background = toolkit::ConsoleGetBackground();
   toolkit::Beep();
-  auto writeFrom = [&](int from, int to) {
-    for (int p = from; p < to; ++p) {
+  // Positions from `from` up to and including `last`.
+  auto writeFrom = [&](int from, int last) {
+    for (int p = from; p <= last; ++p) {
       toolkit::ConsoleGotoRowCol((p - 1) / kFrameColumns, (p - 1) % kFrameColumns);
       toolkit::ConsolePutChar(std::uint8_t(At(run, p)));
     }
   };
   toolkit::ConsoleSetForeground(kLightGrey);
   toolkit::ConsoleSetBackground(kBlack);
-  writeFrom(run.scriptStart, kScriptEnd);
+  writeFrom(run.scriptStart, kPlaneCells);  // to the end of the plane, its last cell included
   toolkit::ConsoleSetForeground(kBlack);
   toolkit::ConsoleSetBackground(kLightGrey);
-  writeFrom(run.statementStart, std::min(run.statementStart + run.statementRead, kScriptEnd));
+  writeFrom(run.statementStart, std::min(run.statementStart + run.statementRead, kScriptEnd) - 1);
   toolkit::ConsoleSetForeground(foreground);
   toolkit::ConsoleSetBackground(background);
   WaitKey();

@@ -110,6 +110,19 @@ TEST_F(ScriptError, TheScriptIsShownWithTheStatementHighlighted) {
   EXPECT_FLOAT_EQ(Var('C'), 0);
 }
 
+TEST_F(ScriptError, TheScriptIsShownToTheLastCellOfThePlane) {
+  std::vector<std::string> rows(24);
+  rows[23] = "B=(;" + std::string(75, ' ') + "Z";
+  WriteRows(rows);
+  TypeAt(100, script_test::kBiosSpace);
+  std::uint16_t position = 23 * 80 + 1;
+  EXPECT_FALSE(RunFrameScript(slot_, *slot_.textPlane, position));
+  EXPECT_EQ(ScreenRow(23), rows[23]);
+  EXPECT_EQ(ScreenAttr(23, 79), 0x07);
+  EXPECT_EQ(ScreenAttr(23, 0), 0x70);
+  EXPECT_EQ(ScreenRow(24), "") << "nothing scrolled";
+}
+
 // Keys, pauses and the virtual clock.
 class ScriptTime : public FrameTest {
  protected:
