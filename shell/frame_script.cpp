@@ -79,26 +79,10 @@ Statement KindOf(const Text80& statement, int& after) {
   return Statement::kFormula;
 }
 
-// The characters of the text from the 0-based index on, blank-padded.
-Text80 TailFrom(const Text80& text, int from) {
-  Text80 tail = BlankText80();
-  if (from < 0) from = 0;
-  if (from < kStatementWidth) std::copy(text.begin() + from, text.end(), tail.begin());
-  return tail;
-}
-
 bool Evaluate(CourseSlot& slot, Text80 text, float& value) {
   int error = 0, position = 0;
   EvalFormula(slot.variables, text, value, error, position);
   return error == 0;
-}
-
-// A real limited to a range before it is rounded, so that every value has
-// an integer; not a number counts as the lower end.
-int LimitedRound(float value, float least, float greatest) {
-  if (!(value >= least)) return int(least);
-  if (value > greatest) return int(greatest);
-  return int(std::lround(value));
 }
 
 struct ScriptRun {
@@ -511,6 +495,19 @@ FormulaErrorScreen FormulaErrorScreenOf(CourseSlot& slot) {
 
 void ShowFormulaError(CourseSlot& slot, int error, int position) {
   ShowFormulaError(FormulaErrorScreenOf(slot), error, position);
+}
+
+Text80 TailFrom(const Text80& text, int from) {
+  Text80 tail = BlankText80();
+  if (from < 0) from = 0;
+  if (from < kStatementWidth) std::copy(text.begin() + from, text.end(), tail.begin());
+  return tail;
+}
+
+int LimitedRound(float value, int least, int greatest) {
+  if (!(value >= float(least))) return least;
+  if (value > float(greatest)) return greatest;
+  return int(std::lround(value));
 }
 
 int FindCharIn80(const Text80& text, char character) {

@@ -60,7 +60,13 @@ void TimedPause(std::int32_t& seconds);
 FormulaErrorScreen FormulaErrorScreenOf(CourseSlot& slot);
 void ShowFormulaError(CourseSlot& slot, int error, int position);
 
+// A real limited to the range before it is rounded to the nearest integer,
+// so that every value has one; not a number counts as the lower end.
+int LimitedRound(float value, int least, int greatest);
+
 // 80-character text operations of the statements.
+// The characters of the text from the 0-based index on, blank-padded.
+Text80 TailFrom(const Text80& text, int from);
 int FindCharIn80(const Text80& text, char character);  // 1-based, 0 when absent
 void TrimLeft80(Text80& text);
 void Blank80(Text80& text);

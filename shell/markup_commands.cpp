@@ -116,19 +116,13 @@ bool StartsCondition(const Text80& text, int i) {
   return false;
 }
 
-Text80 TextFrom(const Text80& text, int from) {
-  Text80 tail = BlankText80();
-  if (from < kFormulaWidth) std::copy(text.begin() + from, text.end(), tail.begin());
-  return tail;
-}
-
 // The rest of a statement after a true condition: a formula, else a jump.
 bool EvalAfterCondition(CourseSlot& lessonSlot, Text80& text, int index, int& error, int& frame) {
   int start = index - 1;
   while (start < kFormulaWidth && text[std::size_t(start)] == ' ') ++start;
   frame = -1;
   error = 0;
-  const Text80 rest = TextFrom(text, start);
+  const Text80 rest = TailFrom(text, start);
   if (TrimmedLength(rest) == 0) return true;
   Text80 formula = rest;
   float value = 0;
@@ -364,7 +358,7 @@ bool ParseJumpTarget(CourseSlot& lessonSlot, Text80& text, int index, int& error
   while (i < kFormulaWidth && (text[std::size_t(i)] == ' ' || text[std::size_t(i)] == ',')) ++i;
 
   frame = -1;
-  Text80 expression = TextFrom(text, i);
+  Text80 expression = TailFrom(text, i);
   if (TrimmedLength(expression) == 0) {
     error = -1;
     return false;
@@ -376,14 +370,7 @@ bool ParseJumpTarget(CourseSlot& lessonSlot, Text80& text, int index, int& error
     error = StatementError(formulaError, position, i);
     return false;
   }
-  // Limited before it is rounded, so that any value gives a frame.
-  if (!(value >= 1)) {
-    frame = 1;
-  } else if (value > kLastFrame) {
-    frame = kLastFrame;
-  } else {
-    frame = int(std::lround(value));
-  }
+  frame = LimitedRound(value, 1, kLastFrame);
   std::copy(section.begin(), section.end(), text.begin());
   error = 0;
   return true;
