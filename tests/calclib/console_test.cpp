@@ -444,6 +444,9 @@ TEST(Inrep, ChoosesAnItem) {
       {"Y:N$", "", 0},       {"1:2:3", "2", 2}, {"1:2:3", "22", 0}, {"ABC:ABD", "AB", 0},
       {"ABC:ABD", "ABD", 2}, {"A:AB", "AB", 2}, {"A:AB", "A", 1},   {"a,b:d", "B", 1},
       {"yes:no", "y", 1},    {"Да:Нет", "Н", 2}, {"Y:N$", " y", 0},
+      // A tie with the best so far refuses the reply at once, even when an
+      // exact item follows; a lower score after an exact one does not.
+      {"ABC:ABD:AB", "AB", 0}, {"AB:ABC:ABD", "AB", 1},
   };
   for (const Case& c : cases) {
     std::string list = cp866::Text(c.list);
