@@ -6,5 +6,5 @@ add_library(shell_entry STATIC
   ${CMAKE_CURRENT_LIST_DIR}/utilities.cpp
 )
 target_include_directories(shell_entry PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})
-target_link_libraries(shell_entry PUBLIC toolkit pc cp866 shell_case shell_container shell_slots)
+target_link_libraries(shell_entry PUBLIC toolkit pc cp866 shell_case shell_container shell_slots shell_lesson)
 list(APPEND SHELL_LIBS shell_entry)

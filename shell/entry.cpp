@@ -8,8 +8,11 @@
 #include "container.h"
 #include "course_slot.h"
 #include "field_editor.h"
+#include "lesson.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "registration.h"
+#include "saved_state.h"
 #include "toolkit/console.h"
 #include "toolkit/kernel.h"
 #include "toolkit/keys.h"
@@ -192,17 +195,6 @@ void ShowUnopenedCourseFile(const Text80& line) {
   for (char c : TrimmedString(name) + " ??? F1") toolkit::ConsolePutChar(std::uint8_t(c));
 }
 
-// Where the run reaches a part of the program that this build lacks, it
-// says so and ends.
-[[noreturn]] void EndAtMissingPart(std::string_view what) {
-  toolkit::ConsoleNewLine();
-  std::string text = "verant: " + std::string(what) + " not built yet; the run ends here.";
-  for (char c : text) toolkit::ConsolePutChar(std::uint8_t(c));
-  toolkit::ConsoleNewLine();
-  WaitKey();
-  ExitProgram(kExitNotBuilt);
-}
-
 // The system-section name of its line: the text before the first '"'
 // within columns 1 to 8, else columns 1 to 8.
 EntryName SystemSectionName(const Text80& line) {
@@ -241,6 +233,24 @@ void OpenCourseSlots(StartupContext& ctx, SlotTable& slots, std::uint16_t& slotC
   CourseSlot& last = *slots.slots[std::size_t(slotCount - 1)];
   last.startSection = StartSectionName(ctx.commandLine.fields[1]);
   last.sectionName = last.startSection;
+}
+
+// Step 6: the saved state of the lesson's course file, when record 0 names
+// one: the run resumes at its section and frame with its variables.
+void RestoreSavedState(CourseSlot& lesson) {
+  if (!lesson.record0) lesson.record0 = std::make_unique<RecordBuffer>();
+  SavedStateRecord state = BlankSavedState();
+  if (!ReadSavedState(lesson.container, *lesson.record0, state)) return;
+  lesson.runState = kResumed;
+  EncodeSavedState(state, *lesson.savedState);
+  lesson.sectionName = state.currentSection;
+  lesson.sectionHeaderState = 0;
+  lesson.currentFrame = std::uint16_t(state.currentFrame);
+  lesson.variables = state.variables;
+}
+
+bool IsBlankName(const EntryName& name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
 }
 
 }  // namespace
@@ -441,10 +451,47 @@ void ShellStartup(const char* moduleName, SlotTable& slots, std::uint16_t& slotC
 void ShellMain() {
   ShellGlobals& shell = TheShell();
   ShellStartup(kModuleName, shell.slotTable, shell.slotTable.count);
-  // 2: the system section in the first slot, frame 1, not shown.
-  CourseSlot& first = *shell.slotTable.slots[0];
+  SlotTable& slots = shell.slotTable;
+  CourseSlot& first = *slots.slots[0];
+  // 3: lessons run in the last slot.
+  CourseSlot& lesson = *slots.slots[std::size_t(std::max<int>(slots.count, 1) - 1)];
+
+  // 2: the system section in the first slot, frame 1, not shown. With one
+  // course file that is the lesson slot: its start section and frame stay.
+  const std::uint16_t startFrame = lesson.currentFrame;
   GotoFrame(first, first.systemSection, 1, 0);
-  EndAtMissingPart("Lessons (the system section and the lesson driver) are");
+  if (&lesson == &first) {
+    lesson.sectionName = lesson.startSection;
+    lesson.currentFrame = startFrame;
+    lesson.sectionHeaderState = 0;  // the header buffer holds the system section now
+  }
+
+  bool leaveSavedState = false;
+  if (shell.optionLetters['C' - 'A'] != 0) {
+    lesson.runState = kEnded;
+  } else {
+    // 4-5.
+    const bool optionN = shell.optionLetters['N' - 'A'] != 0;
+    const bool startSectionFlag = !IsBlankName(lesson.startSection);
+    AllocateFrameBuffers(lesson);
+    SavedStateOf(lesson);
+    // 6.
+    if (!optionN) RestoreSavedState(lesson);
+    // 7.
+    for (;;) {
+      if (RunLesson(lesson, 2, startSectionFlag) == LessonOutcome::kResumeRefused) {
+        // The saved position stays for the next start, untouched.
+        leaveSavedState = true;
+        break;
+      }
+      if (lesson.runState == kEnded || lesson.runState == kStopped || startSectionFlag) break;
+    }
+  }
+
+  // 8: a stopped run ends inside with its own exit code.
+  ShutdownShell(lesson, leaveSavedState);
+  toolkit::RestoreTextMode();
+  ExitProgram(0);
 }
 
 void RunTimeErrorHook(int code) {

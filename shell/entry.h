@@ -17,8 +17,6 @@ namespace shell {
 // Exit codes of verant.
 constexpr int kExitCourseFileNotOpened = 102;
 constexpr int kExitStartupFileNotFound = 104;
-// The run ends where a part of the program that this build lacks would take over.
-constexpr int kExitNotBuilt = 1;
 
 // Run-time error codes, reported as "/code/" and used as the exit code.
 constexpr int kRunTimeDivisionByZero = 200;  // arithmetic fault (SIGFPE)

@@ -1,6 +1,6 @@
 // Shared by the headless lesson and registration tests: a folder with the
 // demo's start-up file and a course made of the demo's system section and
-// the sections of a test, played through the program headless.
+// the sections of a test, played by verant headless (LESSON_HOST).
 #pragma once
 
 #include <gtest/gtest.h>
