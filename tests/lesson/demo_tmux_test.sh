@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo course played in a real terminal (tmux) from registration to the
-# end of its lesson, with a wrong and a right typed answer in Russian and a
-# key answer; then F8 ends the run with exit code 0 and the terminal is as
-# it was.
+# end of its lesson, with a wrong and a right typed answer in Russian, a
+# key answer and typed numbers that a frame computes with; then F8 ends the
+# run with exit code 0 and the terminal is as it was.
 # Usage: demo_tmux_test.sh PROGRAM COURSE_FOLDER (holding DEMO.VRX and VERANT.SYS)
 set -euo pipefail
 program="$(realpath "$1")"
@@ -71,6 +71,17 @@ wait_for "Вопрос 2." 5
 text "кривошип"; keys Enter
 wait_for "Вопрос 3." 5
 keys Up
+wait_for "одним входным звеном - кривошипом" 5
+keys Enter
+# The degrees of freedom of a four-bar linkage: n, p5 and p4 typed, W computed.
+wait_for "Число подвижных звеньев n:" 5
+text 3; keys Enter
+wait_for "Число низших пар p5" 5
+text 4; keys Enter
+wait_for "Число высших пар p4:" 5
+text 0; keys Enter
+wait_for "Подвижность механизма W = 1" 5
+keys Enter
 wait_for "Урок окончен. Нажмите Enter." 5
 keys Enter
 wait_for "ИТОГИ УРОКА" 5
