@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"SecondSlotFile", "COURSE\nNOSUCH.DAT\nSYSTEM\n", "Esc", 102, "NOSUCH.DAT ??? F1"},
                       EndCase{"SystemSection", "COURSE\n-\nNOSUCH\n", "Enter", 100, "< A100 >  HELP: NOSUCH   ???"},
                       EndCase{"SystemFrameOne", "COURSE\n-\nEMPTY\n", "Enter", 101, "< A101 >  HELP: 1 ???"},
-                      EndCase{"SystemSectionFound", "COURSE\n-\nSYSTEM\n", "Enter", 1, "not built yet"}),
+                      // Found: the start-up is done and the lesson asks for its registration frame.
+                      EndCase{"SystemSectionFound", "COURSE\n-\nSYSTEM\n", "Enter", 101, "< A101 >  HELP: 14 ???"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // Other keys leave the question standing; it is asked again.

@@ -34,14 +34,22 @@ struct RunCase {
   std::vector<std::string> args;
   std::string keys;
   int exitCode;
-  std::vector<std::string> shown;      // texts the final screen holds
+  std::vector<std::string> shown;      // texts the checked screen holds
   std::vector<std::string> notShown;   // texts it must not hold
 };
 
+// The checked screen: the last snap when the keys take one, else the final screen.
+const headless::Screen& CheckedScreen(const headless::Result& r) { return r.snaps.empty() ? *r.final : r.snaps.back(); }
+
+// What the registration frame shows: a run that gets there is past the start-up.
+const char* kRegistration = "registration frame";
+
 // COURSE.VRX: a course file whose system section SYSTEM has frame 1, so
-// that a run gets past the start-up.
+// that a run gets past the start-up, and the registration frame 14 the
+// lesson then shows (F8 there ends the run with exit code 0).
 void WriteCourseFile(const fs::path& dir) {
-  coursebuild::Course course = coursebuild::ParseDescription("section SYSTEM\nframe 1\n|system frame\n");
+  coursebuild::Course course =
+      coursebuild::ParseDescription("section SYSTEM\nframe 1\n|system frame\nframe 14\n|registration frame\n");
   std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(course);
   std::ofstream(dir / "COURSE.VRX", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -73,12 +81,11 @@ TEST_P(VerantRun, ScreenAndExitCode) {
   options.workDir = dir_.string();
   headless::Result r = headless::Run(VERANT, options);
   ASSERT_TRUE(r.final.has_value()) << r.stderrText;
-  EXPECT_EQ(r.exitCode, c.exitCode) << r.final->Text();
-  for (const std::string& text : c.shown) EXPECT_TRUE(r.final->Contains(text)) << text << "\n" << r.final->Text();
-  for (const std::string& text : c.notShown) EXPECT_FALSE(r.final->Contains(text)) << text << "\n" << r.final->Text();
+  const headless::Screen& screen = CheckedScreen(r);
+  EXPECT_EQ(r.exitCode, c.exitCode) << screen.Text();
+  for (const std::string& text : c.shown) EXPECT_TRUE(screen.Contains(text)) << text << "\n" << screen.Text();
+  for (const std::string& text : c.notShown) EXPECT_FALSE(screen.Contains(text)) << text << "\n" << screen.Text();
 }
-
-const char* kNotBuilt = "not built yet";
 
 INSTANTIATE_TEST_SUITE_P(
     StartupFiles, VerantRun,
@@ -87,25 +94,25 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"MissingFileWaitsForAKey", {}, "", {}, "", 125, {"VERANT.SYS ???"}, {}},
         RunCase{"MissingNamedStartupFile", {}, "", {"DEMO,INTRO"}, "Enter", 104, {"DEMO.SYS ???"}, {}},
         RunCase{"NameWithExtensionKeepsIt", {}, "", {"X.CFG"}, "Enter", 104, {"X.CFG ???"}, {"X.CFG.SYS"}},
-        RunCase{"StartupNameFoundWithoutRegardToCase", StartupLines({"COURSE.VRX", "-", "SYSTEM"}), "verant.sys", {}, "Enter", 1,
-                {kNotBuilt}, {"???"}},
-        RunCase{"NamedBaseName", StartupLines({"COURSE.VRX", "-", "SYSTEM"}), "MY.SYS", {"my"}, "Enter", 1, {kNotBuilt}, {}},
-        RunCase{"FileThatEndsEarly", {"+", "3"}, "VERANT.SYS", {}, "Enter", 102, {".VRX ??? F1"}, {kNotBuilt}},
+        RunCase{"StartupNameFoundWithoutRegardToCase", StartupLines({"COURSE.VRX", "-", "SYSTEM"}), "verant.sys", {}, "snap\nF8", 0,
+                {kRegistration}, {"???"}},
+        RunCase{"NamedBaseName", StartupLines({"COURSE.VRX", "-", "SYSTEM"}), "MY.SYS", {"my"}, "snap\nF8", 0, {kRegistration}, {}},
+        RunCase{"FileThatEndsEarly", {"+", "3"}, "VERANT.SYS", {}, "Enter", 102, {".VRX ??? F1"}, {kRegistration}},
         RunCase{"NoBackslashLines", {"+", "3", "1", "0", "0", "-", "1", "?", "free text"}, "VERANT.SYS", {},
                 "Enter", 102, {".VRX ??? F1"}, {}},
         RunCase{"DashForSlotOne", StartupLines({"-", "-", "SYSTEM"}), "VERANT.SYS", {}, "Esc", 102,
                 {".VRX ??? F1"}, {}},
-        RunCase{"CommandLineNamesSlotOne", StartupLines({"-", "-", "SYSTEM"}), "VERANT.SYS", {",,COURSE"}, "Enter",
-                1, {kNotBuilt}, {"???"}},
+        RunCase{"CommandLineNamesSlotOne", StartupLines({"-", "-", "SYSTEM"}), "VERANT.SYS", {",,COURSE"}, "snap\nF8",
+                0, {kRegistration}, {"???"}},
         RunCase{"EchoLinesAndComments",
                 StartupLines({"* a comment", " first echo", "^second echo, waits", "COURSE.VRX", "-", "SYSTEM"}), "VERANT.SYS", {},
-                "Enter\nEnter", 1, {" first echo", " second echo, waits", kNotBuilt}, {"a comment", "^"}},
+                "snap\nEnter\nF8", 0, {" first echo", " second echo, waits"}, {"a comment", "^", kRegistration}},
         RunCase{"CaretLineWaitsForAKey", StartupLines({"^waits here", "COURSE.VRX", "-", "SYSTEM"}), "VERANT.SYS", {}, "", 125,
-                {" waits here"}, {kNotBuilt}},
+                {" waits here"}, {kRegistration}},
         RunCase{"DisplayCodePageConvertsEchoLines",
-                {"+", "3", "1", "1", "0", "-", "1", "?", " А░", "07", "07", "07", "07", "07", "07", "07", "07", "\\",
+                {"+", "3", "1", "1", "0", "-", "1", "?", "^А░", "07", "07", "07", "07", "07", "07", "07", "07", "\\",
                  "\\", "~", "!", "%", "&", "COURSE.VRX", "-", "SYSTEM"},
-                "VERANT.SYS", {}, "Enter", 1, {" ░Э"}, {}}),
+                "VERANT.SYS", {}, "snap\nEnter\nF8", 0, {" ░Э"}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST(VerantScreens, EchoLinesStayWhileTheCaretLineWaits) {
@@ -117,16 +124,16 @@ TEST(VerantScreens, EchoLinesStayWhileTheCaretLineWaits) {
     for (const std::string& line : StartupLines({" one", "^two", "COURSE.VRX", "-", "SYSTEM"})) out << line << "\r\n";
   }
   headless::Options options;
-  options.keys = "snap\nEnter\nsnap\nEnter";
+  options.keys = "snap\nEnter\nsnap\nF8";
   options.workDir = dir.string();
   headless::Result r = headless::Run(VERANT, options);
   fs::remove_all(dir);
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(r.snaps[0].Trimmed(0), " one");
   EXPECT_EQ(r.snaps[0].Trimmed(1), " two");
-  EXPECT_FALSE(r.snaps[0].Contains(kNotBuilt));
-  EXPECT_TRUE(r.snaps[1].Contains(kNotBuilt));
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_FALSE(r.snaps[0].Contains(kRegistration));
+  EXPECT_TRUE(r.snaps[1].Contains(kRegistration));
+  EXPECT_EQ(r.exitCode, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # verant in a real terminal (tmux): the start-up file's echo lines appear,
-# a key ends the wait, and afterwards the terminal is as it was.
+# a key ends the wait, the lesson shows its registration frame, F8 there
+# ends the run, and afterwards the terminal is as it was.
 # Usage: verant_tmux_test.sh VERANT_BINARY START_UP_FILE COURSEBUILD_BINARY
 set -euo pipefail
 verant="$(realpath "$1")"
@@ -16,8 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$startup" "$work/VERANT.SYS"
-# The course file it names, with the system section's first frame.
-printf 'section SYSTEM\nframe 1\n|system frame\n' >"$work/demo.txt"
+# The course file it names, with the system section's first frame and
+# the registration frame.
+printf 'section SYSTEM\nframe 1\n|system frame\nframe 14\n|registration frame\n' >"$work/demo.txt"
 "$coursebuild" "$work/demo.txt" "$work/DEMO.VRX"
 
 # The pane runs a shell that notes the terminal settings before and after.
@@ -50,13 +52,13 @@ wait_for "Нажмите любую клавишу..." 5
 [ "$(tmux -L "$socket" display -p -t t '#{alternate_on}')" = 1 ] || { echo "verant is not on the alternate screen"; exit 1; }
 
 tmux -L "$socket" send-keys -t t Enter   # ends the '^' line's wait
-wait_for "not built yet" 5
-tmux -L "$socket" send-keys -t t Space   # ends the run
+wait_for "registration frame" 5
+tmux -L "$socket" send-keys -t t F8      # ends the run
 for _ in $(seq 1 100); do [ -s "$work/rc.txt" ] && [ -s "$work/after.txt" ] && break; sleep 0.1; done
 [ -s "$work/after.txt" ] || { echo "verant did not end"; pane; exit 1; }
 
 rc="$(cat "$work/rc.txt")"
-[ "$rc" = 1 ] || { echo "exit code $rc, expected 1"; exit 1; }
+[ "$rc" = 0 ] || { echo "exit code $rc, expected 0"; exit 1; }
 diff "$work/before.txt" "$work/after.txt" || { echo "terminal settings changed"; exit 1; }
 [ "$(tmux -L "$socket" display -p -t t '#{alternate_on}')" = 0 ] || { echo "alternate screen left on"; exit 1; }
 [ "$(tmux -L "$socket" display -p -t t '#{cursor_flag}')" = 1 ] || { echo "cursor left hidden"; exit 1; }
