@@ -33,13 +33,6 @@ void WriteConsoleText(std::string_view text) {
   for (char c : text) toolkit::ConsolePutChar(std::uint8_t(c));
 }
 
-void ShowUnopenedName(const Text80& fileName) {
-  Text80 name = fileName;
-  AddDefaultExtension(name, "VRX ");
-  toolkit::ConsoleNewLine();
-  WriteConsoleText(std::string(name.data(), std::size_t(TrimmedLength(name))) + " ??? F1");
-}
-
 bool OpenSlotFile(CourseSlot& slot, const Text80& name) {
   int count = 0;
   return OpenDirectFile(count, std::string_view(slot.defaultExtension.data(), 4), name, slot.container) > 0;
@@ -130,6 +123,13 @@ void ReadSectionHeader(CourseSlot& first, const EntryName& name) {
 }
 
 }  // namespace
+
+void ShowUnopenedName(const Text80& fileName) {
+  Text80 name = fileName;
+  AddDefaultExtension(name, "VRX ");
+  toolkit::ConsoleNewLine();
+  WriteConsoleText(std::string(name.data(), std::size_t(TrimmedLength(name))) + " ??? F1");
+}
 
 int SectionFrameBlock(const RecordBuffer& header, int n) {
   if (n < 1 || n > kFrameCount) return 0;

@@ -165,6 +165,10 @@ struct CourseSlot {
 // The first slot of the slot's table (the slot itself without a table).
 CourseSlot& FirstSlot(CourseSlot& slot);
 
+// The message of a course file that cannot be opened: a new line, the
+// name with the default extension ".VRX", then " ??? F1".
+void ShowUnopenedName(const Text80& fileName);
+
 // Opens slot `slotNumber` (0-based) of the table from the next remaining
 // start-up line or the non-empty command-line field; no slot when the line's
 // column 1 is blank. Loops on a file that cannot be opened (exit 102 on Esc

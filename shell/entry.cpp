@@ -187,14 +187,6 @@ Text80 StartupFileName(const CommandLine& commandLine, const char* moduleName) {
   return name;
 }
 
-// The message of a course file that cannot be opened, as the slot shows it.
-void ShowUnopenedCourseFile(const Text80& line) {
-  Text80 name = TextFrom(std::string_view(line.data(), std::size_t(EntryLength(line, 80))));
-  AddDefaultExtension(name, "VRX ");
-  toolkit::ConsoleNewLine();
-  for (char c : TrimmedString(name) + " ??? F1") toolkit::ConsolePutChar(std::uint8_t(c));
-}
-
 // The system-section name of its line: the text before the first '"'
 // within columns 1 to 8, else columns 1 to 8.
 EntryName SystemSectionName(const Text80& line) {
@@ -215,7 +207,7 @@ void OpenCourseSlots(StartupContext& ctx, SlotTable& slots, std::uint16_t& slotC
   OpenCourseSlot(ctx.commandLine.fields[2], 0, ctx, slots, ctx.commandLine.n);
   if (slots.slots[0] == nullptr) {
     // The first slot holds the system section: without a course file there is nothing to run.
-    ShowUnopenedCourseFile(BlankText80());
+    ShowUnopenedName(BlankText80());
     WaitKey();
     FatalExit(kExitCourseFileNotOpened);
   }
