@@ -149,6 +149,13 @@ TEST(CalcDemo, TerminalRunShowsTheSameScreenAsThePipe) {
                          CALC_DEMO_PATH + "' && " + tmux + "set -g status off > /dev/null")
                             .c_str()),
             0);
+  // Type only once the program has drawn its first screen: keys typed
+  // before it takes the terminal would be echoed by the terminal itself.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (Shell(tmux + "capture-pane -p -t demo").find_first_not_of(" \n") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   for (const std::string& line : kLines) {
     std::system((tmux + "send-keys -t demo -l '" + line + "' && " + tmux + "send-keys -t demo Enter").c_str());
   }

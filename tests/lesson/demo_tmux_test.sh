@@ -33,7 +33,9 @@ tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.s
 pane() { tmux -L "$socket" capture-pane -p -t t; }
 wait_for() {  # text, seconds
   for _ in $(seq 1 $(( $2 * 10 ))); do
-    if pane | grep -qF -- "$1"; then return 0; fi
+    # A frame is on the screen a moment before the lesson empties the
+    # keyboard buffer and waits; let it settle so the next key is not lost.
+    if pane | grep -qF -- "$1"; then sleep 0.3; return 0; fi
     sleep 0.1
   done
   echo "timed out waiting for: $1"
