@@ -409,7 +409,29 @@ void LessonSummary(CourseSlot& slot) {
   WaitKey();
 }
 
+// Keeps the lesson frame's pending jump across the service screens: they
+// are system frames, which may stand in the same course slot, and the frame
+// shown again does not run its statements again; so the jump its statements
+// set when it was first shown stays its jump, as with two course files.
+class KeepPendingJump {
+ public:
+  explicit KeepPendingJump(CourseSlot& slot)
+      : slot_(slot), section_(slot.pendingSection), frame_(slot.pendingFrame) {}
+  ~KeepPendingJump() {
+    slot_.pendingSection = section_;
+    slot_.pendingFrame = frame_;
+  }
+  KeepPendingJump(const KeepPendingJump&) = delete;
+  KeepPendingJump& operator=(const KeepPendingJump&) = delete;
+
+ private:
+  CourseSlot& slot_;
+  EntryName section_;
+  std::uint16_t frame_;
+};
+
 void ServiceKeys(CourseSlot& slot, std::uint16_t exitKey, int mode, int& action) {
+  const KeepPendingJump keep(slot);
   if (action == kActionCalculator || exitKey == toolkit::kKeyF2) {
     const int onEntry = action;
     CountUsedSeconds(State(slot));

@@ -114,6 +114,18 @@ section GONE
     mode 0
     branch 255 1 NOWHERE : *
     |  TO-A-MISSING-SECTION
+section JUMP
+  frame 1
+    mode 0
+    branch 255 2 : *
+    |  JUMP-FRAME
+    |  @#Е A=0 ->,3@
+  frame 2
+    nobranch
+    |  JUMP-BRANCH
+  frame 3
+    nobranch
+    |  JUMP-TARGET
 section LOCKED
   password key
   frame 1
@@ -194,6 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {4, "QUESTION-TWO"}, {5, "FRAME-THREE"}}},
         LessonCase{"F1ShowsTheResultsAndComesBack", {}, Register("ONE") + "text:x\nEnter\nF1\nsnap\nEnter\nsnap\n", 125,
                    {{0, "РЕЗУЛЬТАТЫ РАБОТЫ"}, {0, "PETROV"}, {0, "TM-21"}, {0, "неверно"}, {1, "QUESTION-ONE"}}},
+        LessonCase{"StatementJumpWins", {}, Register("JUMP") + "Enter\nsnap\n", 125,
+                   {{0, "JUMP-TARGET"}}},
+        LessonCase{"StatementJumpSurvivesTheResults", {}, Register("JUMP") + "F1\nsnap\nEnter\nsnap\nEnter\nsnap\n", 125,
+                   {{0, "РЕЗУЛЬТАТЫ РАБОТЫ"}, {1, "JUMP-FRAME"}, {2, "JUMP-TARGET"}}},
         LessonCase{"F3AnsweredNoGoesOn", {}, Register("ONE") + "F3\nsnap\ntext:n\nsnap\n", 125,
                    {{0, "ПРЕРВАТЬ РАБОТУ"}, {1, "QUESTION-ONE"}}},
         LessonCase{"F3AnsweredYesStops", {}, Register("ONE") + "F3\ntext:y\n", 0, {}},
