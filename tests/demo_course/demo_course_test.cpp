@@ -126,8 +126,9 @@ TEST_F(DemoFolder, AnotherLinkageAfterAWrongW) {
 }
 
 // The computing frame has no service keys, so that a key like F1 cannot show
-// it again without its statements (and lose its jump): F1 goes on to the
-// frame its W chooses, whose service keys work again.
+// it again without running its statements and script (its printed values
+// would be blank): F1 goes on to the frame its W chooses, whose service keys
+// work again.
 TEST_F(DemoFolder, ServiceKeysOnTheComputingFrameKeepItsBranch) {
   headless::Result one = Play(kRegisterAtFrame6 + TypeLinkage(3, 4, 0) + "F1\nsnap\n");
   ASSERT_EQ(one.snaps.size(), 1u) << one.stderrText;
