@@ -146,6 +146,21 @@ TEST(ClockwiseRun, No4ReactionAngleOfThirtyDegrees) {
   EXPECT_TRUE(std::fabs(fi12 - 60) < 1e-3 || std::fabs(fi12 - 240) < 1e-3) << fi12;
 }
 
+// The velocity and acceleration of point p at the input angle phi, with the
+// crank turning at om and accelerating at ep, against the central
+// differences of the positions a (at phi - h) and b (at phi + h), both taken
+// at unit speed.
+void ExpectDerivativesOfPositions(const calclib::PointMotion& a, const calclib::PointMotion& b,
+                                  const calclib::PointMotion& p, double h, float om, float ep,
+                                  const char* what, double phi) {
+  const double dx = (b.X - a.X) / (2 * h), dy = (b.Y - a.Y) / (2 * h);
+  const double ddx = (b.VX - a.VX) / (2 * h), ddy = (b.VY - a.VY) / (2 * h);
+  EXPECT_NEAR(p.VX, om * dx, 2e-3) << what << " " << phi;
+  EXPECT_NEAR(p.VY, om * dy, 2e-3) << what << " " << phi;
+  EXPECT_NEAR(p.AX, ep * dx + om * om * ddx, 2e-2) << what << " " << phi;
+  EXPECT_NEAR(p.AY, ep * dy + om * om * ddy, 2e-2) << what << " " << phi;
+}
+
 // The model's velocities and accelerations are those of the motion: the
 // derivatives of its positions along the turn (central differences).
 TEST(Model, No3DerivativesFollowThePositions) {
@@ -166,12 +181,7 @@ TEST(Model, No3DerivativesFollowThePositions) {
     const auto lo = place(phi - h, 1, 0), hi = place(phi + h, 1, 0), mid = place(phi, om, ep);
     const auto check = [&](const calclib::PointMotion& a, const calclib::PointMotion& b,
                            const calclib::PointMotion& p, const char* what) {
-      const double dx = (b.X - a.X) / (2 * h), dy = (b.Y - a.Y) / (2 * h);
-      const double ddx = (b.VX - a.VX) / (2 * h), ddy = (b.VY - a.VY) / (2 * h);
-      EXPECT_NEAR(p.VX, om * dx, 2e-3) << what << " " << phi;
-      EXPECT_NEAR(p.VY, om * dy, 2e-3) << what << " " << phi;
-      EXPECT_NEAR(p.AX, ep * dx + om * om * ddx, 2e-2) << what << " " << phi;
-      EXPECT_NEAR(p.AY, ep * dy + om * om * ddy, 2e-2) << what << " " << phi;
+      ExpectDerivativesOfPositions(a, b, p, h, om, ep, what, phi);
     };
     check(lo.B, hi.B, mid.B, "B");
     check(lo.E, hi.E, mid.E, "E");
@@ -199,12 +209,7 @@ TEST(Model, No4DerivativesFollowThePositions) {
     const auto lo = place(phi - h, 1, 0), hi = place(phi + h, 1, 0), mid = place(phi, om, ep);
     const auto check = [&](const calclib::PointMotion& a, const calclib::PointMotion& b,
                            const calclib::PointMotion& p, const char* what) {
-      const double dx = (b.X - a.X) / (2 * h), dy = (b.Y - a.Y) / (2 * h);
-      const double ddx = (b.VX - a.VX) / (2 * h), ddy = (b.VY - a.VY) / (2 * h);
-      EXPECT_NEAR(p.VX, om * dx, 2e-3) << what << " " << phi;
-      EXPECT_NEAR(p.VY, om * dy, 2e-3) << what << " " << phi;
-      EXPECT_NEAR(p.AX, ep * dx + om * om * ddx, 2e-2) << what << " " << phi;
-      EXPECT_NEAR(p.AY, ep * dy + om * om * ddy, 2e-2) << what << " " << phi;
+      ExpectDerivativesOfPositions(a, b, p, h, om, ep, what, phi);
     };
     check(lo.B, hi.B, mid.B, "B");
     check(lo.D, hi.D, mid.D, "D");
