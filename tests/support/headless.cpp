@@ -1,5 +1,7 @@
 #include "headless.h"
 
+#include "capture.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,6 +104,8 @@ Result Run(const std::string& program, const Options& options) {
   }
   std::string screenPath = dir + "/.screen.txt", outPath = dir + "/.stdout.txt", errPath = dir + "/.stderr.txt";
   unlink(screenPath.c_str());
+  capture::RunInput record{program, options.args, options.keys, {options.env.begin(), options.env.end()}, {dir}};
+  const std::string before = capture::FolderDigest(record);
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -133,6 +137,8 @@ Result Run(const std::string& program, const Options& options) {
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.stdoutText = ReadFile(outPath);
   result.stderrText = ReadFile(errPath);
+  capture::Record(record, before, result.exitCode,
+                  {{"stdout", result.stdoutText}, {"stderr", result.stderrText}, {"screen", ReadFile(screenPath)}});
   std::vector<Screen> screens;
   if (ParseScreenFile(ReadFile(screenPath), screens)) {
     for (Screen& s : screens) {

@@ -1,5 +1,7 @@
 #include "pipe_run.h"
 
+#include "capture.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +48,11 @@ PipeResult RunThroughPipe(const std::string& program, const std::vector<std::str
     for (const std::string& line : lines) input << line << '\n';
   }
   const std::string drive = (how.drive.empty() ? how.folder : how.drive).string();
+  std::string typedText;
+  for (const std::string& line : lines) typedText += line + '\n';
+  capture::RunInput record{program, {}, typedText, how.environment, {how.folder, drive}};
+  record.environment.push_back({"errorsWithScreen", how.errorsWithScreen ? "1" : "0"});
+  const std::string before = capture::FolderDigest(record);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -70,6 +77,7 @@ PipeResult RunThroughPipe(const std::string& program, const std::vector<std::str
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.screen = ReadBytes(screen);
   if (!how.errorsWithScreen) result.errors = ReadBytes(errors);
+  capture::Record(record, before, result.exitStatus, {{"stdout", result.screen}, {"stderr", result.errors}});
   return result;
 }
 
