@@ -17,15 +17,8 @@ constexpr int kGroupWordCount = 40;
 
 int Code(char ch) { return static_cast<unsigned char>(ch); }
 
-// Position of the last non-blank character, 0 for a blank text.
-int TrimmedLength(const LineText& text) {
-  int length = kLineWidth;
-  while (length > 0 && text[length - 1] == ' ') --length;
-  return length;
-}
-
 // Upper case as the case conversion gives it: Latin and Cyrillic letters.
-void UpcaseText(LineText& text) {
+void UpcaseText(Text80& text) {
   for (char& ch : text) ChangeCase('U', ch);
 }
 
@@ -54,16 +47,16 @@ std::size_t TermEnd(std::string_view text, std::size_t i, const PatternCharacter
 // length the position of the last non-blank character.
 class AnswerText {
  public:
-  explicit AnswerText(const LineText& text) : text_(text), length_(TrimmedLength(text)) {}
+  explicit AnswerText(const Text80& text) : text_(text), length_(TrimmedLength(text)) {}
   int length() const { return length_; }
-  const LineText& text() const { return text_; }
+  const Text80& text() const { return text_; }
   // The character at a 1-based position; -1 past the 80-character buffer.
   int at(int position) const {
     return position >= 1 && position <= kLineWidth ? Code(text_[position - 1]) : -1;
   }
 
  private:
-  const LineText& text_;
+  const Text80& text_;
   int length_;
 };
 
@@ -114,7 +107,7 @@ GroupWords CutGroupWords(std::string_view text, const PatternCharacters& pc) {
 // and never tried again.
 class TermMatcher {
  public:
-  TermMatcher(const LineText& answer, std::string_view term, bool whole, PatternCharacters pc)
+  TermMatcher(const Text80& answer, std::string_view term, bool whole, PatternCharacters pc)
       : answer_(answer), term_(term), whole_(whole), pc_(pc),
         failed_((term.size() + 1) * kPositions, 0) {}
 
@@ -243,7 +236,7 @@ bool TermMatcher::MatchWordGroup(std::size_t& t, int& a) const {
   if (close >= term_.size()) return false;
   const GroupWords group = CutGroupWords(term_.substr(t + 1, close - t - 1), pc_);
 
-  LineText work = answer_.text();
+  Text80 work = answer_.text();
   int furthest = a - 1;
   std::size_t found = 0;
   for (const std::string& word : group.words) {
@@ -283,7 +276,7 @@ bool IsAutoEscaped(char ch, const PatternCharacters& pc) {
 
 bool IsExpressionValue(char ch) { return ch == '0' || ch == '1'; }
 
-void UnpackKeyTokens(const LineText& pattern, std::vector<KeyNameToken>& tokens) {
+void UnpackKeyTokens(const Text80& pattern, std::vector<KeyNameToken>& tokens) {
   auto isSeparator = [](char ch) {
     return ch == ' ' || ch == ',' || ch == ';' || ch == '<' || ch == '>';
   };
@@ -320,11 +313,11 @@ bool IsBranchKey(std::uint16_t key) {
 }
 
 // The key path: the key names in the patterns bind keys to entries.
-void ChooseByKey(const BranchTable& table, BranchEntry& entry, LineText& answer,
+void ChooseByKey(const BranchTable& table, BranchEntry& entry, Text80& answer,
                  std::uint16_t& exitKey, std::uint16_t& answerLength) {
   std::array<KeySlot, kKeySlotCount> slots{};
   for (std::size_t index = 0; index < table.entries.size(); ++index) {
-    LineText pattern = table.entries[index].pattern;
+    Text80 pattern = table.entries[index].pattern;
     if (table.caseFolding) UpcaseText(pattern);
     std::vector<KeyNameToken> tokens;
     UnpackKeyTokens(pattern, tokens);
@@ -358,13 +351,13 @@ void ChooseByKey(const BranchTable& table, BranchEntry& entry, LineText& answer,
 }
 
 // The answer path: the first entry but the last whose pattern matches.
-void ChooseByAnswer(const BranchTable& table, BranchEntry& entry, const LineText& answer,
+void ChooseByAnswer(const BranchTable& table, BranchEntry& entry, const Text80& answer,
                     PatternCharacters chars, std::uint16_t answerLength) {
   if (answerLength == 0 || table.entries.empty()) return;
-  LineText typed = answer;
+  Text80 typed = answer;
   if (table.caseFolding) UpcaseText(typed);
   for (std::size_t index = 0; index + 1 < table.entries.size(); ++index) {
-    LineText pattern = table.entries[index].pattern;
+    Text80 pattern = table.entries[index].pattern;
     if (table.caseFolding) UpcaseText(pattern);
     if (MatchAnswerPattern(pattern, typed, chars)) {
       entry = table.entries[index];
@@ -384,7 +377,7 @@ PatternCharacters StandardPatternCharacters() {
   return pc;
 }
 
-void EvaluateBranches(const BranchTable& table, BranchEntry& entry, LineText& answer,
+void EvaluateBranches(const BranchTable& table, BranchEntry& entry, Text80& answer,
                       PatternCharacters chars, std::uint16_t& exitKey,
                       std::uint16_t& answerLength) {
   if (!table.entries.empty()) entry = table.entries.front();
@@ -411,7 +404,7 @@ std::uint16_t KeyNameToCode(const KeyNameToken& token) {
   return 0;
 }
 
-void BuildPatternExpression(const LineText& pattern, std::string& expression, bool& whole,
+void BuildPatternExpression(const Text80& pattern, std::string& expression, bool& whole,
                             PatternCharacters chars) {
   const int length = TrimmedLength(pattern);
   const std::string_view text(pattern.data(), length);
@@ -443,7 +436,7 @@ void BuildPatternExpression(const LineText& pattern, std::string& expression, bo
   expression += ')';
 }
 
-bool MatchAnswerPattern(const LineText& pattern, const LineText& answer, PatternCharacters chars) {
+bool MatchAnswerPattern(const Text80& pattern, const Text80& answer, PatternCharacters chars) {
   std::string expression;
   bool whole = false;
   BuildPatternExpression(pattern, expression, whole, chars);
@@ -466,7 +459,7 @@ bool MatchAnswerPattern(const LineText& pattern, const LineText& answer, Pattern
   return EvaluateExpression(values, chars);
 }
 
-int MatchPatternWords(const LineText& answer, std::string_view term, int start,
+int MatchPatternWords(const Text80& answer, std::string_view term, int start,
                       int& matchedLength, bool whole, PatternCharacters chars) {
   matchedLength = 0;
   if (term.empty()) return 0;

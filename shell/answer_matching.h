@@ -19,7 +19,7 @@ namespace shell {
 
 // One branch-table entry, unpacked from the frame's packed table.
 struct BranchEntry {
-  LineText pattern = BlankLineText();  // blank-padded; trailing blanks are not significant
+  Text80 pattern = BlankText80();  // blank-padded; trailing blanks are not significant
   std::uint16_t value = 0;             // the entry's value byte (0 right, 1 wrong, ...)
   std::array<char, 8> section{};       // target section; the current one when the entry names none
   std::uint16_t frame = 0;             // target frame, 1 to 256
@@ -71,7 +71,7 @@ struct BranchTable {
 // the frame. `answer` is the answer field's text, `answerLength` the typed
 // answer's length and `exitKey` the logical key code (toolkit/keys.h). A key that a pattern
 // names turns into the typed answer "<name>" with exit key Enter.
-void EvaluateBranches(const BranchTable& table, BranchEntry& entry, LineText& answer,
+void EvaluateBranches(const BranchTable& table, BranchEntry& entry, Text80& answer,
                       PatternCharacters chars, std::uint16_t& exitKey,
                       std::uint16_t& answerLength);
 
@@ -79,18 +79,18 @@ void EvaluateBranches(const BranchTable& table, BranchEntry& entry, LineText& an
 std::uint16_t KeyNameToCode(const KeyNameToken& token);
 
 // One pattern against one answer (both 80 characters).
-bool MatchAnswerPattern(const LineText& pattern, const LineText& answer, PatternCharacters chars);
+bool MatchAnswerPattern(const Text80& pattern, const Text80& answer, PatternCharacters chars);
 
 // The pattern's mode and expression: in whole mode the one term that must
 // match the whole answer, else an expression of terms and operators.
-void BuildPatternExpression(const LineText& pattern, std::string& expression, bool& whole,
+void BuildPatternExpression(const Text80& pattern, std::string& expression, bool& whole,
                             PatternCharacters chars);
 
 // Matches one term against the answer from `start` (values below 1 count as
 // 1). Returns the 1-based position where the match starts (0 = no match) and
 // sets the matched length. In whole mode only `start` is tried and the term
 // must use the answer up.
-int MatchPatternWords(const LineText& answer, std::string_view term, int start,
+int MatchPatternWords(const Text80& answer, std::string_view term, int start,
                       int& matchedLength, bool whole, PatternCharacters chars);
 
 // Evaluates an expression of '1' and '0' characters, the AND, OR and NOT

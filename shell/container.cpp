@@ -68,7 +68,7 @@ void DirectFile::Close() {
   descriptor_ = -1;
 }
 
-void AddDefaultExtension(FileName80& name, std::string_view extension) {
+void AddDefaultExtension(Text80& name, std::string_view extension) {
   if (std::find(name.begin(), name.end(), '.') != name.end()) return;
   std::size_t end = name.size();
   while (end > 0 && name[end - 1] == ' ') --end;
@@ -80,12 +80,12 @@ void AddDefaultExtension(FileName80& name, std::string_view extension) {
   }
 }
 
-int OpenDirectFile(int& recordCount, std::string_view defaultExtension, const FileName80& fileName,
+int OpenDirectFile(int& recordCount, std::string_view defaultExtension, const Text80& fileName,
                    ContainerState& state) {
   state = ContainerState{};  // nothing of a file opened before carries over
   recordCount = -1;
 
-  FileName80 name = fileName;
+  Text80 name = fileName;
   AddDefaultExtension(name, defaultExtension);
   std::size_t length = 0;
   while (length < name.size() && name[length] != '\0') ++length;

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string_view>
 
+#include "text80.h"
+
 namespace shell {
 
 constexpr int kRecordBytes = 512;
 using RecordBuffer = std::array<std::uint8_t, kRecordBytes>;
 
-// A blank-padded file name of at most 80 characters.
-using FileName80 = std::array<char, 80>;
 // A blank-padded directory name.
 using EntryName = std::array<char, 8>;
 
@@ -151,12 +151,12 @@ struct ContainerState {
 // When the name holds no '.', appends '.' after its last non-blank
 // character (unless the extension begins with '.') and the 4 characters of
 // the extension; whatever does not fit in 80 characters is left off.
-void AddDefaultExtension(FileName80& name, std::string_view extension);
+void AddDefaultExtension(Text80& name, std::string_view extension);
 
 // Adds the default extension and opens the existing file for reading and
 // writing in 512-byte records. Returns N (also left in `recordCount`), or
 // -1 when the file cannot be opened or holds no byte.
-int OpenDirectFile(int& recordCount, std::string_view defaultExtension, const FileName80& fileName,
+int OpenDirectFile(int& recordCount, std::string_view defaultExtension, const Text80& fileName,
                    ContainerState& state);
 
 // Mode 1 reads record `record` into the buffer, mode 2 writes the buffer to

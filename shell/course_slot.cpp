@@ -1,13 +1,13 @@
-// Course slots and frame loading.
+// Course slots.
 #include "course_slot.h"
 
 #include <algorithm>
 #include <string>
 
+#include "exits.h"
 #include "field_editor.h"
-#include "frame_render.h"
-#include "frame_steps.h"
 #include "toolkit/console.h"
+#include "toolkit/file_selector.h"
 #include "toolkit/keys.h"
 
 namespace shell {
@@ -15,9 +15,6 @@ namespace shell {
 namespace {
 
 constexpr EntryName kBlankName{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-constexpr int kExitSectionMissing = 100;
-constexpr int kExitFrameMissing = 101;
-constexpr int kExitNoFileChosen = 103;
 
 // A start-up item as a mode value: its character minus 48.
 std::uint16_t ItemValue(char item) { return std::uint16_t(std::uint8_t(item) - 48); }
@@ -36,90 +33,6 @@ void WriteConsoleText(std::string_view text) {
 bool OpenSlotFile(CourseSlot& slot, const Text80& name) {
   int count = 0;
   return OpenDirectFile(count, std::string_view(slot.defaultExtension.data(), 4), name, slot.container) > 0;
-}
-
-// The next byte of the frame stream; every byte past the chain's end is 2.
-// `ended` is set once the stream has no more bytes of its own.
-std::uint8_t FrameByte(CourseSlot& slot, bool& ended) {
-  std::uint8_t byte = 2;
-  if (ReadStreamByte(slot.container, byte, *slot.streamBuffer) != kStreamDone) {
-    byte = 2;
-    ended = true;
-  }
-  return byte;
-}
-
-void StartStreamAt(CourseSlot& slot, int block, int position) {
-  slot.container.stream.currentBlock = block;
-  slot.container.stream.blockInHand = block;
-  slot.container.stream.position = position;
-}
-
-// Step 2 of loading: the packed branch table from the stream, every byte
-// stored as read until the end mark or until the table is full. A pattern
-// length above 80 is stored as 80 and the surplus pattern bytes are read
-// past, so that the table stays in step with UnpackBranchEntry.
-void LoadBranchTable(CourseSlot& slot) {
-  PackedBranchTable& table = *slot.branchTable;
-  table.fill(kBranchTableEnd);
-  if (slot.header.noBranchTable()) return;
-  bool ended = false;
-  std::size_t i = 0;
-  auto full = [&] { return i >= table.size(); };
-  // The next stream byte into the table; false once the table is full.
-  auto take = [&](std::uint8_t& byte) {
-    if (full()) return false;
-    byte = FrameByte(slot, ended);
-    table[i++] = byte;
-    return true;
-  };
-  std::uint8_t byte = 0;
-  while (!full()) {
-    if (!take(byte) || byte == kBranchTableEnd) return;
-    const int length = byte;
-    if (length > kMaxPatternLength) table[i - 1] = kMaxPatternLength;
-    for (int k = 0; k < length; ++k) {
-      if (k < kMaxPatternLength) {
-        if (!take(byte)) return;
-      } else {
-        FrameByte(slot, ended);
-      }
-    }
-    if (!take(byte)) return;  // value
-    if (!take(byte)) return;  // section
-    if (byte != 0) {
-      for (int k = 0; k < 7; ++k) {
-        if (!take(byte)) return;
-      }
-    }
-    if (!take(byte)) return;  // frame - 1
-  }
-}
-
-void ReadSectionHeader(CourseSlot& first, const EntryName& name) {
-  first.sectionName = name;
-  DirectoryEntry entry;
-  entry.name = name;
-  if (DirectoryOp(first.container, kLookUpEntry, entry) != kDirectoryDone) {
-    WriteOutput("< A100 >  HELP: ");
-    WriteOutput(std::string_view(name.data(), name.size()));
-    WriteOutputLine(" ???");
-    WaitKey();
-    FatalExit(kExitSectionMissing);
-  }
-  // A header that cannot be read holds no frames.
-  if (RecordIO(first.container, kReadRecord, *first.sectionHeader, entry.firstBlock) != kRecordDone) {
-    first.sectionHeader->fill(0);
-  }
-  first.sectionHeaderState = 1;
-}
-
-[[noreturn]] void FrameMissing(int n) {
-  WriteOutput("< A101 >  HELP: ");
-  WriteOutput(std::to_string(n));
-  WriteOutputLine(" ???");
-  WaitKey();
-  FatalExit(kExitFrameMissing);
 }
 
 }  // namespace
@@ -274,113 +187,6 @@ void ReleaseCourseSlot(CourseSlot& slot) {
   slot.fieldControl.reset();
   slot.markers.clear();
   AllocationTable(slot.container, kReleaseTable);
-}
-
-void GotoFrame(CourseSlot& slot, const EntryName& section, int n, int show) {
-  CourseSlot& first = FirstSlot(slot);
-  // A header buffer made afresh holds no header yet, whatever the state says.
-  if (!first.sectionHeader) {
-    first.sectionHeader = std::make_unique<RecordBuffer>();
-    first.sectionHeaderState = 0;
-  }
-  if (section != first.sectionName) first.sectionHeaderState = 0;
-  if (first.sectionHeaderState == 0) ReadSectionHeader(first, section);
-  int block = SectionFrameBlock(*first.sectionHeader, n);
-  if (block == 0) FrameMissing(n);
-  first.frameBlock = std::int16_t(block);
-  first.currentFrame = std::uint16_t(n);
-  if (show >= 1) ShowFrame(first);
-}
-
-void LoadFrame(CourseSlot& slot) {
-  if (!slot.streamBuffer) slot.streamBuffer = std::make_unique<RecordBuffer>();
-  if (!slot.textPlane) slot.textPlane = std::make_unique<TextPlane>();
-  if (!slot.branchTable) slot.branchTable = std::make_unique<PackedBranchTable>();
-  RecordBuffer& buffer = *slot.streamBuffer;
-
-  // 1: the header from the first block.
-  const std::int16_t saved = slot.frameBlock;
-  slot.loadingBlock = saved;
-  if (RecordIO(slot.container, kReadRecord, buffer, saved) != kRecordDone) {
-    // A first block that cannot be read gives an empty frame: no branch
-    // table, no planes, no picture.
-    buffer.fill(0);
-    buffer[0] = 21;
-    buffer[2] = 1;
-  }
-  slot.container.stream.blocksPassed = 1;
-  std::copy_n(buffer.begin(), slot.header.bytes.size(), slot.header.bytes.begin());
-  slot.restartPosition = slot.header.startPosition();
-
-  // 2: the branch table.
-  StartStreamAt(slot, saved, slot.restartPosition);
-  LoadBranchTable(slot);
-  slot.restartPosition = std::uint16_t(slot.container.stream.position);
-
-  // 3: the planes.
-  slot.textPlane->fill(' ');
-  if (slot.header.hasTextPlane()) {
-    DecodeFramePlanes(*slot.textPlane, buffer, slot);
-    if (slot.header.hasPicture()) slot.restartPosition = std::uint16_t(slot.container.stream.position);
-  }
-
-  // 4: the picture.
-  if (slot.pictureSuppressed == 0 && slot.header.hasPicture()) {
-    slot.container.stream.position = slot.restartPosition;
-    ShowPicture(slot.header, buffer, slot);
-  }
-
-  // 5.
-  slot.frameBlock = saved;
-}
-
-void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& slot) {
-  if (!slot.colourPlane) slot.colourPlane = std::make_unique<ColourPlane>();
-  ColourPlane& colours = *slot.colourPlane;
-  slot.container.stream.position = slot.restartPosition;
-
-  bool ended = false;
-  int i = 1;
-  std::uint8_t code = FrameByte(slot, ended);
-  while (i <= kPlaneCells && code != 2) {
-    if (code == 1) {
-      std::uint8_t character = FrameByte(slot, ended);
-      int count = FrameByte(slot, ended);
-      if (ended) break;  // a code cut off by the chain's end writes nothing
-      for (int k = 0; k < count && i + k <= kPlaneCells; ++k) plane[std::size_t(i + k - 1)] = character;
-      i += count;
-    } else {
-      plane[std::size_t(i - 1)] = code;
-      ++i;
-    }
-    code = FrameByte(slot, ended);
-  }
-  for (; i <= kPlaneCells; ++i) plane[std::size_t(i - 1)] = ' ';
-
-  int background = slot.frameBackground;
-  int foreground = slot.frameText;
-  const std::uint8_t colour = slot.header.colour();
-  if (colour != 0) {
-    background = colour >> 4;
-    foreground = colour & 0x0F;
-  }
-  const std::uint8_t attribute = std::uint8_t(background * 16 + foreground);
-  colours.fill(attribute);
-
-  if (colour == 0) {
-    slot.header.bytes[7] = attribute;
-    return;
-  }
-  // The colour list; a list cut off by the chain's end keeps what it gave.
-  for (int triple = 0; triple < kPlaneCells && !ended; ++triple) {
-    int low = FrameByte(slot, ended);
-    int high = FrameByte(slot, ended);
-    int cell = low | high << 8;
-    if (ended || cell < 1 || cell > kPlaneCells) break;
-    std::uint8_t value = FrameByte(slot, ended);
-    if (ended) break;
-    colours[std::size_t(cell - 1)] = value;
-  }
 }
 
 bool UnpackBranchEntry(const PackedBranchTable& table, int& position, const EntryName& currentSection,

@@ -1,10 +1,9 @@
 // Course slots: one open course file with everything the shell keeps about
 // it (container state, the buffers of the current section and frame, the
 // run state, the variables A to Z, the links to the shared start-up
-// settings), opening and initialising a slot, the section header, the frame
-// stream and the loading of a frame into the slot's buffers, the packed
-// branch-table entry, going to a frame of the system section and the text
-// colours of the attribute flags.
+// settings), opening and initialising a slot, the packed branch-table entry
+// and the text colours of the attribute flags. Going to a frame and loading
+// it into the slot's buffers are in frame_loader.h.
 #pragma once
 
 #include <array>
@@ -16,8 +15,8 @@
 
 #include "answer_matching.h"
 #include "container.h"
-#include "entry.h"
 #include "shell_state.h"
+#include "startup.h"
 #include "utilities.h"
 
 namespace shell {
@@ -190,18 +189,6 @@ void AllocateFrameBuffers(CourseSlot& slot);
 void FreeFrameBuffers(CourseSlot& slot);
 // Frees every buffer of the slot, before its file is closed.
 void ReleaseCourseSlot(CourseSlot& slot);
-
-// Goes to frame n of the named section in the first slot and shows it when
-// `show` is 1 or more; a missing section ends with exit 100, a missing
-// frame (and any n outside 1 to 128) with exit 101.
-void GotoFrame(CourseSlot& slot, const EntryName& section, int n, int show);
-
-// Loads the header, branch table, planes and (unless suppressed) the picture
-// of the frame whose first block is current.
-void LoadFrame(CourseSlot& slot);
-
-// The text plane and the colour plane from the stream at the restart position.
-void DecodeFramePlanes(TextPlane& plane, RecordBuffer& stream, CourseSlot& slot);
 
 // Unpacks the entry at `position` (0-based) of the packed table and moves
 // `position` past it. False, and nothing unpacked, at the end mark 127 or

@@ -5,5 +5,5 @@ add_library(shell_formula STATIC
 target_include_directories(shell_formula PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})
 # The error display writes through the toolkit console and waits with the
 # field editor's WaitKey.
-target_link_libraries(shell_formula PUBLIC shell_entry toolkit)
+target_link_libraries(shell_formula PUBLIC shell_base toolkit)
 list(APPEND SHELL_LIBS shell_formula)

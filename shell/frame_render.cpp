@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "case_conversion.h"
-#include "frame_steps.h"
+#include "frame_pictures.h"
+#include "frame_script.h"
+#include "markup_commands.h"
 #include "toolkit/console.h"
 #include "toolkit/draw_text.h"
+#include "toolkit/kernel.h"
 #include "toolkit/window.h"
 
 namespace shell {
@@ -21,17 +23,6 @@ constexpr int kCommandViewer = 43;  // a token beginning with '+'
 
 std::uint8_t FrameAttribute(const CourseSlot& slot) { return slot.header.colour(); }
 
-// The frame colours: the attribute in force of header byte 7.
-void SetFrameColours(const CourseSlot& slot) {
-  toolkit::ConsoleSetBackground(FrameAttribute(slot) >> 4);
-  toolkit::ConsoleSetForeground(FrameAttribute(slot) & 0x0F);
-}
-
-void SetCellColours(std::uint8_t attribute) {
-  toolkit::ConsoleSetBackground(attribute >> 4);
-  toolkit::ConsoleSetForeground(attribute & 0x0F);
-}
-
 // One character-and-attribute cell at a screen position; code 0 shows as a blank.
 void WriteCellAt(int row, int column, std::uint8_t character, std::uint8_t attribute) {
   toolkit::ConsoleGotoRowCol(row, column);
@@ -42,46 +33,6 @@ void WriteCellAt(int row, int column, std::uint8_t character, std::uint8_t attri
 void PutCharAt(int row, int column, std::uint8_t character) {
   toolkit::ConsoleGotoRowCol(row, column);
   toolkit::ConsolePutChar(character);
-}
-
-// A text character of the plane with its colour, at the console cursor.
-void PutPlaneChar(const CourseSlot& slot, int index) {
-  SetCellColours((*slot.colourPlane)[std::size_t(index)]);
-  toolkit::ConsolePutChar((*slot.textPlane)[std::size_t(index)]);
-}
-
-bool IsInputSlotChar(const CourseSlot& slot, std::uint8_t c) {
-  std::array<std::uint8_t, 16> name{};
-  int length = 0;
-  return GetNameListEntry(slot, 2, name, length) && length > 0 && name[0] == c;
-}
-
-// Closes a pending input-slot run: it becomes an input slot.
-void CloseInputSlotRun(MarkupState& state) {
-  if (state.runStart == 0) return;
-  ++state.inputSlotCounter;
-  AddMarker(state, state.runStart - 1, state.row, state.runLength, 'S');
-  state.runStart = 0;
-  state.runLength = 0;
-}
-
-// A character to the output column (steps 2 and 3 of copying one character).
-void PutOutputChar(MarkupState& state, std::uint8_t character) {
-  if (state.outputColumn > kFrameColumns) return;
-  const std::size_t at = std::size_t(state.outputColumn - 1);
-  if (state.inputSlotChar != 0 && character == state.inputSlotChar && state.inputSlots && !state.expanding) {
-    if (state.runStart == 0) {
-      state.runStart = state.outputColumn;
-      state.runLength = 0;
-    }
-    ++state.runLength;
-    state.output[at] = ' ';
-  } else {
-    CloseInputSlotRun(state);
-    if (state.switchMarking && !state.expanding) state.switchMarks[at] = '*';
-    state.output[at] = character;
-  }
-  ++state.outputColumn;
 }
 
 bool IsFieldKind(std::uint8_t c) {
@@ -343,14 +294,6 @@ void DrawBox(CourseSlot& slot, int top, int left, int bottom, int right, std::ui
   }
 }
 
-// The content of a marker: `length` cells of the text plane from `position`
-// (1-based), never past the plane's last cell.
-std::vector<int> ContentCells(int position, int length) {
-  std::vector<int> cells;
-  for (int k = 0; k < length && position - 1 + k < kPlaneCells; ++k) cells.push_back(position - 1 + k);
-  return cells;
-}
-
 }  // namespace
 
 void ShowFrame(CourseSlot& slot) {
@@ -462,184 +405,13 @@ void ShowFrame(CourseSlot& slot) {
   slot.frameLoaded = 0;
 }
 
+void GotoFrame(CourseSlot& slot, const EntryName& section, int n, int show) {
+  GotoFrame(slot, section, n);
+  if (show >= 1) ShowFrame(FirstSlot(slot));
+}
+
 void ParseFrameMarkup(MarkupState& state) {
   for (state.row = 0; state.row < kFrameRows; ++state.row) ParseRow(state);
-}
-
-void CopyMarkupChar(MarkupState& state, std::uint8_t character) {
-  if (state.inputColumn > kFrameColumns || state.outputColumn > kFrameColumns) return;
-  PutOutputChar(state, character);
-  ++state.inputColumn;
-}
-
-void CopyTokenLiterally(MarkupState& state) {
-  state.inputColumn = state.tokenStart;
-  for (int c = state.tokenStart; c <= state.tokenEnd; ++c) CopyMarkupChar(state, state.source[std::size_t(c - 1)]);
-  state.inputColumn = state.tokenEnd + 1;
-}
-
-void EmitExpansion(MarkupState& state, std::string_view text, int count) {
-  state.expanding = true;
-  for (int k = 0; k < count && k < int(text.size()); ++k) PutOutputChar(state, std::uint8_t(text[std::size_t(k)]));
-  state.expanding = false;
-  state.inputColumn = state.tokenEnd + 1;
-}
-
-void AddMarker(MarkupState& state, int column, int row, int length, std::uint8_t kind) {
-  Marker m;
-  m.row = std::int16_t(row);
-  m.column = std::int16_t(column);
-  m.length = std::int16_t(length);
-  m.number = kind == 'S' ? std::uint8_t(state.inputSlotCounter) : state.token[1];
-  m.kind = kind;
-  m.third = state.token[2];
-  m.fourth = state.token[3];
-  m.selection = 1;
-  state.slot->markers.push_back(m);
-}
-
-void ClearMarkers(CourseSlot& slot) { slot.markers.clear(); }
-
-void RetireMarker(Marker& marker) {
-  marker.row = -1;
-  marker.kind = ' ';
-  marker.number = ' ';
-}
-
-bool FindMarker(CourseSlot& slot, std::uint8_t kind, std::uint8_t number, Marker*& marker, int& position) {
-  if (slot.markers.empty()) {
-    marker = nullptr;
-    return false;
-  }
-  int slotsSeen = 0;
-  for (Marker& m : slot.markers) {
-    if (m.kind != kind) continue;
-    bool match = false;
-    if (kind == 'S') {
-      ++slotsSeen;
-      match = number == 0 || slotsSeen == number;
-    } else {
-      match = number == 0 || m.number == number;
-    }
-    if (!match) continue;
-    marker = &m;
-    position = m.row * kFrameColumns + m.column + 1 + (kind == 'S' ? 0 : 4);
-    return true;
-  }
-  return false;
-}
-
-void GotoMarker(CourseSlot& slot, std::uint8_t kind, std::uint8_t number) {
-  Marker* m = nullptr;
-  int position = 0;
-  if (FindMarker(slot, kind, number, m, position)) toolkit::ConsoleGotoRowCol(m->row, m->column);
-}
-
-void PrintMarkerArea(CourseSlot& slot, std::uint8_t number) {
-  Marker* m = nullptr;
-  int position = 0;
-  if (!FindMarker(slot, 'H', number, m, position)) {
-    slot.areaFound = 0;
-    return;
-  }
-  int offset = 1;
-  if (slot.areaResume > 0) {
-    offset = slot.areaResume + slot.areaRun;
-    slot.areaRun = 0;
-  } else {
-    toolkit::ConsoleGotoRowCol(m->row, m->column);
-    if (m->third == 'S') toolkit::Beep();
-  }
-  const std::vector<int> cells = ContentCells(position, m->length);
-  slot.areaResume = 0;
-  for (; offset <= int(cells.size()); ++offset) {
-    const int cell = cells[std::size_t(offset - 1)];
-    if (IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cell)])) {
-      int run = 0;
-      while (offset + run <= int(cells.size()) &&
-             IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cells[std::size_t(offset + run - 1)])])) {
-        ++run;
-      }
-      slot.areaResume = std::uint16_t(offset);
-      slot.areaRun = std::uint16_t(run);
-      break;
-    }
-    PutPlaneChar(slot, cell);
-  }
-  if (slot.areaResume == 0) slot.areaRun = 0;
-  SetFrameColours(slot);
-}
-
-void PrintBetweenMarkers(CourseSlot& slot, std::uint8_t outputNumber, int columnOffset, int /*width*/,
-                         std::uint8_t kind, std::uint8_t number, int segment) {
-  Marker* out = nullptr;
-  int position = 0;
-  if (columnOffset != -80) {
-    if (!FindMarker(slot, 'O', outputNumber, out, position)) return;
-    toolkit::ConsoleGotoRowCol(out->row, out->column + columnOffset);
-  }
-  Marker* source = nullptr;
-  if (!FindMarker(slot, kind, number, source, position)) return;
-  std::vector<int> cells = ContentCells(position, source->length);
-
-  if (segment >= 1) {
-    // Piece k: after the (k-1)-th input-slot character, before the k-th.
-    int seen = 0;
-    std::size_t pieceStart = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (!IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cells[i])])) continue;
-      ++seen;
-      if (seen == segment) {
-        if (i > pieceStart) cells = std::vector<int>(cells.begin() + long(pieceStart), cells.begin() + long(i));
-        break;
-      }
-      pieceStart = i + 1;
-    }
-  }
-  for (int cell : cells) {
-    if ((*slot.textPlane)[std::size_t(cell)] == '&') break;
-    PutPlaneChar(slot, cell);
-  }
-  SetFrameColours(slot);
-}
-
-void ClearField(CourseSlot& slot, std::uint8_t kind, std::uint8_t number) {
-  Marker* m = nullptr;
-  int position = 0;
-  if (!FindMarker(slot, kind, number, m, position)) return;
-  toolkit::ConsoleGotoRowCol(m->row, m->column);
-  SetFrameColours(slot);
-  int count = m->length;
-  if (kind == 'H') {
-    const std::vector<int> cells = ContentCells(position, m->length);
-    bool holdsSlot = std::any_of(cells.begin(), cells.end(),
-                                 [&](int cell) { return IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cell)]); });
-    if (holdsSlot) {
-      // The blanks after the content, up to the row's end.
-      int cell = position - 1 + m->length;
-      const int rowEnd = (m->row + 1) * kFrameColumns;
-      while (cell < rowEnd && (*slot.textPlane)[std::size_t(cell)] == ' ') {
-        ++cell;
-        ++count;
-      }
-      if (cell >= rowEnd) {
-        toolkit::ConsoleClearEol();
-        return;
-      }
-    }
-  }
-  count = std::min(count, kFrameColumns - m->column);
-  for (int k = 0; k < count; ++k) toolkit::ConsolePutChar(' ');
-}
-
-void WriteName8(const EntryName& name) {
-  int length = int(name.size());
-  while (length > 0 && name[std::size_t(length - 1)] == ' ') --length;
-  for (int k = 0; k < length; ++k) toolkit::ConsolePutChar(std::uint8_t(name[std::size_t(k)]));
-}
-
-void WriteDecimal(std::uint16_t value) {
-  for (char c : std::to_string(value)) toolkit::ConsolePutChar(std::uint8_t(c));
 }
 
 void DrawBoxes(CourseSlot& slot, std::uint8_t kind) {
@@ -698,58 +470,6 @@ void WriteFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>
 
 void WriteSwitchedChar(CourseSlot& slot, std::uint8_t character) {
   SwitchChar(slot, character, [](std::uint8_t c) { toolkit::ConsolePutChar(c); });
-}
-
-bool GetNameListEntry(const CourseSlot& slot, int n, std::array<std::uint8_t, 16>& name, int& length) {
-  if (slot.settings == nullptr || n < 1 || n > slot.settings->nameCount) return false;
-  NameListReader reader{&slot.settings->nameList, 0, 0};
-  for (int entry = 1; entry <= n; ++entry) {
-    int size = NextNameListByte(reader);
-    name.fill(' ');
-    for (int k = 0; k < size; ++k) {
-      std::uint8_t c = NextNameListByte(reader);
-      if (k < int(name.size())) name[std::size_t(k)] = c;
-    }
-    length = std::min<int>(size, int(name.size()));
-  }
-  return true;
-}
-
-bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int tokenLength, int& number, int& length) {
-  while (tokenLength > 0 && token[tokenLength - 1] == ' ') --tokenLength;
-  if (tokenLength == 0 || slot.settings == nullptr) return false;
-  std::array<std::uint8_t, 80> key{};
-  for (int k = 0; k < tokenLength && k < int(key.size()); ++k) {
-    key[std::size_t(k)] = token[k];
-    TranslateLayout('V', key[std::size_t(k)]);
-  }
-  NameListReader reader{&slot.settings->nameList, 0, 0};
-  for (int entry = 1; entry <= slot.settings->nameCount; ++entry) {
-    const int size = NextNameListByte(reader);
-    bool match = size == tokenLength;
-    for (int k = 0; k < size; ++k) {
-      std::uint8_t c = NextNameListByte(reader);
-      if (match && c != key[std::size_t(k)]) match = false;
-    }
-    if (match) {
-      number = entry;
-      length = size;
-      return true;
-    }
-  }
-  return false;
-}
-
-std::uint8_t NextNameListByte(NameListReader& reader) {
-  const NameList& list = *reader.list;
-  if (reader.position >= kNameChunkBytes) {
-    ++reader.chunk;
-    reader.position = 0;
-  }
-  if (reader.chunk >= list.chunks.size()) return 0;
-  // The last chunk holds only `fill` bytes.
-  if (reader.chunk + 1 == list.chunks.size() && reader.position >= list.fill) return 0;
-  return list.chunks[reader.chunk].data[std::size_t(reader.position++)];
 }
 
 }  // namespace shell

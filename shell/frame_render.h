@@ -9,81 +9,21 @@
 #include <string_view>
 
 #include "course_slot.h"
+#include "frame_loader.h"
+#include "frame_markers.h"
+#include "markup_state.h"
 
 namespace shell {
-
-// The per-frame state of the markup parser.
-struct MarkupState {
-  CourseSlot* slot = nullptr;
-  bool fieldsOn = true;          // field markers, command-list and script markers are recognised
-  bool inputSlots = false;       // runs of the input-slot character become input slots
-  bool switchMarking = false;    // output characters are marked for attribute switching
-  bool expanding = false;        // an expansion is being copied to the output
-  bool markupContinues = true;   // once clear, nothing more of the frame's text is written
-  std::uint16_t scriptStart = 0; // 1-based text-plane position after the script marker, 0 = none
-  int inputSlotCounter = 0;
-  std::uint8_t markerChar = 0;     // 0: not defined
-  std::uint8_t inputSlotChar = 0;  // 0: not defined
-  bool compose = false;
-  std::uint8_t* image = nullptr;   // composed text image, with compose
-  // The attributes the composed image is written with: the colour plane,
-  // changed where attribute switches colour the characters. None: switched
-  // characters are composed as written.
-  ColourPlane* imageColours = nullptr;
-  // Per cell of the composed image: the attribute of a blank that the frame
-  // paints although the window layer passes over it (blanks and fields on
-  // the frame background), -1 for none. Written after the image.
-  std::int16_t* imageBlanks = nullptr;
-
-  // Per line.
-  int row = 0;
-  std::array<std::uint8_t, 80> source{};
-  std::array<std::uint8_t, 80> output{};
-  std::array<std::uint8_t, 80> switchMarks{};
-  std::array<std::uint8_t, 80> token{};
-  int tokenLength = 0;
-  int footprint = 0;
-  int inputColumn = 1;   // 1-based
-  int outputColumn = 1;  // 1-based
-  int tokenStart = 0;    // column p of the opening marker (1-based)
-  int tokenEnd = 0;      // column q of the closing marker (1-based)
-  int runStart = 0;      // pending input-slot run: start column (1-based), 0 = none
-  int runLength = 0;
-};
 
 // Loads (unless already loaded), parses, displays and runs the slot's current frame.
 void ShowFrame(CourseSlot& slot);
 
+// GotoFrame (course_slot.h), then ShowFrame of the first slot when `show`
+// is 1 or more.
+void GotoFrame(CourseSlot& slot, const EntryName& section, int n, int show);
+
 // The line loop of ShowFrame: fills the marker list and writes the rows.
 void ParseFrameMarkup(MarkupState& state);
-
-// One source character to the output (input-slot runs, switch marks).
-void CopyMarkupChar(MarkupState& state, std::uint8_t character);
-// Copies columns p to q of the current token, both markers included, to the output.
-void CopyTokenLiterally(MarkupState& state);
-// Writes the first `count` characters of an expansion to the output and
-// moves the input column past the token's closing marker.
-void EmitExpansion(MarkupState& state, std::string_view text, int count);
-
-void AddMarker(MarkupState& state, int column, int row, int length, std::uint8_t kind);
-void ClearMarkers(CourseSlot& slot);
-// Retires a marker: row -1, kind and number blanked, so it is found no more.
-void RetireMarker(Marker& marker);
-
-// Finds the marker of the kind and number ('S': the n-th input slot,
-// 0 = the first; other kinds: the number character, 0 = any). Position is
-// row * 80 + column + 1, plus 4 for kinds other than 'S'.
-bool FindMarker(CourseSlot& slot, std::uint8_t kind, std::uint8_t number, Marker*& marker, int& position);
-void GotoMarker(CourseSlot& slot, std::uint8_t kind, std::uint8_t number);
-void PrintMarkerArea(CourseSlot& slot, std::uint8_t number);
-void PrintBetweenMarkers(CourseSlot& slot, std::uint8_t outputNumber, int columnOffset, int width,
-                         std::uint8_t kind, std::uint8_t number, int segment);
-void ClearField(CourseSlot& slot, std::uint8_t kind, std::uint8_t number);
-
-// An 8-character name without its trailing blanks, on the console.
-void WriteName8(const EntryName& name);
-// A non-negative 16-bit integer in decimal, on the console.
-void WriteDecimal(std::uint16_t value);
 
 // Draws every box whose four corners are markers of the kind.
 void DrawBoxes(CourseSlot& slot, std::uint8_t kind);
@@ -98,20 +38,5 @@ void WriteFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>
                    const std::array<std::uint8_t, 80>& switchMarks);
 // A character through the attribute-switch characters of the start-up settings.
 void WriteSwitchedChar(CourseSlot& slot, std::uint8_t character);
-
-// Name-list entry n (1-based), blank-padded to 16, and its length.
-bool GetNameListEntry(const CourseSlot& slot, int n, std::array<std::uint8_t, 16>& name, int& length);
-// The 1-based position of the first name-list entry the token matches
-// (upper-cased, Cyrillic mapped to Latin by the phonetic layout), and its length.
-bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int tokenLength, int& number,
-                       int& length);
-
-// Sequential reader over the name list's chunks; 0 at the end.
-struct NameListReader {
-  const NameList* list = nullptr;
-  std::size_t chunk = 0;
-  int position = 0;
-};
-std::uint8_t NextNameListByte(NameListReader& reader);
 
 }  // namespace shell

@@ -8,7 +8,8 @@
 #include "cp866/cp866.h"
 #include "field_editor.h"
 #include "formula.h"
-#include "frame_render.h"
+#include "frame_loader.h"
+#include "frame_markers.h"
 #include "number_text.h"
 #include "toolkit/console.h"
 #include "toolkit/keys.h"
@@ -481,7 +482,7 @@ FormulaErrorScreen FormulaErrorScreenOf(CourseSlot& slot) {
   screen.gotoOutputMarker = [&slot](char number) { GotoMarker(slot, 'O', std::uint8_t(number)); };
   screen.systemFrameLine = [&slot](int frame, int line) {
     CourseSlot& first = FirstSlot(slot);
-    GotoFrame(first, first.systemSection, frame, 0);
+    GotoFrame(first, first.systemSection, frame);
     LoadFrame(first);
     first.streamBuffer.reset();
     Text80 text = BlankText80();

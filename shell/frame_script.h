@@ -3,7 +3,6 @@
 // show hidden text areas, print values and texts, move the cursor, clear
 // parts of the screen, wait, test conditions and jump to labels. The
 // condition of a statement is shared with the markup's '#' tokens.
-// RunFrameScript itself is declared with the other steps of a frame.
 #pragma once
 
 #include <array>
@@ -12,10 +11,13 @@
 
 #include "course_slot.h"
 #include "formula.h"
-#include "frame_steps.h"
 #include "utilities.h"
 
 namespace shell {
+
+// The frame script from the 1-based text-plane position; false after a
+// script error.
+bool RunFrameScript(CourseSlot& slot, const TextPlane& plane, std::uint16_t& position);
 
 constexpr int kStatementWidth = 80;
 constexpr int kLabelWidth = 6;

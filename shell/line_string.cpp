@@ -56,7 +56,7 @@ void LineLength(LineString& line) {
 std::uint16_t GetLineLength(const LineString& line) { return line.length; }
 
 void ClearLine(LineString& line) {
-  line.text = BlankLineText();
+  line.text = BlankText80();
   line.length = 0;
 }
 
@@ -133,7 +133,7 @@ void InsertIntoLine(LineString& text, const LineString& addition, int position) 
   const int length = TextLength(text);
   const int additionLength = TextLength(inserted);
   if (additionLength == 0 || position < 1 || position > length + 1) return;
-  LineText result = BlankLineText();
+  Text80 result = BlankText80();
   int out = 0;
   auto put = [&](char ch) {
     if (out < kLineWidth) result[out++] = ch;

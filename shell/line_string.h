@@ -9,21 +9,14 @@
 #include <cstdio>
 #include <string_view>
 
+#include "text80.h"
+
 namespace shell {
 
 inline constexpr int kLineWidth = 80;
 
-// 80 characters, blank-padded: a shell text line.
-using LineText = std::array<char, kLineWidth>;
-
-constexpr LineText BlankLineText() {
-  LineText text{};
-  text.fill(' ');
-  return text;
-}
-
 struct LineString {
-  LineText text = BlankLineText();
+  Text80 text = BlankText80();
   std::uint16_t length = 0;
 };
 

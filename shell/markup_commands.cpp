@@ -12,7 +12,6 @@
 #include "cp866/cp866.h"
 #include "formula.h"
 #include "frame_script.h"
-#include "frame_steps.h"
 #include "number_text.h"
 #include "saved_state.h"
 #include "toolkit/console.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "course_slot.h"
-#include "frame_render.h"
+#include "markup_state.h"
 #include "utilities.h"
 
 namespace shell {
@@ -19,6 +19,12 @@ constexpr int kCommandListMarker = 3;
 constexpr int kCommandStatement = 22;
 constexpr int kCommandScriptMarker = 26;
 constexpr int kCommandTextViewer = 43;
+
+// A command token of the markup: the token is in the state's token buffer,
+// the footprint set. Handles the command-list and script markers, expands
+// the command and copies its result (or the token, when it does not apply)
+// to the output.
+void FrameCommand(MarkupState& state, int command);
 
 // The lesson slot: the last course slot, whose saved-state record holds the
 // lesson's registration and counters (the slot itself without a table).

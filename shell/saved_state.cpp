@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "entry.h"
+#include "exits.h"
 #include "toolkit/console.h"
 
 namespace shell {

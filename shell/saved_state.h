@@ -12,6 +12,7 @@
 
 #include "container.h"
 #include "course_slot.h"
+#include "exits.h"
 #include "utilities.h"
 
 namespace shell {
@@ -87,9 +88,6 @@ void EncodeSavedState(const SavedStateRecord& record, RecordBuffer& buffer);
 constexpr int kSavedStateNumberOffset = 32;
 int SavedStateNumber(const RecordBuffer& record0);
 void SetSavedStateNumber(RecordBuffer& record0, int number);
-
-// Exit code of a stopped run.
-constexpr int kExitNoFreeRecord = 33;
 
 // The exit code of a stopped run from variable R: its integer part
 // (truncated toward zero), of which DOS gets the low 16 bits and keeps the

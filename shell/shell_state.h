@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "text80.h"
 #include "toolkit/windows.h"
-#include "utilities.h"
 
 namespace shell {
 

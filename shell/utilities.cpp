@@ -105,13 +105,6 @@ void SetWindowStyle(const toolkit::WindowStyle& style) {
   toolkit::InitScreenInfo(current);
 }
 
-int TrimmedLength(const Text80& text) {
-  for (int i = 80; i > 0; --i) {
-    if (text[i - 1] != ' ') return i;
-  }
-  return 0;
-}
-
 void DiskFreeBytes(std::string_view path, std::int32_t& bytes) {
   pc::Regs r;
   r.ax = 0x3600;
@@ -128,6 +121,20 @@ std::int32_t FreeBytesOf(std::uint16_t sectorsPerCluster, std::uint16_t availabl
                          std::uint16_t bytesPerSector) {
   std::uint64_t free = std::uint64_t(sectorsPerCluster) * availableClusters * bytesPerSector;
   return std::int32_t(std::min<std::uint64_t>(free, 0x7FFFFFFF));
+}
+
+void WriteOutput(std::string_view bytes) {
+  for (char c : bytes) {
+    pc::Regs r;
+    r.ax = 0x0200;
+    r.dx = std::uint8_t(c);
+    pc::TheMachine().Interrupt(0x21, r);
+  }
+}
+
+void WriteOutputLine(std::string_view bytes) {
+  WriteOutput(bytes);
+  WriteOutput("\r\n");
 }
 
 }  // namespace shell

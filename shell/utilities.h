@@ -7,18 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text80.h"
 #include "toolkit/windows.h"
 
 namespace shell {
-
-// A blank-padded 80-character shell text, positions 1 to 80.
-using Text80 = std::array<char, 80>;
-
-constexpr Text80 BlankText80() {
-  Text80 text{};
-  text.fill(' ');
-  return text;
-}
 
 // A time of day as TimeStamp takes it (8 bytes; kept in the saved-state
 // record): no date, no hundredths.
@@ -61,9 +53,6 @@ void GetWindowStyle(toolkit::WindowStyle& style);
 // Installs the style as the current one and brings its screen fields up to date.
 void SetWindowStyle(const toolkit::WindowStyle& style);
 
-// The position of the last non-blank character, 0 when the text is blank.
-int TrimmedLength(const Text80& text);
-
 // Free bytes on the drive of the path (CP866): a single letter before a
 // ':' or a blank names the drive, otherwise the current drive is meant.
 // More than 7FFFFFFFh free bytes give 7FFFFFFFh; a drive that DOS does not
@@ -72,5 +61,9 @@ void DiskFreeBytes(std::string_view path, std::int32_t& bytes);
 // The free bytes of DOS's free-space answer, kept to 7FFFFFFFh.
 std::int32_t FreeBytesOf(std::uint16_t sectorsPerCluster, std::uint16_t availableClusters,
                          std::uint16_t bytesPerSector);
+
+// The console's text output (DOS character output): CP866 bytes as they are.
+void WriteOutput(std::string_view bytes);
+void WriteOutputLine(std::string_view bytes);
 
 }  // namespace shell

@@ -12,7 +12,7 @@
 namespace shell {
 namespace {
 
-using testing::Text80;
+using testing::TextOf;
 using namespace toolkit;
 
 // A branch table of patterns; entry n targets frame n, so the frame number
@@ -23,7 +23,7 @@ class BranchChoice : public ::testing::Test {
     entries_.clear();
     for (std::size_t i = 0; i < patterns.size(); ++i) {
       BranchEntry entry;
-      entry.pattern = Text80(patterns[i]);
+      entry.pattern = TextOf(patterns[i]);
       entry.value = static_cast<std::uint16_t>(i % 2);
       entry.section = {'L', 'E', 'S', 'S', 'O', 'N', ' ', ' '};
       entry.frame = static_cast<std::uint16_t>(i + 1);
@@ -33,7 +33,7 @@ class BranchChoice : public ::testing::Test {
 
   // The chosen entry's number, 0 when the result was left untouched.
   int Choose(std::uint16_t key, const std::string& typed) {
-    answer_ = Text80(typed);
+    answer_ = TextOf(typed);
     exitKey_ = key;
     length_ = static_cast<std::uint16_t>(cp866::Text(typed).size());
     BranchEntry result;
@@ -47,7 +47,7 @@ class BranchChoice : public ::testing::Test {
 
   std::vector<BranchEntry> entries_;
   bool caseFolding_ = true;
-  LineText answer_{};
+  Text80 answer_{};
   std::uint16_t exitKey_ = 0;
   std::uint16_t length_ = 0;
 };

@@ -9,8 +9,8 @@
 
 namespace {
 
-shell::LineText Text80(const std::string& bytes) {
-  shell::LineText text = shell::BlankLineText();
+shell::Text80 TextOf(const std::string& bytes) {
+  shell::Text80 text = shell::BlankText80();
   std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), shell::kLineWidth), text.begin());
   return text;
 }
@@ -25,7 +25,7 @@ int main() {
       std::cerr << "line without a tab: " << line << "\n";
       return 2;
     }
-    const bool matches = shell::MatchAnswerPattern(Text80(line.substr(0, tab)), Text80(line.substr(tab + 1)),
+    const bool matches = shell::MatchAnswerPattern(TextOf(line.substr(0, tab)), TextOf(line.substr(tab + 1)),
                                                    shell::StandardPatternCharacters());
     std::cout << (matches ? '1' : '0') << '\n';
   }

@@ -11,10 +11,10 @@
 namespace shell {
 namespace {
 
-using testing::Text80;
+using testing::TextOf;
 
-LineText Bytes80(const std::string& bytes) {
-  LineText text = BlankLineText();
+Text80 Bytes80(const std::string& bytes) {
+  Text80 text = BlankText80();
   std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), kLineWidth), text.begin());
   return text;
 }
@@ -33,8 +33,8 @@ class PatternLanguage : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(PatternLanguage, MatchesAsWritten) {
   const PatternCase& c = GetParam();
-  const LineText answer = Text80(c.answer);
-  EXPECT_EQ(MatchAnswerPattern(Text80(c.pattern), answer, StandardPatternCharacters()), c.matches);
+  const Text80 answer = TextOf(c.answer);
+  EXPECT_EQ(MatchAnswerPattern(TextOf(c.pattern), answer, StandardPatternCharacters()), c.matches);
 }
 
 // Patterns and answers as they reach the matcher, upper-cased already.
@@ -169,9 +169,9 @@ const PatternCase kPatternCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, PatternLanguage, ::testing::ValuesIn(kPatternCases));
 
 TEST(PatternLanguage, LeavesTheAnswerUnchanged) {
-  const LineText answer = Text80("A B C");
-  const LineText before = answer;
-  MatchAnswerPattern(Text80("@$C A B$"), answer, StandardPatternCharacters());
+  const Text80 answer = TextOf("A B C");
+  const Text80 before = answer;
+  MatchAnswerPattern(TextOf("@$C A B$"), answer, StandardPatternCharacters());
   EXPECT_EQ(answer, before);
 }
 
@@ -179,12 +179,12 @@ TEST(PatternLanguage, FollowsTheCharactersItIsGiven) {
   PatternCharacters pc = StandardPatternCharacters();
   pc.chars[2] = '?';  // exactly one character
   pc.chars[3] = '+';  // any run
-  const LineText abc = Text80("ABC");
-  EXPECT_TRUE(MatchAnswerPattern(Text80("A?C"), abc, pc));
-  EXPECT_TRUE(MatchAnswerPattern(Text80("@A+"), abc, pc));
-  EXPECT_FALSE(MatchAnswerPattern(Text80("A%C"), abc, pc));
-  EXPECT_TRUE(MatchAnswerPattern(Text80("A%C"), Text80("A%C"), pc));
-  EXPECT_FALSE(MatchAnswerPattern(Text80("@A*"), abc, pc));
+  const Text80 abc = TextOf("ABC");
+  EXPECT_TRUE(MatchAnswerPattern(TextOf("A?C"), abc, pc));
+  EXPECT_TRUE(MatchAnswerPattern(TextOf("@A+"), abc, pc));
+  EXPECT_FALSE(MatchAnswerPattern(TextOf("A%C"), abc, pc));
+  EXPECT_TRUE(MatchAnswerPattern(TextOf("A%C"), TextOf("A%C"), pc));
+  EXPECT_FALSE(MatchAnswerPattern(TextOf("@A*"), abc, pc));
 }
 
 TEST(PatternLanguage, StandardCharactersAreTheDriversSet) {
@@ -201,14 +201,14 @@ TEST(PatternLanguage, LongPatternsKeepTheirClosingParenthesis) {
     answer += "A,B";
   }
   ASSERT_LE(pattern.size(), static_cast<std::size_t>(kLineWidth));
-  EXPECT_TRUE(MatchAnswerPattern(Text80(pattern), Text80("XA,BX"), StandardPatternCharacters()));
-  EXPECT_FALSE(MatchAnswerPattern(Text80(pattern), Text80("AB"), StandardPatternCharacters()));
+  EXPECT_TRUE(MatchAnswerPattern(TextOf(pattern), TextOf("XA,BX"), StandardPatternCharacters()));
+  EXPECT_FALSE(MatchAnswerPattern(TextOf(pattern), TextOf("AB"), StandardPatternCharacters()));
 }
 
 TEST(PatternLanguage, ManyRunsStayQuick) {
   // Backtracking over many runs must not explode on a failing answer.
-  const LineText pattern = Text80("@*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*B");
-  const LineText answer = Text80(std::string(80, 'A'));
+  const Text80 pattern = TextOf("@*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*B");
+  const Text80 answer = TextOf(std::string(80, 'A'));
   EXPECT_FALSE(MatchAnswerPattern(pattern, answer, StandardPatternCharacters()));
 }
 
@@ -253,7 +253,7 @@ TEST(BuildPatternExpression, ChoosesTheModeByTheFirstCharacter) {
   for (const ExpressionCase& c : cases) {
     std::string expression;
     bool whole = !c.whole;
-    BuildPatternExpression(Text80(c.pattern), expression, whole, StandardPatternCharacters());
+    BuildPatternExpression(TextOf(c.pattern), expression, whole, StandardPatternCharacters());
     EXPECT_EQ(expression, c.expression) << c.pattern;
     EXPECT_EQ(whole, c.whole) << c.pattern;
   }
@@ -335,7 +335,7 @@ TEST(MatchPatternWords, ReportsWhereAndHowLong) {
   for (const TermCase& c : cases) {
     int length = -1;
     const int position =
-        MatchPatternWords(Text80(c.answer), c.term, c.start, length, c.whole, StandardPatternCharacters());
+        MatchPatternWords(TextOf(c.answer), c.term, c.start, length, c.whole, StandardPatternCharacters());
     EXPECT_EQ(position, c.position) << c.term << " in " << c.answer << " from " << c.start;
     EXPECT_EQ(length, c.length) << c.term << " in " << c.answer << " from " << c.start;
   }
@@ -345,11 +345,11 @@ TEST(MatchPatternWords, ReadsTheWhole80Characters) {
   std::string answer(79, 'A');
   answer += 'B';
   int length = 0;
-  EXPECT_EQ(MatchPatternWords(Text80(answer), "AB", 1, length, false, StandardPatternCharacters()), 79);
+  EXPECT_EQ(MatchPatternWords(TextOf(answer), "AB", 1, length, false, StandardPatternCharacters()), 79);
   EXPECT_EQ(length, 2);
-  EXPECT_EQ(MatchPatternWords(Text80(answer), "B%", 1, length, false, StandardPatternCharacters()), 0);
-  EXPECT_EQ(MatchPatternWords(Text80(answer), "@*B", 1, length, false, StandardPatternCharacters()), 0);
-  EXPECT_EQ(MatchPatternWords(Text80(answer), "*B", 1, length, true, StandardPatternCharacters()), 1);
+  EXPECT_EQ(MatchPatternWords(TextOf(answer), "B%", 1, length, false, StandardPatternCharacters()), 0);
+  EXPECT_EQ(MatchPatternWords(TextOf(answer), "@*B", 1, length, false, StandardPatternCharacters()), 0);
+  EXPECT_EQ(MatchPatternWords(TextOf(answer), "*B", 1, length, true, StandardPatternCharacters()), 1);
   EXPECT_EQ(length, 80);
 }
 

@@ -11,9 +11,9 @@
 namespace shell::testing {
 
 // The CP866 text of a UTF-8 literal, blank-padded (or cut) to 80 characters.
-inline LineText Text80(std::string_view utf8) {
+inline Text80 TextOf(std::string_view utf8) {
   const std::string bytes = cp866::Text(utf8);
-  LineText text = BlankLineText();
+  Text80 text = BlankText80();
   std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), kLineWidth), text.begin());
   return text;
 }

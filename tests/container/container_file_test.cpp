@@ -21,17 +21,17 @@ TEST(AddDefaultExtension, Table) {
       {"AB", "VR", "AB.VR"},
   };
   for (const Case& c : cases) {
-    FileName80 name = Name80(c.name);
+    Text80 name = Name80(c.name);
     AddDefaultExtension(name, c.extension);
     EXPECT_EQ(name, Name80(c.result)) << c.name;
   }
 }
 
 TEST(AddDefaultExtension, StopsAtEightyCharacters) {
-  FileName80 name = Name80(std::string(77, 'A'));
+  Text80 name = Name80(std::string(77, 'A'));
   AddDefaultExtension(name, "VRX ");
   EXPECT_EQ(std::string(name.begin(), name.end()), std::string(77, 'A') + ".VR");
-  FileName80 full = Name80(std::string(80, 'A'));
+  Text80 full = Name80(std::string(80, 'A'));
   AddDefaultExtension(full, "VRX ");
   EXPECT_EQ(full, Name80(std::string(80, 'A')));
 }

@@ -21,8 +21,8 @@ namespace container_test {
 using container_fixture::ContainerImage;
 using container_fixture::Entry;
 
-inline shell::FileName80 Name80(std::string_view text) {
-  shell::FileName80 name;
+inline shell::Text80 Name80(std::string_view text) {
+  shell::Text80 name;
   name.fill(' ');
   std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
   return name;

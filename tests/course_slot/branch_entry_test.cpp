@@ -81,7 +81,7 @@ TEST_F(BranchChoice, TypedAnswerAndKeyThroughTheSlot) {
   const shell::BranchTable table{entries, slot_.caseFolding == 1};
 
   auto choose = [&](std::uint16_t key, const std::string& typed) {
-    shell::LineText answer = shell::BlankLineText();
+    shell::Text80 answer = shell::BlankText80();
     std::string bytes = cp866::Text(typed);
     std::copy(bytes.begin(), bytes.end(), answer.begin());
     std::uint16_t length = std::uint16_t(bytes.size());

@@ -226,15 +226,15 @@ TEST_F(FrameLoading, FrameWithoutPlanesKeepsTheColours) {
 
 TEST_F(FrameLoading, SameSectionTwiceReadsItsHeaderOnce) {
   Open("section SYSTEM\nframe 1\n|one\nframe 2\n|two\nsection OTHER\nframe 1\n|other\n");
-  shell::GotoFrame(slot_, Name8("SYSTEM"), 1, 0);
+  shell::GotoFrame(slot_, Name8("SYSTEM"), 1);
   const int first = slot_.frameBlock;
   // Frame 2's word in the buffer now names frame 1's block: a header read
   // again would undo that.
   (*slot_.sectionHeader)[2] = std::uint8_t(first);
   (*slot_.sectionHeader)[3] = std::uint8_t(first >> 8);
-  shell::GotoFrame(slot_, Name8("SYSTEM"), 2, 0);
+  shell::GotoFrame(slot_, Name8("SYSTEM"), 2);
   EXPECT_EQ(slot_.frameBlock, first);
-  shell::GotoFrame(slot_, Name8("OTHER"), 1, 0);
+  shell::GotoFrame(slot_, Name8("OTHER"), 1);
   shell::LoadFrame(slot_);
   EXPECT_EQ(TextPlane().substr(0, 5), "other");
   EXPECT_EQ(std::string(slot_.sectionName.data(), 8), "OTHER   ");
@@ -270,7 +270,7 @@ TEST_P(Missing, EndsWithItsExitCode) {
   ASSERT_TRUE(pc::TheMachine().PushKey(0x1C0D));
   const auto [section, frame] = GetParam();
   const int code = std::string(section) == "SYSTEM" ? 101 : 100;
-  EXPECT_EXIT(shell::GotoFrame(slot_, Name8(section), frame, 0), ::testing::ExitedWithCode(code), "");
+  EXPECT_EXIT(shell::GotoFrame(slot_, Name8(section), frame), ::testing::ExitedWithCode(code), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(SectionsAndFrames, Missing,

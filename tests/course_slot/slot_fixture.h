@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "course_slot.h"
+#include "frame_loader.h"
 #include "coursebuild.h"
 #include "pc/machine.h"
 #include "toolkit/toolkit_state.h"
@@ -57,7 +58,7 @@ class SlotTest : public ::testing::Test {
     slot_.settings = &shell::TheShell().settings;
     slot_.frameBackground = 1;
     slot_.frameText = 14;
-    shell::FileName80 name = shell::BlankText80();
+    shell::Text80 name = shell::BlankText80();
     std::string file = "COURSE";
     std::copy(file.begin(), file.end(), name.begin());
     int count = 0;
@@ -68,7 +69,7 @@ class SlotTest : public ::testing::Test {
 
   // Goes to the frame without showing it and loads it.
   void Load(const std::string& section, int frame) {
-    shell::GotoFrame(slot_, Name8(section), frame, 0);
+    shell::GotoFrame(slot_, Name8(section), frame);
     shell::LoadFrame(slot_);
   }
 

@@ -1,6 +1,7 @@
 // Opens the course slots as verant does and shows the course password
 // screen once, so that a test can type on it.
 #include "course_slot.h"
+#include "frame_loader.h"
 #include "entry.h"
 #include "pc/machine.h"
 #include "registration.h"
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
   ShellGlobals& shell = TheShell();
   ShellStartup(kModuleName, shell.slotTable, shell.slotTable.count);
   CourseSlot& first = *shell.slotTable.slots[0];
-  GotoFrame(first, first.systemSection, 1, 0);
+  GotoFrame(first, first.systemSection, 1);
   ChangePassword(first);
   ShutdownShell(first, true);
   ExitProgram(0);
