@@ -34,8 +34,8 @@ bool AskYes(std::string_view question, std::int32_t row, std::int32_t col) {
   return calclib::INREP(Cp(question), "Y:N", row, col) == 1;
 }
 
-void AskToCorrect(std::int32_t row) {
-  Show(row, 18, "исправьте, пожалуйста, ошибку и повторите ввод");
+void AskToCorrect(std::int32_t row, std::int32_t col) {
+  Show(row, col, kCorrectIt);
 }
 
 std::string AskFileName(std::int32_t row, std::int32_t col) {

@@ -21,8 +21,11 @@ float AskReal(std::string_view prompt, std::int32_t row, std::int32_t col);
 // A yes/no question ("Y:N"); true for Y.
 bool AskYes(std::string_view question, std::int32_t row, std::int32_t col);
 
-// "исправьте, пожалуйста, ошибку и повторите ввод" at ROW, column 18.
-void AskToCorrect(std::int32_t row);
+// The request that follows every refused value.
+inline constexpr std::string_view kCorrectIt = "исправьте, пожалуйста, ошибку и повторите ввод";
+
+// kCorrectIt at ROW, COL.
+void AskToCorrect(std::int32_t row, std::int32_t col = 18);
 
 // The longest file name the student may type.
 inline constexpr std::int32_t kFileNameLimit = 13;

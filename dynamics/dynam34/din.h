@@ -1,4 +1,4 @@
-// The mechanism routines of dynam34.
+// The linkages of dynam34.
 #pragma once
 
 #include "dynamics.h"
@@ -7,14 +7,10 @@ namespace dynamics {
 
 // Linkage No. 3: crank, slotted rocker, connecting rod, slider on a
 // vertical line.
-Linkage& Din3Linkage();
+const Linkage& Din3Linkage();
 // Linkage No. 4: rotating slotted link as input link, crank, connecting
 // rod, slider on a horizontal line.
-Linkage& Din4Linkage();
-
-// The mechanism routines: each runs its whole dialogue and calculation.
-void DIN3();
-void DIN4();
+const Linkage& Din4Linkage();
 
 // The model functions handed to ROOTS and called for every position.
 void DINM3(float& X, float& Y);

@@ -3,12 +3,6 @@
 #include "dynamics.h"
 
 int main() {
-  const std::int32_t number = dynamics::AskProjectNumber(
-      "(только для 3-го и 4-го вариантов курсового проекта!)   ", 3, 4);
-  if (number == 3) {
-    dynamics::DIN3();
-  } else {
-    dynamics::DIN4();
-  }
-  return 0;
+  const dynamics::Linkage* const linkages[] = {&dynamics::Din3Linkage(), &dynamics::Din4Linkage()};
+  return dynamics::RunProgram("(только для 3-го и 4-го вариантов курсового проекта!)   ", linkages);
 }

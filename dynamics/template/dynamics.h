@@ -1,8 +1,9 @@
 // The dynamics program template: the flow that every mechanism routine of
 // the dynamics programs (dynam34, dynam56, dynam78, dynam9) runs, the data
-// it keeps, and what each linkage's unit supplies through `Linkage`.
+// it keeps, and what each linkage's unit declares in its `Linkage`.
 //
-// A mechanism routine is one call of RunMechanism with the linkage's unit;
+// A mechanism routine is one call of RunMechanism with the linkage's
+// description;
 // it leads the student through titles, file names, dimensions, speed and
 // positions, weights, resistance forces and inertia, computes the
 // kinematics, the dynamic model and the law of motion, holds the flywheel
@@ -12,11 +13,14 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calclib.h"
+#include "mechanism.h"
+#include "report_table.h"
 
 namespace dynamics {
 
@@ -72,33 +76,18 @@ struct Run {
   std::string handOverName;
 };
 
-// An accepted band for a typed value: lower < v < upper (upper unused when
-// `bounded` is false).
-struct Band {
-  float lower = 0;
-  float upper = 0;
-  bool bounded = true;
-  bool Accepts(float v) const { return v > lower && (!bounded || v < upper); }
-};
+// The dimensions as the template keeps them.
+using Dimensions = std::array<float, kMaxDimensions>;
 
-// The band strictly between a x reference and b x reference.
-Band Between(float a, float b, float reference);
-// The band above the reference.
-Band Above(float reference);
-
-// One weight input of step 5.
-struct WeightInput {
+// A weight (step 5) or a central moment of inertia (step 7) that the
+// student has computed beforehand: what the screen shows and the band of
+// accepted values around the reference the linkage computes.
+struct CheckedInput {
   std::string_view label;    // "вес кривошипа 1:" (UTF-8)
+  std::string_view prompt;   // "JS1 = " (moments only; a weight is asked as "Gk = ")
   std::string_view message;  // "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !"
-  Band band;
-};
-
-// One central moment of inertia of step 7.
-struct InertiaInput {
-  std::string_view label;    // "Центральный момент инерции кривошипа 1  (кг.м^2)  :"
-  std::string_view prompt;   // "JS1 = "
-  std::string_view message;  // "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"
-  Band band;
+  calcprog::Band band;
+  float (*reference)(const Dimensions& dims, const Run& run);
 };
 
 // The reduction terms of one position (step 9).
@@ -119,67 +108,67 @@ struct KinematicsVariant {
   bool reverseRule = false;
 };
 
-// A text of the system at its row and column.
-struct PlacedText {
-  std::int32_t row = 0;
-  std::int32_t col = 0;
-  std::string_view text;  // UTF-8
+// The lines of the report that name and give the linkage's values: a line
+// of names (UTF-8 with its blanks) and the values after `valueBlanks`
+// blanks in their columns.
+struct ValueLines {
+  std::vector<std::string_view> names;
+  int valueBlanks = 0;
+  std::vector<calcprog::Column> columns;
 };
 
-// What one linkage's unit supplies to the template.
-class Linkage {
- public:
-  virtual ~Linkage() = default;
-
-  virtual int Number() const = 0;
+// One linkage of a dynamics program: its texts, dimension screen, checks
+// and report lines as data, and its model as code (the model function, the
+// copy of the model's records per position and the reduction terms).
+struct Linkage {
+  int number = 0;
   // The example lines of the file-name dialogue, "(например, b:\din3_4.dat):".
-  virtual std::string_view ReportExample() const = 0;
-  virtual std::string_view HandOverExample() const = 0;
-  // How many dimensions go into the hand-over record.
-  virtual int DimensionCount() const = 0;
+  std::string_view reportExample = {};
+  std::string_view handOverExample = {};
 
-  // Step 3: the dimension screen with its checks and correction question.
-  virtual void AskDimensions(MechanismState& m) = 0;
-  // Step 5: weight k (1 .. 5) with its reference from the dimensions.
-  virtual WeightInput Weight(int k, const MechanismState& m) const = 0;
-  // Step 7: the central moments (labels on rows 4, 5, 6, 7).
-  virtual int CentralMomentCount() const = 0;
-  virtual InertiaInput CentralMoment(int i, const MechanismState& m, const Run& run) const = 0;
-  // The constant part of the reduced moment of inertia.
-  virtual float J0(const MechanismState& m, const Run& run) const = 0;
+  // Step 3: the dimension screen; how many dimensions go into the
+  // hand-over record.
+  const calcprog::DimensionDialogue* dimensions = nullptr;
+  int dimensionCount = 0;
+  // Step 5: the weights G1 .. G5.
+  std::array<CheckedInput, 5> weights = {};
+  // Step 7: the central moments (labels on rows 4, 5, 6, 7) and the
+  // constant part of the reduced moment of inertia.
+  std::vector<CheckedInput> centralMoments = {};
+  float (*J0)(const Dimensions& dims, const Run& run) = nullptr;
 
   // Step 8: the model function handed to ROOTS and called per position,
   // and the copy of its records into the linkage's tables (index 0-based).
-  virtual calclib::ModelFunction Model() const = 0;
-  virtual void StorePosition(int index) = 0;
-  virtual KinematicsVariant Variant() const { return {}; }
+  calclib::ModelFunction model = nullptr;
+  void (*storePosition)(int index) = nullptr;
+  KinematicsVariant variant = {};
   // The number (from 1) of the root taken as the second extreme position.
-  virtual int SecondRoot(const MechanismState&) const { return 2; }
-
+  int secondRoot = 2;
   // Step 9: the reduction terms of position `index` (0-based).
-  virtual Reduction Reduce(int index, const MechanismState& m, const Run& run) const = 0;
+  Reduction (*reduce)(int index, const Dimensions& dims, const Run& run) = nullptr;
 
-  // Report lines of the linkage, CP866 without line ends: the dimension
-  // header and values, and the inertia header, units and values.
-  virtual std::vector<std::string> DimensionLines(const MechanismState& m) const = 0;
-  virtual std::vector<std::string> InertiaLines(const Run& run) const = 0;
-  // Width of EP in the table of energy and speeds.
-  virtual int EpWidth() const { return 9; }
+  // The report: the dimension names and values, the inertia names, units
+  // and values (JS.., JR, JM, J0, DELTZ), and the width of EP in the table
+  // of energy and speeds.
+  ValueLines dimensionLines = {};
+  ValueLines inertiaLines = {};
+  int epWidth = 9;
 
-  // Texts where a linkage departs from the shared ones (UTF-8): the second
-  // heading line of the resistance screen (row 3), the question of step 16,
-  // and the units line of the model table without flywheel (CP866, whole line).
-  virtual PlacedText ResistanceHeading() const;
-  virtual std::string_view RepeatQuestion() const;
-  virtual std::string ModelUnitsWithoutFlywheel() const;
+  // Texts where a linkage may depart from the shared ones (UTF-8): the
+  // second heading line of the resistance screen, the question of step 16,
+  // and the units line of the model table without flywheel.
+  calcprog::TextAt resistanceHeading = {3, 17, "ДЛЯ КАЖДОГО ПОЛОЖЕНИЯ МЕХАНИЗМА (в ньютонах)"};
+  std::string_view repeatQuestion = "Хотите повторить расчет с начала? - Y, завершить - N:  ";
+  std::string_view modelUnitsWithoutFlywheel =
+      "   -   град.     Н        Н.м       Н.м    кг.м^2    Н.м       Н.м";
 };
 
 // Runs the mechanism routine of `linkage` until the student ends it.
-void RunMechanism(Linkage& linkage);
+void RunMechanism(const Linkage& linkage);
 
-// The main program's course-project number dialogue: the title, the range
-// line and the question, until the number is `first` or `second`.
-std::int32_t AskProjectNumber(std::string_view rangeLine, std::int32_t first,
-                              std::int32_t second);
+// A dynamics program's main unit: the course-project number dialogue with
+// the range line (row 9), then the routine of the linkage chosen among
+// `linkages`; the program's exit status.
+int RunProgram(std::string_view rangeLine, std::span<const Linkage* const> linkages);
 
 }  // namespace dynamics

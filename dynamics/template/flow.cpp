@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calclib.h"
+#include "dialogues.h"
 #include "dynamics.h"
 #include "files.h"
 #include "report.h"
@@ -14,18 +15,6 @@ namespace dynamics {
 MechanismState& Mechanism() {
   static MechanismState state;
   return state;
-}
-
-Band Between(float a, float b, float reference) { return {a * reference, b * reference, true}; }
-
-Band Above(float reference) { return {reference, 0.0f, false}; }
-
-PlacedText Linkage::ResistanceHeading() const {
-  return {3, 17, "ДЛЯ КАЖДОГО ПОЛОЖЕНИЯ МЕХАНИЗМА (в ньютонах)"};
-}
-
-std::string_view Linkage::RepeatQuestion() const {
-  return "Хотите повторить расчет с начала? - Y, завершить - N:  ";
 }
 
 namespace {
@@ -58,16 +47,9 @@ enum class Step {
 
 constexpr float kTwoPi = 2.0f * kPi;
 
-// True when S positions of DFI degrees make one full turn and fit the tables.
-bool IsFullTurn(std::int32_t S, float DFI) {
-  if (S < 2 || S > kMaxPositions || DFI == 0.0f) return false;
-  const float turn = 360.0f / DFI + 1.0f;
-  return static_cast<float>(S) == turn;
-}
-
 class Routine {
  public:
-  explicit Routine(Linkage& linkage) : linkage_(linkage), m_(Mechanism()) {}
+  explicit Routine(const Linkage& linkage) : linkage_(linkage), m_(Mechanism()) {}
 
   void Run() {
     Step step = Step::kTitle;
@@ -79,7 +61,10 @@ class Routine {
     switch (step) {
       case Step::kTitle: return Title();
       case Step::kFiles: return Files();
-      case Step::kDimensions: linkage_.AskDimensions(m_); return Step::kSpeed;
+      case Step::kDimensions:
+        calcprog::AskDimensions(*linkage_.dimensions, m_.dims,
+                                calcprog::FieldClearing::kBeforeCheckedFields);
+        return Step::kSpeed;
       case Step::kSpeed: return Speed();
       case Step::kWeights: return Weights();
       case Step::kResistance: return Resistance();
@@ -111,7 +96,7 @@ class Routine {
   Step Title() {
     CLRPAG();
     calclib::PLI(Cp("ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No.") +
-                     std::to_string(linkage_.Number()),
+                     std::to_string(linkage_.number),
                  2, 17, "", "");
     Bell();
     Show(4, 7, "Данная программа вычисляет закон движения входного звена механизма");
@@ -138,13 +123,13 @@ class Routine {
     files_.CloseForNewNames();
     CLRPAG();
     Show(3, 19, "ВВЕДИТЕ имя файла для сохранения результатов");
-    Show(4, 28, linkage_.ReportExample());
+    Show(4, 28, linkage_.reportExample);
     run_.reportName = AskFileName(6, 35);
     files_.CreateReport(run_.reportName);
 
     Show(8, 7, "ВВЕДИТЕ имя вспомогательного файла с расширением \"fpd\" для передачи");
     Show(9, 10, "результатов динамического анализа в программу силового расчета");
-    Show(10, 28, linkage_.HandOverExample());
+    Show(10, 28, linkage_.handOverExample);
     Show(14, 7, "Внимание! Этот вспомогательный файл понадобится Вам в дальнейшем при");
     Show(15, 13, "работе с программой силового расчета механизма, поэтому");
     Show(16, 5, "запомните ИМЯ этого файла и НОМЕР дискеты, на которой он будет записан.");
@@ -172,33 +157,13 @@ class Routine {
     Show(2, 7, "Введите заданное значение частоты вращения входного звена механизма");
     Show(3, 22, "(главного вала машины)  в  об/мин :");
     run_.N1 = AskReal("N1 = ", 5, 35);
-    Show(7, 18, "Задайте направление вращения входного звена:");
-    Show(8, 19, "(против хода часовой стрелки:    T = +1.,");
-    Show(9, 19, " по ходу часовой стрелки:        T = -1.)");
-    while (true) {
-      CLRSTR(11, 36, 0);
-      m_.T = AskReal("T = ", 11, 36);
-      if (m_.T == 1.0f || m_.T == -1.0f) break;
-      Show(13, 24, "Вы ввели неправильное значение T !");
-      AskToCorrect(14);
-    }
-    ERASE(13, 1);
-    Show(13, 12, "Введите число S расчетных положений механизма и угловой");
-    Show(14, 5, "шаг DFI - интервал изменения угла поворота входного звена (в градусах).");
-    Show(16, 3, "Внимание: динамический анализ проводится, как правило, за один полный оборот");
-    Show(17, 4, "входного звена, поэтому параметры S и DFI должны быть связаны между собой");
-    Show(18, 19, "очевидным соотношением:  S = 360 / DFI + 1.");
-    while (true) {
-      CLRSTR(20, 29, 10);
-      run_.S = calclib::JINPU(Cp("S = "), 20, 29, 0, 0);
-      CLRSTR(20, 44, 10);
-      run_.DFI = AskReal("DFI = ", 20, 44);
-      if (IsFullTurn(run_.S, run_.DFI)) break;
-      Show(22, 1,
-           "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
-      AskToCorrect(23);
-    }
-    ERASE(22, 1);
+    m_.T = calcprog::AskDirection(7);
+    calcprog::AskOneTurn(
+        {.top = 7,
+         .caution = "Внимание: динамический анализ проводится, как правило, за один полный оборот",
+         .cautionCol = 3,
+         .clearBeforeS = 10},
+        run_.S, run_.DFI);
     if (AskYes("Будете корректировать параметры  N1,  T,  S  и  DFI ? (Y/N) ", 23, 11)) {
       return Step::kSpeed;
     }
@@ -210,7 +175,8 @@ class Routine {
     CLRPAG();
     Show(2, 16, "BBEДИTE ЗНАЧЕНИЯ СИЛ ТЯЖЕСТИ ЗВЕНЬЕВ В НЬЮТОНАХ");
     for (int k = 1; k <= 5; ++k) {
-      const WeightInput input = linkage_.Weight(k, m_);
+      const CheckedInput& input = linkage_.weights[k - 1];
+      const float reference = input.reference(m_.dims, run_);
       const std::int32_t row = 2 * k + 2;
       const std::string prompt = "G" + std::to_string(k) + " = ";
       // The two longest messages stand one column further left.
@@ -220,7 +186,7 @@ class Routine {
       while (true) {
         CLRSTR(row, k >= 4 ? 45 : 48, 0);
         g = AskReal(prompt, row, 48);
-        if (input.band.Accepts(g)) break;
+        if (input.band.Accepts(g, reference)) break;
         Show(row + 2, messageCol, input.message);
         AskToCorrect(row + 3);
       }
@@ -235,7 +201,7 @@ class Routine {
   Step Resistance() {
     CLRPAG();
     Show(2, 18, "BBEДИTE ЗНАЧЕНИЯ СИЛЫ ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ");
-    const PlacedText heading = linkage_.ResistanceHeading();
+    const calcprog::TextAt& heading = linkage_.resistanceHeading;
     Show(heading.row, heading.col, heading.text);
     Show(5, 5, "Внимание: при динамическом анализе начальное положение механизма (No. 1)");
     Show(6, 13, "должно соответствовать началу его рабочего хода (FI=FIR)");
@@ -253,15 +219,16 @@ class Routine {
   Step Inertia() {
     CLRPAG();
     Show(2, 23, "BBEДИTE ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МАШИНЫ");
-    for (int i = 0; i < linkage_.CentralMomentCount(); ++i) {
-      const InertiaInput input = linkage_.CentralMoment(i, m_, run_);
+    for (std::size_t i = 0; i < linkage_.centralMoments.size(); ++i) {
+      const CheckedInput& input = linkage_.centralMoments[i];
+      const float reference = input.reference(m_.dims, run_);
       const std::int32_t row = 4 + i;
       Show(row, 8, input.label);
       float value = 0;
       while (true) {
         CLRSTR(row, 63, 0);
         value = AskReal(input.prompt, row, 63);
-        if (input.band.Accepts(value)) break;
+        if (input.band.Accepts(value, reference)) break;
         Show(row + 2, 13, input.message);
         AskToCorrect(row + 3);
       }
@@ -294,8 +261,8 @@ class Routine {
 
   // FIR from the roots of the model: the start of the working stroke.
   float StartOfWorkingStroke(const float (&R)[calclib::kMaxRoots], std::int32_t roots) {
-    const KinematicsVariant variant = linkage_.Variant();
-    const int second = linkage_.SecondRoot(m_);
+    const KinematicsVariant& variant = linkage_.variant;
+    const int second = linkage_.secondRoot;
     if (roots < second) {
       // Without two extreme positions the positions are counted from 0.
       calclib::SETCOL(3);
@@ -323,7 +290,7 @@ class Routine {
     Show(2, 34, "Ж Д И Т Е !");
     Show(4, 15, " (идет расчет кинематических параметров механизма) ");
     Bell();
-    const KinematicsVariant variant = linkage_.Variant();
+    const KinematicsVariant& variant = linkage_.variant;
     run_.DFI = run_.DFI * kPi / 180.0f;
     const float om = variant.directionInOmega && !(m_.T > 0.0f) ? -1.0f : 1.0f;
     for (int i = 0; i < run_.S; ++i) {
@@ -335,7 +302,7 @@ class Routine {
     const calclib::RootScan scan{1.0e-6f, kTwoPi + 1.0e-6f, kPi / 6.0f, 1.0e-4f, 1.0e-8f};
     float R[calclib::kMaxRoots] = {};
     std::int32_t n = 1;
-    calclib::ROOTS(linkage_.Model(), 4, scan, R, n);
+    calclib::ROOTS(linkage_.model, 4, scan, R, n);
     const float fir = StartOfWorkingStroke(R, n - 1);
     if (variant.angleOnlyInMode1) m_.calcMode = kReduceResistance;
 
@@ -346,8 +313,8 @@ class Routine {
       m_.input.epsilon = run_.EP[i];
       float x = m_.input.angle;
       float y = 0.0f;
-      linkage_.Model()(x, y);
-      linkage_.StorePosition(i);
+      linkage_.model(x, y);
+      linkage_.storePosition(i);
       float fi = m_.input.angle * 180.0f / kPi;
       if (variant.directionInOmega && !(m_.T > 0.0f)) {
         fi = 360.0f - fi;
@@ -368,7 +335,7 @@ class Routine {
     Bell();
     const int s = run_.S;
     for (int i = 0; i < s; ++i) {
-      const Reduction r = linkage_.Reduce(i, m_, run_);
+      const Reduction r = linkage_.reduce(i, m_.dims, run_);
       run_.MPC[i] = r.MPC;
       run_.DJP[i] = r.DJP;
       run_.DDJP[i] = r.DDJP;
@@ -392,7 +359,7 @@ class Routine {
     Show(4, 19, "(идет расчет закона движения входного звена)");
     Bell();
     const int s = run_.S;
-    run_.J0 = linkage_.J0(m_, run_);
+    run_.J0 = linkage_.J0(m_.dims, run_);
     for (int i = 0; i < s; ++i) {
       run_.JPR[i] = run_.DJP[i] + run_.J0;
       run_.OM[i] = run_.EP[i] = run_.N1col[i] = 0.0f;
@@ -570,11 +537,11 @@ class Routine {
     CLRPAG();
     files_.WriteReport(ReportLines(linkage_, m_, run_));
     handover::HandOverHeader header;
-    for (int i = 0; i < linkage_.DimensionCount(); ++i) header.dimensions[i] = m_.dims[i];
+    for (int i = 0; i < linkage_.dimensionCount; ++i) header.dimensions[i] = m_.dims[i];
     header.t = m_.T;
     header.s = run_.S;
     header.g = run_.G;
-    const int central = linkage_.CentralMomentCount();
+    const int central = static_cast<int>(linkage_.centralMoments.size());
     for (int i = 0; i < central; ++i) header.moments[i] = run_.JS[i];
     header.moments[central] = run_.JR;
     header.moments[central + 1] = run_.JM;
@@ -583,13 +550,13 @@ class Routine {
     for (int i = 0; i < run_.S; ++i) {
       positions[i] = {run_.FI[i], run_.PC[i], run_.OM[i], run_.EP[i]};
     }
-    files_.WriteHandOver(linkage_.Number(), header, positions);
+    files_.WriteHandOver(linkage_.number, header, positions);
     return Step::kEnd;
   }
 
   // Step 16.
   Step End() {
-    if (AskYes(linkage_.RepeatQuestion(), 19, 13)) {
+    if (AskYes(linkage_.repeatQuestion, 19, 13)) {
       m_.calcMode = kNormalRun;
       run_.tuning = 0;
       return Step::kTitle;
@@ -598,7 +565,7 @@ class Routine {
     return Step::kDone;
   }
 
-  Linkage& linkage_;
+  const Linkage& linkage_;
   MechanismState& m_;
   dynamics::Run run_;
   OutputFiles files_;
@@ -606,22 +573,19 @@ class Routine {
 
 }  // namespace
 
-void RunMechanism(Linkage& linkage) { Routine(linkage).Run(); }
+void RunMechanism(const Linkage& linkage) { Routine(linkage).Run(); }
 
-std::int32_t AskProjectNumber(std::string_view rangeLine, std::int32_t first,
-                              std::int32_t second) {
-  CLRPAG();
-  Show(7, 21, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ");
-  Show(9, 14, rangeLine);
-  calclib::BEL(1, 2);
-  Show(14, 20, "Bведите номер курсового проекта:  N kp = ");
-  while (true) {
-    CLRSTR(14, 61, 0);
-    const std::int32_t number = calclib::JINPU("", 14, 61, 0, 0);
-    if (number == first || number == second) return number;
-    Show(16, 14, "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !");
-    AskToCorrect(17);
+int RunProgram(std::string_view rangeLine, std::span<const Linkage* const> linkages) {
+  std::vector<int> numbers;
+  for (const Linkage* linkage : linkages) numbers.push_back(linkage->number);
+  const int number = calcprog::AskProjectNumber(
+      {.title = {7, 21, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"},
+       .range = {9, 14, rangeLine},
+       .numbers = numbers});
+  for (const Linkage* linkage : linkages) {
+    if (linkage->number == number) RunMechanism(*linkage);
   }
+  return 0;
 }
 
 }  // namespace dynamics

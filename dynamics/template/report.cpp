@@ -21,9 +21,6 @@ class Lines {
     current_.clear();
   }
   void Empty() { lines_.push_back(" "); }
-  void Add(const std::vector<std::string>& lines) {
-    lines_.insert(lines_.end(), lines.begin(), lines.end());
-  }
   std::vector<std::string> Take() { return std::move(lines_); }
 
  private:
@@ -33,24 +30,33 @@ class Lines {
 
 std::string Number(int number) { return std::to_string(number); }
 
+// The names and the values of a linkage's value lines.
+void AddValueLines(Lines& out, const ValueLines& lines, std::span<const float> values) {
+  for (std::string_view names : lines.names) out.Text(0, names).End();
+  out.Field(Blanks(lines.valueBlanks) + calcprog::Fields(lines.columns, values)).End();
+}
+
+// The rows of the two tables: blanks, the number 2 wide, FI 8 wide with 2 decimals.
+constexpr calcprog::RowStart kRowStart{.blanks = 2, .numberWidth = 2, .fi = {8, 2}};
+
 void ModelTable(Lines& out, const Linkage& linkage, const Run& run) {
   const bool withoutFlywheel = run.JM == 0.0f;
   if (withoutFlywheel) {
     out.Text(2, "MMIN - приведенный момент сил при миним. угловой скорости;").End();
     out.Text(2, "MMAX - приведенный момент сил при макс. угловой скорости.").End();
     out.Text(2, "No.   FI      PC        MPC       MP      DJP      MMIN").Text(6, "MMAX").End();
-    out.Field(linkage.ModelUnitsWithoutFlywheel()).End();
+    out.Text(0, linkage.modelUnitsWithoutFlywheel).End();
   } else {
     out.Text(2, "No.   FI      PC        MPC       MP      DJP").End();
     out.Text(3, "-   град.     Н        Н.м       Н.м    кг.м^2").End();
   }
+  const calcprog::TableLayout layout{
+      .start = kRowStart, .columns = {{9, 3}, {10, 3}, {10, 3}, {7, 3}, {10, 3}, {10, 3}}};
   for (int i = 0; i < run.S; ++i) {
-    out.Field(Blanks(2) + Integer(i + 1, 2) + Fixed(run.FI[i], 8, 2) + Fixed(run.PC[i], 9, 3) +
-              Fixed(run.MPC[i], 10, 3) + Fixed(run.MP[i], 10, 3) + Fixed(run.DJP[i], 7, 3));
-    if (withoutFlywheel) {
-      out.Field(Fixed(run.MMIN[i], 10, 3) + Fixed(run.MMAX[i], 10, 3));
-    }
-    out.End();
+    const float values[] = {run.PC[i], run.MPC[i], run.MP[i], run.DJP[i], run.MMIN[i], run.MMAX[i]};
+    out.Field(calcprog::TableRow(layout, i + 1, run.FI[i],
+                                 std::span<const float>(values, withoutFlywheel ? 6 : 4)))
+        .End();
   }
 }
 
@@ -58,25 +64,20 @@ void EnergyTable(Lines& out, const Run& run, int epWidth) {
   out.Text(2, "No.").Text(3, "FI").Text(7, "ASS").Text(8, "DT").Text(7, "OM").Text(6, "DOM")
       .Text(7, "N1").Text(6, "EP").End();
   out.Text(3, "-   град.    джоуль    джоуль    рад/с    рад/с   об/мин  рад/с^2").End();
+  const calcprog::TableLayout layout{
+      .start = kRowStart, .columns = {{10, 3}, {10, 3}, {9, 3}, {8, 3}, {10, 3}, {epWidth, 3}}};
   for (int i = 0; i < run.S; ++i) {
-    out.Field(Blanks(2) + Integer(i + 1, 2) + Fixed(run.FI[i], 8, 2) + Fixed(run.ASS[i], 10, 3) +
-              Fixed(run.DT[i], 10, 3) + Fixed(run.OM[i], 9, 3) + Fixed(run.DOM[i], 8, 3) +
-              Fixed(run.N1col[i], 10, 3) + Fixed(run.EP[i], epWidth, 3))
-        .End();
+    const float values[] = {run.ASS[i], run.DT[i], run.OM[i], run.DOM[i], run.N1col[i], run.EP[i]};
+    out.Field(calcprog::TableRow(layout, i + 1, run.FI[i], values)).End();
   }
 }
 
 }  // namespace
 
-std::string Linkage::ModelUnitsWithoutFlywheel() const {
-  return Blanks(3) + Cp("-   град.     Н        Н.м       Н.м    кг.м^2    Н.м") + Blanks(7) +
-         Cp("Н.м");
-}
-
 std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismState& m,
                                      const Run& run) {
   Lines out;
-  const std::string number = Number(linkage.Number());
+  const std::string number = Number(linkage.number);
   if (run.JM == 0.0f) {
     out.Text(3, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. ").Field(number)
         .Text(0, ". (без маховика)").End();
@@ -85,7 +86,8 @@ std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismStat
         .Text(0, ". (с маховиком)").End();
   }
   out.Text(19, "PAЗMEPЫ MEXAHИЗMA No. ").Field(number).Text(0, " (метры):").End();
-  out.Add(linkage.DimensionLines(m));
+  AddValueLines(out, linkage.dimensionLines,
+                std::span<const float>(m.dims.data(), linkage.dimensionCount));
   out.Empty();
   out.Text(13, "HAПPABЛEHИE BPAЩEHИЯ BXOДHOГO ЗBEHA   T = ").Field(Fixed(m.T, 3, 0)).End();
   out.Empty();
@@ -98,7 +100,9 @@ std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismStat
   out.Empty();
 
   out.Text(20, "ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МАШИНЫ:").End();
-  out.Add(linkage.InertiaLines(run));
+  std::vector<float> inertia(run.JS.begin(), run.JS.begin() + linkage.centralMoments.size());
+  for (float value : {run.JR, run.JM, run.J0, run.DELTZ}) inertia.push_back(value);
+  AddValueLines(out, linkage.inertiaLines, inertia);
   out.Empty();
 
   out.Text(19, "ПАРАМЕТРЫ ДИНАМИЧЕСКОЙ МОДЕЛИ:").End();
@@ -119,7 +123,7 @@ std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismStat
   out.Text(5, "DOM - приращение угловой скорости вращения входного звена;").End();
   out.Text(5, "N1 - частота вращения входного звена;").End();
   out.Text(5, "EP - угловое ускорение входного звена.").End();
-  EnergyTable(out, run, linkage.EpWidth());
+  EnergyTable(out, run, linkage.epWidth);
 
   out.Text(7, "КОЭФФИЦИЕНТ НЕРАВНОМЕРНОСТИ ДВИЖЕНИЯ    DELTR =").Field(Fixed(run.DELTR, 7, 5))
       .End();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calclib.h"
+#include "dialogues.h"
 #include "force_report.h"
 #include "handover_input.h"
 #include "quiz.h"
@@ -120,18 +121,10 @@ void RunMechanismRoutine(ForceMechanism& mechanism, ForceData& data) {
 }
 
 int AskProjectNumber(std::string_view onlyFor, const std::vector<int>& numbers) {
-  calclib::CLRPAG();
-  Show(7, 24, "СИЛОВОЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ");
-  Show(9, 14, onlyFor);
-  calclib::BEL(1, 2);
-  while (true) {
-    Show(14, 20, "Bведите номер курсового проекта:  N kp = ");
-    calclib::CLRSTR(14, 61, 0);
-    const std::int32_t number = calclib::JINPU("", 14, 61, 0, 0);
-    if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) return number;
-    Show(16, 14, "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !");
-    AskToCorrect(17);
-  }
+  return calcprog::AskProjectNumber({.title = {7, 24, "СИЛОВОЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"},
+                                     .range = {9, 14, onlyFor},
+                                     .numbers = numbers,
+                                     .questionEachTry = true});
 }
 
 }  // namespace forces

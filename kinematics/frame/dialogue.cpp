@@ -1,9 +1,11 @@
 #include "dialogue.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "calclib.h"
 #include "cp866.h"
+#include "dialogues.h"
 #include "screen_text.h"
 
 namespace kinframe {
@@ -12,10 +14,8 @@ namespace {
 using calclib::BEL;
 using calclib::CLRPAG;
 using calclib::CLRSTR;
-using calclib::ERASE;
 using calclib::PLI;
 
-constexpr std::string_view kRetry = "исправьте, пожалуйста, ошибку и повторите ввод";
 constexpr std::string_view kYesNo = "Y:N$";
 
 // Ends the program after a report file failure, naming the file.
@@ -32,19 +32,11 @@ constexpr std::string_view kYesNo = "Y:N$";
 }  // namespace
 
 std::int32_t AskProjectNumber(std::string_view rangeLine, std::int32_t first, std::int32_t last) {
-    CLRPAG();
-    Show(7, 20, "КИНЕМАТИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ");
-    Show(9, 13, rangeLine);
-    BEL(1, 2);
-    Show(14, 20, "Bведите номер курсового проекта:  N kp = ");
-    const std::int32_t noLimits = 0;
-    while (true) {
-        CLRSTR(14, 61, 0);
-        std::int32_t number = calclib::JINPU("", 14, 61, noLimits, noLimits);
-        if (number >= first && number <= last) return number;
-        Show(16, 14, "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !");
-        Show(17, 18, kRetry);
-    }
+    std::vector<int> numbers;
+    for (int number = first; number <= last; ++number) numbers.push_back(number);
+    return calcprog::AskProjectNumber({.title = {7, 20, "КИНЕМАТИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"},
+                                       .range = {9, 13, rangeLine},
+                                       .numbers = numbers});
 }
 
 void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report) {
@@ -73,15 +65,9 @@ float AskNotPositive(std::string_view prompt, std::int32_t row, std::int32_t col
         if (!(value > 0.0f)) return value;
         PLI(cp866::Text("несмотря на предупреждение, Вы ввели положительное значение "),
             rule.row1, rule.col1, rule.name, " !");
-        Show(rule.row2, rule.col2, kRetry);
+        calcprog::AskToCorrect(rule.row2, rule.col2);
         CLRSTR(row, col, 0);
     }
-}
-
-bool IsFullTurn(std::int32_t S, float DFI) {
-    if (S < 2 || S > kMaxPositions || DFI == 0.0f) return false;
-    float full = 360.0f / DFI + 1.0f;
-    return full == static_cast<float>(S);
 }
 
 void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout) {
@@ -92,33 +78,13 @@ void AskDirectionAndPositions(FrameElements& frame, RunData& run, const Position
 bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run,
                                   const PositionsLayout& layout) {
     CLRPAG();
-    Show(5, 18, "Задайте направление вращения входного звена:");
-    Show(6, 19, "(против хода часовой стрелки:    T = +1.,");
-    Show(7, 19, " по ходу часовой стрелки:        T = -1.)");
-    while (true) {
-        CLRSTR(9, 36, 0);
-        frame.T = AskReal("T = ", 9, 36);
-        if (frame.T == 1.0f || frame.T == -1.0f) break;
-        Show(11, 24, "Вы ввели неправильное значение T !");
-        Show(12, 18, kRetry);
-    }
-    ERASE(11, 1);
-    Show(11, 12, "Введите число S расчетных положений механизма и угловой");
-    Show(12, 5, "шаг DFI - интервал изменения угла поворота входного звена (в градусах).");
-    Show(14, 2, "Внимание: кинематический анализ проводится, как правило,за один полный оборот");
-    Show(15, 4, "входного звена, поэтому параметры S и DFI должны быть связаны между собой");
-    Show(16, 19, "очевидным соотношением:  S = 360 / DFI + 1.");
-    while (true) {
-        CLRSTR(18, 29, layout.clearBeforeS);
-        const std::int32_t noLimits = 0;
-        run.S = calclib::JINPU(cp866::Text("S = "), 18, 29, noLimits, noLimits);
-        CLRSTR(18, 44, 10);
-        run.DFI = AskReal("DFI = ", 18, 44);
-        if (IsFullTurn(run.S, run.DFI)) break;
-        Show(20, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
-        Show(21, 18, kRetry);
-    }
-    ERASE(20, 1);
+    frame.T = calcprog::AskDirection(5);
+    calcprog::AskOneTurn(
+        {.top = 5,
+         .caution = "Внимание: кинематический анализ проводится, как правило,за один полный оборот",
+         .cautionCol = 2,
+         .clearBeforeS = layout.clearBeforeS},
+        run.S, run.DFI);
     return AskYes(layout.correctionQuestion, 21, 13);
 }
 

@@ -9,6 +9,7 @@
 
 #include "mechanism_state.h"
 #include "report.h"
+#include "dialogues.h"
 #include "screen_text.h"
 
 namespace kinframe {
@@ -61,7 +62,7 @@ bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run,
                                   const PositionsLayout& layout);
 
 // True when S positions of DFI degrees make one full turn and fit the tables.
-bool IsFullTurn(std::int32_t S, float DFI);
+using calcprog::IsFullTurn;
 
 // Steps 5 and 6: the start screen and the extreme-positions question; DFI
 // becomes radians, the OM and EP tables are filled with `om` and 0, FI is

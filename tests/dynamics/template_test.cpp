@@ -20,7 +20,6 @@
 namespace dyntest {
 namespace {
 
-using dynamics::Band;
 using dynamics::Linkage;
 using dynamics::MechanismState;
 
@@ -44,41 +43,33 @@ void StandInModel(float& X, float& Y) {
   Y = static_cast<float>(std::sin((X - z.r1) / 2) * std::sin((X - z.r2) / 2));
 }
 
-class StandIn : public Linkage {
- public:
-  explicit StandIn(bool directionInOmega) : directionInOmega_(directionInOmega) {}
-  int Number() const override { return 3; }
-  std::string_view ReportExample() const override { return "(например, b:\\din3_4.dat):"; }
-  std::string_view HandOverExample() const override { return "(например, b:\\din3_4.fpd):"; }
-  int DimensionCount() const override { return 8; }
-  void AskDimensions(MechanismState&) override {}
-  dynamics::WeightInput Weight(int, const MechanismState&) const override {
-    return {"вес:", "значение веса рассчитано Вами НЕВЕРНО !", dynamics::Above(0)};
-  }
-  int CentralMomentCount() const override { return 3; }
-  dynamics::InertiaInput CentralMoment(int, const MechanismState&,
-                                       const dynamics::Run&) const override {
-    return {"J:", "JS = ", "значение рассчитано Вами НЕВЕРНО !", dynamics::Above(0)};
-  }
-  float J0(const MechanismState&, const dynamics::Run& run) const override {
-    return run.JR + run.JS[0] + run.JM;
-  }
-  calclib::ModelFunction Model() const override { return StandInModel; }
-  void StorePosition(int) override {}
-  dynamics::KinematicsVariant Variant() const override {
-    dynamics::KinematicsVariant variant;
-    variant.directionInOmega = directionInOmega_;
-    return variant;
-  }
-  dynamics::Reduction Reduce(int i, const MechanismState&, const dynamics::Run& run) const override {
-    return {run.PC[i], 0.0f, 0.0f};
-  }
-  std::vector<std::string> DimensionLines(const MechanismState&) const override { return {}; }
-  std::vector<std::string> InertiaLines(const dynamics::Run&) const override { return {}; }
-
- private:
-  bool directionInOmega_;
-};
+// A stand-in linkage: no dimensions, every weight and moment accepted
+// above 0, the reduced moment of the resistance alone.
+Linkage StandIn(bool directionInOmega) {
+  static const calcprog::DimensionDialogue kNoDimensions{};
+  const auto zero = [](const dynamics::Dimensions&, const dynamics::Run&) { return 0.0f; };
+  const calcprog::Band above{1.0f, 0.0f, true};
+  const dynamics::CheckedInput weight{"вес:", "", "значение веса рассчитано Вами НЕВЕРНО !", above,
+                                      zero};
+  const dynamics::CheckedInput moment{"J:", "JS = ", "значение рассчитано Вами НЕВЕРНО !", above,
+                                      zero};
+  return Linkage{
+      .number = 3,
+      .reportExample = "(например, b:\\din3_4.dat):",
+      .handOverExample = "(например, b:\\din3_4.fpd):",
+      .dimensions = &kNoDimensions,
+      .dimensionCount = 8,
+      .weights = {weight, weight, weight, weight, weight},
+      .centralMoments = {moment, moment, moment},
+      .J0 = [](const dynamics::Dimensions&,
+               const dynamics::Run& run) { return run.JR + run.JS[0] + run.JM; },
+      .model = StandInModel,
+      .storePosition = [](int) {},
+      .variant = {.directionInOmega = directionInOmega},
+      .reduce = [](int i, const dynamics::Dimensions&,
+                   const dynamics::Run& run) { return dynamics::Reduction{run.PC[i], 0.0f, 0.0f}; },
+  };
+}
 
 struct Result {
   std::vector<FilePosition> positions;
@@ -87,7 +78,7 @@ struct Result {
 
 // One whole calculation with the stand-in: 13 positions of 30 degrees,
 // finished at the quiz.
-Result Calculate(StandIn& linkage, float T, bool confirmMessage) {
+Result Calculate(const Linkage& linkage, float T, bool confirmMessage) {
   namespace fs = std::filesystem;
   const fs::path drive = fs::temp_directory_path() / ("dyntemplate-" + std::to_string(getpid()));
   fs::remove_all(drive);
@@ -134,7 +125,7 @@ class StartOfWorkingStroke : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(StartOfWorkingStroke, IsChosenFromTheTwoZeros) {
   const RuleCase& c = GetParam();
   ModelZeros() = {2, c.r1Degrees * M_PI / 180, c.r2Degrees * M_PI / 180};
-  StandIn linkage(c.directionInOmega);
+  const Linkage linkage = StandIn(c.directionInOmega);
   const Result result = Calculate(linkage, c.T, false);
   ASSERT_EQ(result.positions.size(), 13u);
   EXPECT_NEAR(result.positions[0].FI, c.firstFi, 0.05);
@@ -160,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TooFewZeros, SaysSoAndCountsThePositionsFromZero) {
   ModelZeros() = {0, 0, 0};
-  StandIn linkage(false);
+  const Linkage linkage = StandIn(false);
   const Result result = Calculate(linkage, 1.0f, true);
   ASSERT_EQ(result.positions.size(), 13u);
   EXPECT_FLOAT_EQ(result.positions[0].FI, 0.0f);
@@ -169,7 +160,7 @@ TEST(TooFewZeros, SaysSoAndCountsThePositionsFromZero) {
 
 TEST(TooFewZeros, MessageStandsOnTheWaitingScreen) {
   ModelZeros() = {0, 0, 0};
-  StandIn linkage(false);
+  const Linkage linkage = StandIn(false);
   namespace fs = std::filesystem;
   const fs::path drive = fs::temp_directory_path() / ("dyntemplate-m-" + std::to_string(getpid()));
   fs::create_directories(drive);
