@@ -99,7 +99,7 @@ void RunMechanismRoutine(ForceMechanism& mechanism, ForceData& data) {
       InputTypedData(mechanism, data);
     } else {
       // The report is created only once the data are safely read.
-      if (!ReadHandOverFile(texts, reportName, data)) break;
+      if (!ReadHandOverFile(mechanism, reportName, data)) break;
       CreateReport(report, reportName);
       ShowDataRead(texts, data);
       AskNeglectedInertia(texts);

@@ -64,6 +64,9 @@ struct InertiaItem {
   std::string_view prompt;  // "JS1 = " at column 63
   int row;
   std::string_view message;  // "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !"
+  // The line below the message (empty: "исправьте, пожалуйста, ошибку и
+  // повторите ввод" one row below it at column 18).
+  TextAt retry = {};
 };
 
 // One row of the test's second question.
@@ -78,6 +81,27 @@ struct PairQuizItem {
   int retryRow = 0;
 };
 
+// Where the lines of the data section stand: the blanks before each line of
+// the report (title to the heading of the reaction tables) and of the two
+// pages that show the data read from the hand-over file, and the fields of
+// the inertia values and of EP. The defaults are the layout of No. 3 and
+// No. 4.
+struct DataLayout {
+  int title = 15, dimensionsHeading = 20, dimensionNames = 10, dimensionValues = 7, direction = 13;
+  int weightsHeading = 24, weightNames = 16, weightValues = 12;
+  int inertiaHeading = 16, inertiaNames = 10, inertiaValues = 5;
+  int lawHeading = 6, lawNames = 17, lawUnits = 18, lawRows = 17, reactionsHeading = 16;
+  std::string_view lawNamesText = "No.   FI       OM       EP       Pc";
+  std::string_view lawUnitsText = "-   град.    рад/с   рад/с^2     Н";
+  int epWidth = 9;
+  // Each inertia value: a field of width.decimals and the blanks after it.
+  int inertiaWidth = 9, inertiaDecimals = 4, inertiaGap = 1;
+  // The display of the data read: its inertia lines and the law's heading.
+  int shownInertiaNames = 14, shownInertiaValues = 9;
+  std::string_view shownLawNamesText = "No.   FI       OM       EP       PC";
+  std::string_view shownLawUnitsText = "-   град.    рад/с   рад/с^2     Н";
+};
+
 // What differs between the mechanisms in the shared dialogue.
 struct MechanismTexts {
   int number;                                 // 3, 4, ...
@@ -89,6 +113,7 @@ struct MechanismTexts {
   std::string_view inertiaNames;    // "JS1       JS3 ..."
   std::vector<InertiaItem> centralMoments;
   int inertiaHeadingRow;                     // 2
+  int reducedInertiaRow = 11;                // JR, its label on this row and the one above
   int question1Low, question1High;           // accepted answers
   std::vector<TextAt> question1Explanation;  // the mechanism's lines from row 14 on
   std::string_view quizExample;              // row 11, column 3
@@ -97,6 +122,7 @@ struct MechanismTexts {
   std::string_view neglectedPrompt;  // the prompt of the reply on row 8
   int neglectedColumn;
   std::vector<TextAt> neglectedExplanation;
+  DataLayout layout = {};
 };
 
 // The lines of a report file or of a console table, CP866 bytes each.
@@ -121,6 +147,9 @@ class ForceMechanism {
   virtual bool CalculatePosition(const ForceData& data, int i) = 0;
   // The reaction tables of the report, S positions.
   virtual void AppendReactionTables(const ForceData& data, Lines& report) const = 0;
+  // Why data read from a hand-over file cannot be this mechanism's (UTF-8),
+  // or an empty text.
+  virtual std::string RefuseHandOver(const ForceData&) const { return {}; }
 };
 
 // Runs the mechanism routine once (and again as long as the student asks).

@@ -23,42 +23,50 @@ std::string DirectionLine(int blanks, float T) {
   return Blanks(blanks) + Cp("Hаправление вращения входного звена   T = ") + FieldF(T, 3, 0);
 }
 
-std::string LawRow(int blanks, const ForceData& data, int i) {
+std::string LawRow(int blanks, int epWidth, const ForceData& data, int i) {
   return Blanks(blanks) + FieldI(i, 2) + FieldF(data.law.FI[i - 1], 8, 2) +
-         FieldF(data.law.OM[i - 1], 9, 3) + FieldF(data.law.EP[i - 1], 9, 3) +
+         FieldF(data.law.OM[i - 1], 9, 3) + FieldF(data.law.EP[i - 1], epWidth, 3) +
          FieldF(data.law.PC[i - 1], 10, 3);
+}
+
+std::string InertiaValues(const DataLayout& layout, int blanks, const ForceData& data) {
+  std::string line = Blanks(blanks);
+  for (float v : data.inertia) {
+    line += FieldF(v, layout.inertiaWidth, layout.inertiaDecimals) + Blanks(layout.inertiaGap);
+  }
+  return line;
 }
 
 }  // namespace
 
 void AppendReportData(const MechanismTexts& texts, const ForceData& data, Lines& report) {
-  const int n = static_cast<int>(data.inertia.size());
-  report.push_back(Blanks(15) + Cp("СИЛОВОЙ РАСЧЕТ РЫЧАЖНОГО МЕХАНИЗМА No. ") +
+  const DataLayout& l = texts.layout;
+  report.push_back(Blanks(l.title) + Cp("СИЛОВОЙ РАСЧЕТ РЫЧАЖНОГО МЕХАНИЗМА No. ") +
                    Number(texts.number) + ".");
-  report.push_back(Blanks(20) + DimensionsHeading(texts.number));
-  report.push_back(Blanks(10) + Cp(texts.dimensionNames));
-  report.push_back(Values(7, data.dims.data(), 8, 6, 3));
+  report.push_back(Blanks(l.dimensionsHeading) + DimensionsHeading(texts.number));
+  report.push_back(Blanks(l.dimensionNames) + Cp(texts.dimensionNames));
+  report.push_back(Values(l.dimensionValues, data.dims.data(), 8, 6, 3));
   report.push_back("");
-  report.push_back(DirectionLine(13, data.T));
+  report.push_back(DirectionLine(l.direction, data.T));
   report.push_back("");
-  report.push_back(Blanks(24) + Cp("ВЕСА  ЗВЕНЬЕВ (ньютоны)"));
-  report.push_back(Blanks(16) + "G1       G2       G3       G4       G5");
-  report.push_back(Values(12, data.G.data(), 5, 8, 3));
+  report.push_back(Blanks(l.weightsHeading) + Cp("ВЕСА  ЗВЕНЬЕВ (ньютоны)"));
+  report.push_back(Blanks(l.weightNames) + "G1       G2       G3       G4       G5");
+  report.push_back(Values(l.weightValues, data.G.data(), 5, 8, 3));
   report.push_back("");
-  report.push_back(Blanks(16) + Cp("ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА (кг.м^2)"));
-  report.push_back(Blanks(10) + Cp(texts.inertiaNames));
-  report.push_back(Values(5, data.inertia.data(), n, 9, 4));
+  report.push_back(Blanks(l.inertiaHeading) + Cp("ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА (кг.м^2)"));
+  report.push_back(Blanks(l.inertiaNames) + Cp(texts.inertiaNames));
+  report.push_back(InertiaValues(l, l.inertiaValues, data));
   report.push_back("");
-  report.push_back(Blanks(6) + Cp("ЗАКОН ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА И СИЛА ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ"));
-  report.push_back(Blanks(17) + "No.   FI       OM       EP       Pc");
-  report.push_back(Blanks(18) + Cp("-   град.    рад/с   рад/с^2     Н"));
-  for (int i = 1; i <= data.S; ++i) report.push_back(LawRow(17, data, i));
+  report.push_back(Blanks(l.lawHeading) +
+                   Cp("ЗАКОН ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА И СИЛА ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ"));
+  report.push_back(Blanks(l.lawNames) + Cp(l.lawNamesText));
+  report.push_back(Blanks(l.lawUnits) + Cp(l.lawUnitsText));
+  for (int i = 1; i <= data.S; ++i) report.push_back(LawRow(l.lawRows, l.epWidth, data, i));
   report.push_back(Blanks(3));
-  report.push_back(Blanks(16) + Cp("РЕАКЦИИ В КИНЕМАТИЧЕСКИХ ПАРАХ МЕХАНИЗМА"));
+  report.push_back(Blanks(l.reactionsHeading) + Cp("РЕАКЦИИ В КИНЕМАТИЧЕСКИХ ПАРАХ МЕХАНИЗМА"));
 }
 
 Lines DataPage1(const MechanismTexts& texts, const ForceData& data) {
-  const int n = static_cast<int>(data.inertia.size());
   Lines page;
   page.push_back(Blanks(24) + DimensionsHeading(texts.number));
   page.push_back(Blanks(13) + Cp(texts.dimensionNames));
@@ -73,19 +81,20 @@ Lines DataPage1(const MechanismTexts& texts, const ForceData& data) {
   page.push_back(Values(17, data.G.data(), 5, 8, 3));
   page.push_back("");
   page.push_back(Blanks(20) + Cp("ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА (кг.м^2)"));
-  page.push_back(Blanks(14) + Cp(texts.inertiaNames));
-  page.push_back(Values(9, data.inertia.data(), n, 9, 4));
+  page.push_back(Blanks(texts.layout.shownInertiaNames) + Cp(texts.inertiaNames));
+  page.push_back(InertiaValues(texts.layout, texts.layout.shownInertiaValues, data));
   page.push_back("");
   return page;
 }
 
-Lines DataPage2(const ForceData& data) {
+Lines DataPage2(const MechanismTexts& texts, const ForceData& data) {
+  const DataLayout& l = texts.layout;
   Lines page;
   page.push_back(Blanks(9) + Cp("ЗАКОН ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА И СИЛА ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ:"));
   page.push_back("");
-  page.push_back(Blanks(21) + "No.   FI       OM       EP       PC");
-  page.push_back(Blanks(22) + Cp("-   град.    рад/с   рад/с^2     Н"));
-  for (int i = 1; i <= data.S; ++i) page.push_back(LawRow(21, data, i));
+  page.push_back(Blanks(21) + Cp(l.shownLawNamesText));
+  page.push_back(Blanks(22) + Cp(l.shownLawUnitsText));
+  for (int i = 1; i <= data.S; ++i) page.push_back(LawRow(21, l.epWidth, data, i));
   return page;
 }
 

@@ -16,7 +16,7 @@ void AppendReportData(const MechanismTexts& texts, const ForceData& data, Lines&
 // The two pages of the data read from the hand-over file, as console lines
 // (the first character of each line is its line-advance control).
 Lines DataPage1(const MechanismTexts& texts, const ForceData& data);
-Lines DataPage2(const ForceData& data);
+Lines DataPage2(const MechanismTexts& texts, const ForceData& data);
 
 // The start of a reaction-table row: n blanks, position number I2, FI F8.2.
 std::string TableRowStart(int blanks, const ForceData& data, int i);

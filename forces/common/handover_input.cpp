@@ -64,7 +64,8 @@ void KeepReportApart(std::string& reportName, std::string_view handoverName) {
 
 }  // namespace
 
-bool ReadHandOverFile(const MechanismTexts& texts, std::string& reportName, ForceData& data) {
+bool ReadHandOverFile(const ForceMechanism& mechanism, std::string& reportName, ForceData& data) {
+  const MechanismTexts& texts = mechanism.Texts();
   calclib::CLRPAG();
   Show(4, 6, "Внимание! Исходные данные будут считываться из вспомогательного файла");
   Show(5, 2, "с расширением \"fpd\", созданного Вами на этапе динамического анализа механизма.");
@@ -86,12 +87,15 @@ bool ReadHandOverFile(const MechanismTexts& texts, std::string& reportName, Forc
   calclib::PLI(Cp("Ж Д И Т Е !  (идет чтение файла  "), 10, 17, name, ")");
   calclib::BEL(1, 2);
   const int moments = static_cast<int>(texts.centralMoments.size()) + 3;
-  const std::string reason = TakeHandOver(file, moments, data);
+  ForceData read = data;
+  std::string reason = TakeHandOver(file, moments, read);
+  if (reason.empty()) reason = mechanism.RefuseHandOver(read);
   if (!reason.empty()) {
     calclib::ERASE(10, 1);
     ShowUnusable(name, reason);
     return false;
   }
+  data = read;
   calclib::PLI(Cp("Файл  "), 12, 26, name, Cp(" прочитан."));
   return true;
 }
@@ -115,7 +119,7 @@ void ShowDataRead(const MechanismTexts& texts, const ForceData& data) {
     calclib::ERASE(17, 1);
     AskEnter("для продолжения нажмите Enter", 23, 26);
     calclib::CLRPAG();
-    ShowConsoleLines(DataPage2(data));
+    ShowConsoleLines(DataPage2(texts, data));
     calclib::ERASE(19, 1);
     Show(21, 10, "Вывод исходных данных закончен. Хотите его повторить? (Y/N)");
   } while (calclib::INREP("", "Y:N", 21, 70) == 1);

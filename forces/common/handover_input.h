@@ -18,7 +18,7 @@ std::string TakeHandOver(const handover::HandOverData& file, int moments, ForceD
 // is asked again when the student names the hand-over file itself.
 // Returns false when the file cannot be used: its screen has been shown
 // and the run ends with the farewell.
-bool ReadHandOverFile(const MechanismTexts& texts, std::string& reportName, ForceData& data);
+bool ReadHandOverFile(const ForceMechanism& mechanism, std::string& reportName, ForceData& data);
 
 // Asks whether to show the data read and shows them, as often as asked.
 void ShowDataRead(const MechanismTexts& texts, const ForceData& data);

@@ -94,14 +94,19 @@ void InputInertia(const ForceMechanism& mechanism, ForceData& data) {
         data.inertia[k - 1] = calclib::RINPU(Cp(item.prompt), item.row, 63, 0, 0);
         if (check.Accepts(data.inertia[k - 1])) break;
         Show(item.row + 2, 14, item.message);
-        AskToCorrect(item.row + 3);
+        if (item.retry.text.empty()) {
+          AskToCorrect(item.row + 3);
+        } else {
+          Show(item.retry.row, item.retry.col, item.retry.text);
+        }
       }
       calclib::ERASE(item.row + 1, 1);
     }
-    Show(10, 8, "Приведенный момент инерции редуктора и");
-    Show(11, 20, "ротора электродвигателя  (кг.м^2)     :");
-    calclib::CLRSTR(11, 64, 0);
-    data.inertia[moments] = calclib::RINPU("JR = ", 11, 64, 0, 0);
+    const int jr = texts.reducedInertiaRow;
+    Show(jr - 1, 8, "Приведенный момент инерции редуктора и");
+    Show(jr, 20, "ротора электродвигателя  (кг.м^2)     :");
+    calclib::CLRSTR(jr, 64, 0);
+    data.inertia[moments] = calclib::RINPU("JR = ", jr, 64, 0, 0);
     Show(13, 8, "Момент инерции JM дополнительного маховика,");
     Show(14, 8, "устанавливаемого на главном валу машины  (кг.м^2) :");
     Show(16, 9, "Внимание! Если перед силовым расчетом механизма Вы НЕ выполнили");

@@ -176,8 +176,7 @@ inline void ExpectEquilibriumNo5(const ForceData& d, int i, const std::string& n
   // to the horizontal guide of block 4 (pair 4-5).
   EXPECT_NEAR(s.D2.X, D.x, 1e-5) << name;
   EXPECT_NEAR(s.D2.Y, D.y, 1e-5) << name;
-  EXPECT_NEAR(Dot(R23, {std::cos(s.link3.angle), std::sin(s.link3.angle)}), 0, 2e-4 * scale)
-      << name;
+  EXPECT_NEAR(Dot(R23, {std::cos(s.link3.angle), std::sin(s.link3.angle)}), 0, 2e-4 * scale) << name;
   EXPECT_NEAR(r.R23, std::hypot(R23.x, R23.y), 1e-3 + 1e-5 * r.R23) << name;
   // The balancing moment from the power balance.
   EXPECT_NEAR(r.Mb, PowerBalanceMomentNo5(d, i, s), 1e-4 * scale) << name << " Mb";
@@ -247,8 +246,7 @@ inline void ExpectEquilibriumNo6(const ForceData& d, int i, const std::string& n
   EXPECT_NEAR(s.C2.X, C.x, 1e-5) << name;
   EXPECT_NEAR(s.C2.Y, C.y, 1e-5) << name;
   EXPECT_NEAR(s.F.X, d.dims[7], 1e-6) << name;
-  EXPECT_NEAR(Dot(R23, {std::cos(s.link2.angle), std::sin(s.link2.angle)}), 0, 2e-4 * scale)
-      << name;
+  EXPECT_NEAR(Dot(R23, {std::cos(s.link2.angle), std::sin(s.link2.angle)}), 0, 2e-4 * scale) << name;
   EXPECT_NEAR(r.Mb, PowerBalanceMomentNo6(d, i, s), 1e-4 * scale) << name << " Mb";
 }
 

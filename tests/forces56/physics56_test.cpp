@@ -29,8 +29,8 @@ struct MotionCase {
 // Both directions, angles across the turn, accelerations of both signs, a
 // working force of either sign and none.
 const MotionCase kMotions[] = {
-    {1, 0, 10, 0, 100},     {1, 37, 12.5f, 30, 250}, {1, 135, 8, -45, 0},   {1, 250, 15, 80, -60},
-    {-1, 30, 10, 20, 150},  {-1, 200, 9, -60, 0},    {-1, 320, 14, 5, 300}, {1, 300, 20, -90, 40},
+    {1, 0, 10, 0, 100},    {1, 37, 12.5f, 30, 250}, {1, 135, 8, -45, 0},   {1, 250, 15, 80, -60},
+    {-1, 30, 10, 20, 150}, {-1, 200, 9, -60, 0},    {-1, 320, 14, 5, 300}, {1, 300, 20, -90, 40},
 };
 
 std::string Name(const MotionCase& m) {
@@ -191,8 +191,7 @@ TEST(ClockwiseRun, IsTheMirroredCounterClockwiseMotion) {
 // The velocity and acceleration of point p against the central differences
 // of its positions a (at phi - h) and b (at phi + h), both at unit speed.
 void ExpectDerivatives(const calclib::PointMotion& a, const calclib::PointMotion& b,
-                       const calclib::PointMotion& p, double h, float om, float ep,
-                       const std::string& what) {
+                       const calclib::PointMotion& p, double h, float om, float ep, const std::string& what) {
   const double dx = (b.X - a.X) / (2 * h), dy = (b.Y - a.Y) / (2 * h);
   const double ddx = (b.VX - a.VX) / (2 * h), ddy = (b.VY - a.VY) / (2 * h);
   EXPECT_NEAR(p.VX, om * dx, 2e-3) << what;
@@ -204,8 +203,8 @@ void ExpectDerivatives(const calclib::PointMotion& a, const calclib::PointMotion
 // The motion of a point fixed on the rod, taken from the rod's angular
 // motion and a point P of it: its velocity and acceleration at the place of
 // the rod where Q stands now.
-calclib::PointMotion OnRigidBody(const calclib::PointMotion& P, const calclib::AngleMotion& f,
-                                 double qx, double qy) {
+calclib::PointMotion OnRigidBody(const calclib::PointMotion& P, const calclib::AngleMotion& f, double qx,
+                                 double qy) {
   const double rx = qx - P.X, ry = qy - P.Y, w = f.omega, e = f.epsilon;
   return {static_cast<float>(qx),
           static_cast<float>(qy),
@@ -215,8 +214,7 @@ calclib::PointMotion OnRigidBody(const calclib::PointMotion& P, const calclib::A
           static_cast<float>(P.AY + e * rx - w * w * ry)};
 }
 
-void ExpectSameMotion(const calclib::PointMotion& p, const calclib::PointMotion& q,
-                      const std::string& what) {
+void ExpectSameMotion(const calclib::PointMotion& p, const calclib::PointMotion& q, const std::string& what) {
   EXPECT_NEAR(p.X, q.X, 1e-5) << what;
   EXPECT_NEAR(p.Y, q.Y, 1e-5) << what;
   EXPECT_NEAR(p.VX, q.VX, 1e-4) << what;
@@ -258,8 +256,7 @@ TEST(Model, No5PointsLieWhereTheLinkageSaysAndMoveAsTheirPositions) {
     EXPECT_NEAR(mid.C.Y, mid.B.Y + d.dims[5] * dby / db, 1e-5);
     EXPECT_NEAR(mid.S2.X, mid.B.X - d.dims[6] * dbx / db, 1e-5);
     EXPECT_NEAR(mid.S2.Y, mid.B.Y - d.dims[6] * dby / db, 1e-5);
-    EXPECT_NEAR(std::atan2(std::sin(mid.link3.angle), std::cos(mid.link3.angle)),
-                std::atan2(dby, dbx), 1e-5);
+    EXPECT_NEAR(std::atan2(std::sin(mid.link3.angle), std::cos(mid.link3.angle)), std::atan2(dby, dbx), 1e-5);
     ExpectSameMotion(mid.D2, OnRigidBody(mid.B, mid.link3, d.dims[0], d.dims[1]), "D2" + at);
     ExpectSameMotion(mid.C, OnRigidBody(mid.B, mid.link3, mid.C.X, mid.C.Y), "C" + at);
   }

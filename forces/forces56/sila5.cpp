@@ -1,0 +1,253 @@
+#include "sila5.h"
+
+#include <cmath>
+#include <string>
+
+#include "force_report.h"
+#include "report_fields.h"
+#include "screen.h"
+#include "typed_input.h"
+
+namespace forces56 {
+
+using forces::Blanks;
+using forces::Cp;
+using forces::FieldF;
+using forces::ForceData;
+using forces::kG;
+using forces::Show;
+
+namespace {
+
+// The storage of the mechanism routine: kept between runs.
+struct Sila5Storage {
+  ForceData data;
+  Sila5 mechanism;
+};
+
+Sila5Storage& Storage() {
+  static Sila5Storage storage;
+  return storage;
+}
+
+const forces::MechanismTexts kTexts{
+    .number = 5,
+    .reportExample = "b:\\sil5_1.dat",
+    .handoverExample = "b:\\din5_1.fpd",
+    .linkNames = {"кривошипа 1", "шатуна 2", "кулисы 3", "шатуна 4", "ползуна 5"},
+    .weightMessageColumns = {15, 17, 17, 17, 16},
+    .dimensionNames = "XD     YD     XE     AB     AS1    BC     BS2    XS5",
+    .inertiaNames = "JS1       JS2      JR        JM        J0",
+    .centralMoments = {{"Центральный момент инерции кривошипа 1  (кг.м^2)  :",
+                        "JS1 = ",
+                        5,
+                        "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !",
+                        {8, 23, "исправте ошибку и повторите ввод"}},
+                       {"Центральный момент инерции шатуна 2  (кг.м^2)     :",
+                        "JS2 = ",
+                        7,
+                        "значение момента инерции JS2 рассчитано Вами НЕВЕРНО !",
+                        {10, 23, "исправте ошибку и повторите ввод"}}},
+    .inertiaHeadingRow = 3,
+    .reducedInertiaRow = 10,
+    .question1Low = 13,
+    .question1High = 15,
+    .question1Explanation =
+        {{14, 12, "определяемых при силовом расчете, может быть равным 15-ти."},
+         {15, 4, "Однако в данном случае точка приложения реакции R45 в поступательной паре"},
+         {16, 7, "звеньев 4-5 известна (точка C5). Кроме того, вместо пары сил реакций"},
+         {17, 5, "R56=-R56' и ее плеча в поступательной паре звеньев 5-6  можно определить"},
+         {18, 5, "только момент M56 этой пары. Поэтому число неизвестных в данном силовом"},
+         {19, 24, "расчете можно сократить до 13-ти."}},
+    .quizExample = "(например, Вращательная пара звеньев 3-4 (F):  R34x,R34y  (Enter)  и т.д.):",
+    .pairs = {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
+               {"Вращательная пара звеньев 1-2 (B):", "R12x,R12y", false},
+               {"Поступательная пара звеньев 2-3 (D):",
+                "R23x,R23y",
+                true,
+                {{17, 4, "В данном случае точка приложения реакции R23 известна (точка D3), поэтому"},
+                 {18, 4, "было бы достаточно искать только модуль вектора R23, перпендикулярного оси"},
+                 {19, 4, "шатуна 2. Однако, поскольку направление вектора R23 меняется при изменении"},
+                 {20, 5, "положения механизма, более удобно определять его компоненты R23x и R23y."}},
+                22},
+               {"Вращательная пара звеньев 3-6 (D'):", "R36x,R36y", false},
+               {"Вращательная пара звеньев 2-4 (C):", "R24x,R24y", false},
+               {"Поступательная пара звеньев 4-5 (C'):",
+                "R45y",
+                true,
+                {{20, 3, "В данном случае точка приложения реакции R45 известна (точка С5). Кроме того"},
+                 {21, 3, "вектор R45 остается направленным вертикально при любом положении механизма,"},
+                 {22, 10, "поэтому достаточно искать только его проекцию R45y на ось Oy."}},
+                24},
+               {"Поступательная пара звеньев 5-6 (E):",
+                "M56",
+                true,
+                {{21, 9, "В данном случае вместо пары сил реакций R56=-R56' и ее  плеча h56"},
+                 {22, 18, "можно определить только момент M56 этой пары."}},
+                24}}},
+    .neglectedLabel = {8, 10, "кулисы 3 (JS3), шатуна 4 (JS4) и ползуна 5 (JS5) ?"},
+    .neglectedPrompt = "(Y/N) ",
+    .neglectedColumn = 64,
+    .neglectedExplanation = {{12, 12, "Значением JS3 пренебрегаем из-за малых размеров кулисы 3,"},
+                             {13, 6, "а значения JS4 и JS5 не учитываем в силу того, что шатун 4 и ползун 5"},
+                             {14, 24, "совершают поступательное движение."}},
+    .layout = {.title = 13,
+               .dimensionsHeading = 18,
+               .dimensionNames = 8,
+               .dimensionValues = 5,
+               .direction = 11,
+               .weightsHeading = 22,
+               .weightNames = 15,
+               .weightValues = 11,
+               .inertiaHeading = 14,
+               .inertiaNames = 13,
+               .inertiaValues = 8,
+               .lawHeading = 4,
+               .lawNames = 15,
+               .lawUnits = 16,
+               .lawRows = 15,
+               .reactionsHeading = 14,
+               .lawNamesText = "No.   FI       OM      EP       Pc",
+               .lawUnitsText = "-   град.    рад/с  рад/с^2     Н",
+               .epWidth = 8,
+               .inertiaWidth = 8,
+               .inertiaDecimals = 3,
+               .inertiaGap = 2,
+               .shownInertiaNames = 19,
+               .shownInertiaValues = 14,
+               .shownLawNamesText = "No.   FI       OM      EP       Pc",
+               .shownLawUnitsText = "-   град.    рад/с  рад/с^2     Н"},
+};
+
+// A dimension that must not be positive, with its warning and message.
+float ReadNonPositive(std::string_view prompt, int row, int col, int noteRow, std::string_view note,
+                      int messageRow, int messageCol, std::string_view message) {
+  Show(noteRow, 16, note);
+  while (true) {
+    const float value = forces::ReadDimension(prompt, row, col);
+    if (value <= 0) return value;
+    Show(messageRow, messageCol, message);
+    forces::AskToCorrect(messageRow + 1);
+  }
+}
+
+// The reference length of the rod 2 in the checks of G2 and JS2.
+float RodReference(const ForceData& data) {
+  const float XD = data.dims[0], AB = data.dims[3], BC = data.dims[5];
+  return std::fabs(XD) + AB + BC;
+}
+
+}  // namespace
+
+const forces::MechanismTexts& Sila5::Texts() const { return kTexts; }
+
+void Sila5::InputDimensions(ForceData& data) {
+  auto& d = data.dims;
+  do {
+    forces::DimensionScreenHeading(2);
+    Show(9, 4, "Абсцисса неподвижного шарнира D:");
+    d[0] = forces::ReadDimension("XD = ", 9, 55);
+    Show(10, 4, "Ордината неподвижного шарнира D:");
+    d[1] = forces::ReadDimension("YD = ", 10, 55);
+    Show(11, 4, "Абсцисса вертикальной оси перемещения ползуна 5:");
+    d[2] = ReadNonPositive("XE = ", 11, 55, 13, "внимание: значение XE должно быть отрицательным", 15, 9,
+                           "несмотря на предупреждение, Вы ввели положительное значение XE !");
+    calclib::ERASE(12, 1);
+    Show(12, 4, "Длина кривошипа 1:");
+    d[3] = forces::ReadDimension("AB = ", 12, 55);
+    Show(13, 4, "Расстояние между шарниром A и центром");
+    Show(14, 22, "тяжести кривошипа 1:");
+    d[4] = forces::ReadDimension("AS1 = ", 14, 54);
+    Show(15, 4, "Расстояние между шарнирами B и C шатуна 2:");
+    d[5] = forces::ReadDimension("BC = ", 15, 55);
+    Show(16, 4, "Расстояние между шарниром B и центром");
+    Show(17, 25, "тяжести шатуна 2:");
+    d[6] = forces::ReadDimension("BS2 = ", 17, 54);
+    Show(18, 4, "Абсцисса центра тяжести ползуна 5:");
+    d[7] = ReadNonPositive("XS5 = ", 18, 54, 20, "внимание: значение XS5 должно быть отрицательным", 22, 8,
+                           "несмотря на предупреждение, Вы ввели положительное значение XS5 !");
+    calclib::ERASE(20, 1);
+    Show(21, 24, "Ввод размеров механизма закончен.");
+  } while (forces::AskYes("Будете их корректировать? (Y/N) ", 23, 24));
+}
+
+forces::ValueCheck Sila5::WeightCheck(int k, const ForceData& data) const {
+  const float AB = data.dims[3];
+  switch (k) {
+    case 2:
+      return {30 * RodReference(data), 1, 2};
+    case 5:
+      return {.reference = 0, .low = 1, .lowerOnly = true};  // any weight above 0
+    default:
+      return {30 * AB, 0.99f, 1.01f};
+  }
+}
+
+forces::ValueCheck Sila5::InertiaCheck(int k, const ForceData& data) const {
+  const float AB = data.dims[3], L2 = RodReference(data);
+  if (k == 1) return {0.1f * AB * AB * data.G[0] / kG, 1, 1.25f};
+  return {0.1f * L2 * L2 * data.G[1] / kG, 1, 2};
+}
+
+float Sila5::ComputeJ0(const ForceData& data) const {
+  const auto& J = data.inertia;  // JS1, JS2, JR, JM, J0
+  const float G1 = data.G[0], AS1 = data.dims[4];
+  return G1 / kG * AS1 * AS1 + J[2] + J[0] + J[3];
+}
+
+bool Sila5::CalculatePosition(const ForceData& data, int i) {
+  return SolvePositionNo5(data, i, rows_[i - 1]);
+}
+
+namespace {
+
+// A row of the reaction tables of No. 5: the position, FI and six F9.3.
+std::string SixValues(const ForceData& data, int i, const std::array<float, 6>& v) {
+  std::string line = forces::TableRowStart(2, data, i);
+  for (float x : v) line += FieldF(x, 9, 3);
+  return line;
+}
+
+std::string ForceUnits() {
+  return Blanks(3) + Cp("-   град.     Н        Н        Н        Н        Н") + Blanks(8) + Cp("Н");
+}
+
+}  // namespace
+
+void Sila5::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
+  struct Table {
+    std::string_view names;
+    std::string_view last;
+    bool moments;
+  };
+  const Table tables[] = {{"No.   FI      R16x     R16y     R16      R12x     R12y", "R12", false},
+                          {"No.   FI      R23x     R23y     R23      R36x     R36y", "R36", false},
+                          {"No.   FI      R24x     R24y     R24      R45y     M56 ", "Mур", true}};
+  for (int t = 0; t < 3; ++t) {
+    if (t > 0) report.push_back(Blanks(3));
+    report.push_back(Blanks(2) + Cp(tables[t].names) + Blanks(5) + Cp(tables[t].last));
+    report.push_back(tables[t].moments
+                         ? Blanks(3) + Cp("-   град.     Н        Н        Н        Н       Н*м") +
+                               Blanks(6) + Cp("Н*м")
+                         : ForceUnits());
+    for (int i = 1; i <= data.S; ++i) {
+      const Sila5Row& r = Row(i);
+      if (r.singular) {
+        report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
+      } else if (t == 0) {
+        report.push_back(SixValues(data, i, {r.R16x, r.R16y, r.R16, r.R12x, r.R12y, r.R12}));
+      } else if (t == 1) {
+        report.push_back(SixValues(data, i, {r.R23x, r.R23y, r.R23, r.R36x, r.R36y, r.R36}));
+      } else {
+        report.push_back(SixValues(data, i, {r.R24x, r.R24y, r.R24, r.R45y, r.M56, r.Mb}));
+      }
+    }
+  }
+}
+
+void sila5() {
+  Sila5Storage& storage = Storage();
+  forces::RunMechanismRoutine(storage.mechanism, storage.data);
+}
+
+}  // namespace forces56
