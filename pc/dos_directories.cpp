@@ -10,7 +10,7 @@
 
 #include "cp866.h"
 #include "dos_calls.h"
-#include "dospath.h"
+#include "host_paths.h"
 
 namespace pc::dos {
 

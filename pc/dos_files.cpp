@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dos_calls.h"
-#include "dospath.h"
+#include "host_paths.h"
 #include "services.h"
 
 namespace pc::dos {

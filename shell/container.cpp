@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "dospath.h"
+#include "host_paths.h"
 
 namespace shell {
 

@@ -57,7 +57,7 @@ CourseSlot& FirstSlot(CourseSlot& slot) {
 
 void OpenCourseSlot(const std::string& commandLineField, int slotNumber, StartupContext& ctx, SlotTable& slots,
                     std::uint16_t startFrame) {
-  // 1-2: the course-file line.
+  // The course-file line.
   Text80 line;
   TextLineList(kNextLine, ctx.file, line, ctx.remaining);
   if (line[0] == '-') line[0] = ' ';
@@ -67,7 +67,7 @@ void OpenCourseSlot(const std::string& commandLineField, int slotNumber, Startup
   }
   if (line[0] == ' ') return;
 
-  // 3: the slot and its links to the shared settings.
+  // The slot and its links to the shared settings.
   ShellGlobals& shell = TheShell();
   delete slots.slots[std::size_t(slotNumber)];
   CourseSlot* slot = new CourseSlot;
@@ -87,7 +87,7 @@ void OpenCourseSlot(const std::string& commandLineField, int slotNumber, Startup
   slot->header = FrameHeader{};
   slot->defaultExtension = {'V', 'R', 'X', ' '};
 
-  // 4-5: open the file, or ask again.
+  // Open the file, or ask again.
   Text80 name = CourseFileName(line);
   while (!OpenSlotFile(*slot, name)) {
     ShowUnopenedName(name);
@@ -105,7 +105,7 @@ void OpenCourseSlot(const std::string& commandLineField, int slotNumber, Startup
     }
   }
 
-  // 6.
+  // The slot starts at the command line's frame.
   InitCourseSlot(*slot);
   slot->videoPage = ctx.alternatePages ? 0 : -1;
   slot->currentFrame = startFrame == 0 ? 1 : startFrame;

@@ -101,7 +101,7 @@ EntryName StartSectionName(const std::string& field) {
   return name;
 }
 
-// Steps 10 to 12: the slots from the remaining lines and command-line
+// The slots from the remaining lines and command-line
 // fields 3 and 4, the slot count, the system and start sections.
 void OpenCourseSlots(StartupContext& ctx, SlotTable& slots, std::uint16_t& slotCount) {
   OpenCourseSlot(ctx.commandLine.fields[2], 0, ctx, slots, ctx.commandLine.n);
@@ -127,7 +127,7 @@ void OpenCourseSlots(StartupContext& ctx, SlotTable& slots, std::uint16_t& slotC
   last.sectionName = last.startSection;
 }
 
-// Step 6: the saved state of the lesson's course file, when record 0 names
+// The saved state of the lesson's course file, when record 0 names
 // one: the run resumes at its section and frame with its variables.
 void RestoreSavedState(CourseSlot& lesson) {
   if (!lesson.record0) lesson.record0 = std::make_unique<RecordBuffer>();
@@ -148,7 +148,7 @@ bool IsBlankName(const EntryName& name) {
 }  // namespace
 
 void ReadStartupItems(StartupContext& ctx, StartupSettings& settings) {
-  // 6: items 1 to 6, then the video mode and the display code page; items 7 and 8.
+  // Items 1 to 6, then the video mode and the display code page; items 7 and 8.
   Text80& line = ctx.line;
   ReadStartupLine(ctx.file, line);
   ctx.compose = line[0] == '+';
@@ -171,17 +171,17 @@ void ReadStartupItems(StartupContext& ctx, StartupSettings& settings) {
   ReadStartupLine(ctx.file, line);
   settings.frameTextColour = std::int16_t(StartupDigit(line, 1));
 
-  // 7: window colours.
+  // Window colours.
   ReadWindowColours(ctx.file, line);
 
-  // 8: the markup vocabulary and the four attribute-switch characters.
+  // The markup vocabulary and the four attribute-switch characters.
   ReadNameList(ctx.file, settings);
   for (char& c : settings.attributeSwitches) {
     ReadStartupLine(ctx.file, line);
     c = line[0];
   }
 
-  // 9: the remaining lines.
+  // The remaining lines.
   TextLineList(kLoadLines, ctx.file, line, ctx.remaining);
   CloseStartupFile(ctx.file);
 }
@@ -190,13 +190,13 @@ void ShellStartup(const char* moduleName, SlotTable& slots, std::uint16_t& slotC
   ShellGlobals& shell = TheShell();
   StartupContext ctx;
 
-  // 1-2: command line, the text for started programs and the option letters.
+  // Command line, the text for started programs and the option letters.
   shell.programText = BlankText80();
   ParseCommandTail(ctx.commandLine);
   shell.programText = TextFrom(ctx.commandLine.fields[4]);
   BuildOptionLetterTable(ctx.commandLine.optionLetters, shell.optionLetters);
 
-  // 3: the start-up file.
+  // The start-up file.
   Text80 fileName = StartupFileName(ctx.commandLine, moduleName);
   if (!OpenStartupFile(ctx.file, TrimmedString(fileName))) {
     WriteOutputLine(TrimmedString(fileName) + " ???");
@@ -204,7 +204,7 @@ void ShellStartup(const char* moduleName, SlotTable& slots, std::uint16_t& slotC
     FatalExit(kExitStartupFileNotFound);
   }
 
-  // 4-5: console, keyboard, mouse; empty slot table and settings.
+  // Console, keyboard, mouse; empty slot table and settings.
   toolkit::SetConsoleOptions(0);
   toolkit::FlushKeyboard();
   std::uint16_t buttons = 0;
@@ -213,10 +213,10 @@ void ShellStartup(const char* moduleName, SlotTable& slots, std::uint16_t& slotC
   slotCount = 0;
   shell.settings = StartupSettings{};
 
-  // 6-9: items, video settings, window colours, vocabulary, remaining lines.
+  // Items, video settings, window colours, vocabulary, remaining lines.
   ReadStartupItems(ctx, shell.settings);
 
-  // 10-13: the course slots.
+  // The course slots.
   OpenCourseSlots(ctx, slots, slotCount);
   TextLineList(kFreeLines, ctx.file, ctx.line, ctx.remaining);
 }
@@ -226,10 +226,10 @@ void ShellMain() {
   ShellStartup(kModuleName, shell.slotTable, shell.slotTable.count);
   SlotTable& slots = shell.slotTable;
   CourseSlot& first = *slots.slots[0];
-  // 3: lessons run in the last slot.
+  // Lessons run in the last slot.
   CourseSlot& lesson = *slots.slots[std::size_t(std::max<int>(slots.count, 1) - 1)];
 
-  // 2: the system section in the first slot, frame 1, not shown. With one
+  // The system section in the first slot, frame 1, not shown. With one
   // course file that is the lesson slot: its start section and frame stay.
   const std::uint16_t startFrame = lesson.currentFrame;
   GotoFrame(first, first.systemSection, 1);
@@ -243,14 +243,12 @@ void ShellMain() {
   if (shell.optionLetters['C' - 'A'] != 0) {
     lesson.runState = kEnded;
   } else {
-    // 4-5.
     const bool optionN = shell.optionLetters['N' - 'A'] != 0;
     const bool startSectionFlag = !IsBlankName(lesson.startSection);
     AllocateFrameBuffers(lesson);
     SavedStateOf(lesson);
-    // 6.
     if (!optionN) RestoreSavedState(lesson);
-    // 7.
+    // Lessons until the run ends or stops; one with a start section.
     for (;;) {
       if (RunLesson(lesson, 2, startSectionFlag) == LessonOutcome::kResumeRefused) {
         // The saved position stays for the next start, untouched.
@@ -261,7 +259,7 @@ void ShellMain() {
     }
   }
 
-  // 8: a stopped run ends inside with its own exit code.
+  // A stopped run ends inside with its own exit code.
   ShutdownShell(lesson, leaveSavedState);
   toolkit::RestoreTextMode();
   ExitProgram(0);

@@ -29,7 +29,7 @@ void StartStreamAt(CourseSlot& slot, int block, int position) {
   slot.container.stream.position = position;
 }
 
-// Step 2 of loading: the packed branch table from the stream, every byte
+// The packed branch table from the stream, every byte
 // stored as read until the end mark or until the table is full. A pattern
 // length above 80 is stored as 80 and the surplus pattern bytes are read
 // past, so that the table stays in step with UnpackBranchEntry.
@@ -119,7 +119,7 @@ void LoadFrame(CourseSlot& slot) {
   if (!slot.branchTable) slot.branchTable = std::make_unique<PackedBranchTable>();
   RecordBuffer& buffer = *slot.streamBuffer;
 
-  // 1: the header from the first block.
+  // The header from the first block.
   const std::int16_t saved = slot.frameBlock;
   slot.loadingBlock = saved;
   if (RecordIO(slot.container, kReadRecord, buffer, saved) != kRecordDone) {
@@ -133,25 +133,24 @@ void LoadFrame(CourseSlot& slot) {
   std::copy_n(buffer.begin(), slot.header.bytes.size(), slot.header.bytes.begin());
   slot.restartPosition = slot.header.startPosition();
 
-  // 2: the branch table.
+  // The branch table.
   StartStreamAt(slot, saved, slot.restartPosition);
   LoadBranchTable(slot);
   slot.restartPosition = std::uint16_t(slot.container.stream.position);
 
-  // 3: the planes.
+  // The planes.
   slot.textPlane->fill(' ');
   if (slot.header.hasTextPlane()) {
     DecodeFramePlanes(*slot.textPlane, buffer, slot);
     if (slot.header.hasPicture()) slot.restartPosition = std::uint16_t(slot.container.stream.position);
   }
 
-  // 4: the picture.
+  // The picture.
   if (slot.pictureSuppressed == 0 && slot.header.hasPicture()) {
     slot.container.stream.position = slot.restartPosition;
     ShowPicture(slot.header, buffer, slot);
   }
 
-  // 5.
   slot.frameBlock = saved;
 }
 

@@ -45,7 +45,7 @@ int TrimmedTokenLength(const MarkupState& state) {
   return length;
 }
 
-// One marker token at column p (step 2 b to g of the line loop).
+// One marker token at column p of the line loop.
 void ParseToken(MarkupState& state) {
   const int p = state.inputColumn;
   int q = 0;
@@ -294,21 +294,20 @@ void DrawBox(CourseSlot& slot, int top, int left, int bottom, int right, std::ui
   }
 }
 
-}  // namespace
-
-void ShowFrame(CourseSlot& slot) {
-  // 1.
+// The state a frame starts from: no calculator, no text-area progress, no
+// pending jump frame; the cursor hidden.
+void StartFrame(CourseSlot& slot) {
   toolkit::ConsoleHideCursor();
   slot.calculatorKind = 0;
   slot.areaResume = 0;
   slot.areaRun = 0;
   slot.areaFound = 1;
   slot.pendingFrame = 0;
-  MarkupState state;
-  state.slot = &slot;
+}
 
-  // 2.
-  const std::int16_t savedBlock = slot.frameBlock;
+// Loads the frame unless a caller did; a frame without planes gets a blank
+// text plane and a colour plane of its attribute.
+void LoadFrameToShow(CourseSlot& slot) {
   if (slot.frameLoaded == 0) LoadFrame(slot);
   if (!slot.textPlane) {
     slot.textPlane = std::make_unique<TextPlane>();
@@ -318,91 +317,118 @@ void ShowFrame(CourseSlot& slot) {
     slot.colourPlane = std::make_unique<ColourPlane>();
     slot.colourPlane->fill(FrameAttribute(slot));
   }
+}
 
-  // 3-4.
+// The markup's marker and input-slot characters: the first characters of
+// name-list entries 1 and 2. Both come from a vocabulary of two entries at
+// least; with fewer no markup is recognised.
+void SetMarkupCharacters(const CourseSlot& slot, MarkupState& state) {
   std::array<std::uint8_t, 16> name{};
   int length = 0;
-  // Both characters come from a vocabulary of two entries at least; with
-  // fewer no markup is recognised.
   if (GetNameListEntry(slot, 2, name, length)) {
     state.inputSlotChar = length > 0 ? name[0] : 0;
     GetNameListEntry(slot, 1, name, length);
     state.markerChar = length > 0 ? name[0] : 0;
   }
+}
+
+// The frame's video mode and, with alternate pages, the page drawn on: page
+// 0 for a frame with a picture, else the page not drawn last.
+void SetFramePage(CourseSlot& slot, const FrameHeader& header) {
+  SetFrameVideoMode(slot, header);
+  if (slot.videoPage >= 0) {
+    slot.videoPage = header.hasPicture() ? 0 : std::int16_t(slot.videoPage == 0 ? 1 : 0);
+    toolkit::SetDrawPage(std::uint8_t(slot.videoPage));
+  }
+}
+
+// A composed frame to the screen in one operation, then the blanks that a
+// frame written row by row paints, so both ways give one screen.
+void WriteComposedFrame(const CourseSlot& slot, const std::vector<std::uint8_t>& image,
+                        const ColourPlane& imageColours, const std::vector<std::int16_t>& imageBlanks) {
+  WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
+  for (int cell = 0; cell < kPlaneCells; ++cell) {
+    if (imageBlanks[std::size_t(cell)] < 0) continue;
+    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ', std::uint8_t(imageBlanks[std::size_t(cell)]));
+  }
+}
+
+// The frame's text plane on the screen: the screen cleared (or the cursor
+// home), the markup parsed and written row by row or composed in memory, the
+// boxes drawn and the frame script run. False when the script failed: the
+// picture is then not revealed.
+bool ShowTextPlane(CourseSlot& slot, MarkupState& state, bool clearScreen) {
+  if (clearScreen) {
+    toolkit::ConsoleClearScreen();
+  } else {
+    toolkit::ConsoleGotoRowCol(0, 0);
+  }
+  std::vector<std::uint8_t> image;
+  ColourPlane imageColours{};
+  std::vector<std::int16_t> imageBlanks;
+  state.compose = slot.compose != 0;
+  if (state.compose) {
+    image.assign(kPlaneCells, ' ');
+    state.image = image.data();
+    imageColours = *slot.colourPlane;
+    state.imageColours = &imageColours;
+    imageBlanks.assign(kPlaneCells, -1);
+    state.imageBlanks = imageBlanks.data();
+  }
+  ParseFrameMarkup(state);
+  if (state.compose) {
+    WriteComposedFrame(slot, image, imageColours, imageBlanks);
+    state.image = nullptr;
+    state.imageColours = nullptr;
+    state.imageBlanks = nullptr;
+  }
+  if (state.markupContinues) DrawBoxes(slot, 'R');
+  if (state.scriptStart == 0) return true;
+  DrawBoxes(slot, 'R');
+  return RunFrameScript(slot, *slot.textPlane, state.scriptStart);
+}
+
+// The frame's picture revealed at the end of the frame, unless the markup
+// stopped the frame or the picture is suppressed.
+void RevealFramePicture(CourseSlot& slot, const FrameHeader& header, bool picturesAllowed, bool clearScreen) {
+  if (!header.hasTextPlane() && header.hasPicture() && clearScreen) toolkit::ConsoleClearScreen();
+  if (header.hasPicture() && picturesAllowed && slot.pictureSuppressed == 0) RevealPicture(slot, header);
+}
+
+// What the frame leaves: no stream buffer, the first block of the frame
+// that was current before, and no frame loaded.
+void EndFrame(CourseSlot& slot, std::int16_t savedBlock) {
+  slot.streamBuffer.reset();
+  slot.frameBlock = savedBlock;
+  slot.frameLoaded = 0;
+}
+
+}  // namespace
+
+void ShowFrame(CourseSlot& slot) {
+  StartFrame(slot);
+  MarkupState state;
+  state.slot = &slot;
+  const std::int16_t savedBlock = slot.frameBlock;
+  LoadFrameToShow(slot);
+  SetMarkupCharacters(slot, state);
   ClearMarkers(slot);
 
-  // 5.
   const FrameHeader& header = slot.header;
   const bool picturesAllowed = (header.flags() & kFrameKeepVideoMode) == 0;
   const bool clearScreen = (header.flags() & kFrameKeepScreen) == 0;
   SetFrameColours(slot);
-
-  // 6.
-  if (picturesAllowed) {
-    SetFrameVideoMode(slot, header);
-    if (slot.videoPage >= 0) {
-      slot.videoPage = header.hasPicture() ? 0 : std::int16_t(slot.videoPage == 0 ? 1 : 0);
-      toolkit::SetDrawPage(std::uint8_t(slot.videoPage));
-    }
-  }
-
-  // 7.
+  if (picturesAllowed) SetFramePage(slot, header);
   slot.runState = kRunning;
 
-  // 8.
   bool revealPicture = true;
-  if (header.hasTextPlane()) {
-    if (clearScreen) {
-      toolkit::ConsoleClearScreen();
-    } else {
-      toolkit::ConsoleGotoRowCol(0, 0);
-    }
-    std::vector<std::uint8_t> image;
-    ColourPlane imageColours{};
-    std::vector<std::int16_t> imageBlanks;
-    state.compose = slot.compose != 0;
-    if (state.compose) {
-      image.assign(kPlaneCells, ' ');
-      state.image = image.data();
-      imageColours = *slot.colourPlane;
-      state.imageColours = &imageColours;
-      imageBlanks.assign(kPlaneCells, -1);
-      state.imageBlanks = imageBlanks.data();
-    }
-    ParseFrameMarkup(state);
-    if (state.compose) {
-      WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
-      // The blanks a frame written row by row paints, so both ways give one screen.
-      for (int cell = 0; cell < kPlaneCells; ++cell) {
-        if (imageBlanks[std::size_t(cell)] < 0) continue;
-        WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ', std::uint8_t(imageBlanks[std::size_t(cell)]));
-      }
-      state.image = nullptr;
-      state.imageColours = nullptr;
-      state.imageBlanks = nullptr;
-    }
-    if (state.markupContinues) DrawBoxes(slot, 'R');
-    if (state.scriptStart != 0) {
-      DrawBoxes(slot, 'R');
-      revealPicture = RunFrameScript(slot, *slot.textPlane, state.scriptStart);
-    }
-  }
-
-  // 9.
-  if (revealPicture && state.markupContinues) {
-    if (!header.hasTextPlane() && header.hasPicture() && clearScreen) toolkit::ConsoleClearScreen();
-    if (header.hasPicture() && picturesAllowed && slot.pictureSuppressed == 0) RevealPicture(slot, header);
-  }
-
-  // 10.
+  if (header.hasTextPlane()) revealPicture = ShowTextPlane(slot, state, clearScreen);
+  if (revealPicture && state.markupContinues) RevealFramePicture(slot, header, picturesAllowed, clearScreen);
+  // With alternate pages a frame without a picture is shown on every page.
   if (picturesAllowed && !header.hasPicture() && slot.videoPage >= 0) {
     toolkit::SetAllPages(std::uint8_t(slot.videoPage));
   }
-
-  // 11.
-  slot.streamBuffer.reset();
-  slot.frameBlock = savedBlock;
-  slot.frameLoaded = 0;
+  EndFrame(slot, savedBlock);
 }
 
 void GotoFrame(CourseSlot& slot, const EntryName& section, int n, int show) {

@@ -9,7 +9,8 @@ namespace shell {
 
 namespace {
 
-// A character to the output column (steps 2 and 3 of copying one character).
+// A character to the output column: into an input-slot run or, marked for
+// attribute switching when asked, onto the output line.
 void PutOutputChar(MarkupState& state, std::uint8_t character) {
   if (state.outputColumn > kFrameColumns) return;
   const std::size_t at = std::size_t(state.outputColumn - 1);

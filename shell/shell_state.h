@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "text80.h"
-#include "toolkit/windows.h"
+#include "toolkit/window_style.h"
 
 namespace shell {
 

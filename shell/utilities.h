@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "text80.h"
-#include "toolkit/windows.h"
+#include "toolkit/window_style.h"
 
 namespace shell {
 

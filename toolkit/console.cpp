@@ -2,6 +2,7 @@
 #include "console.h"
 
 #include "bios.h"
+#include "draw_text.h"
 #include "drawing.h"
 #include "kernel.h"
 #include "keys.h"

@@ -1,10 +1,14 @@
-// Text output of the graphics kernel from buffers: a run of characters and
-// (character, attribute) pairs, at the kernel's text position.
+// Text output of the graphics kernel at its text position: a repeated
+// character, a run of characters and (character, attribute) pairs.
 #pragma once
 
 #include <cstdint>
 
 namespace toolkit {
+
+// Writes the character count times from the text position on, stopping at
+// the last column; returns the number written.
+int WriteCharRepeat(std::uint8_t character, int count);
 
 // Writes `count` characters in the current text attribute from the text
 // position on, stopping at the last column; returns the number written.

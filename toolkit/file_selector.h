@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/windows.h"
+#include "toolkit/window_style.h"
 
 namespace toolkit {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "windows.h"
+#include "window_style.h"
 
 namespace toolkit {
 

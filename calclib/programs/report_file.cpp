@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dospath.h"
+#include "host_paths.h"
 
 namespace calcprog {
 

@@ -4,10 +4,11 @@
 
 #include "machine_fixture.h"
 #include "pc/text_screen.h"
+#include "toolkit/draw_text.h"
 #include "toolkit/drawing.h"
 #include "toolkit/kernel.h"
 #include "toolkit/mouse.h"
-#include "toolkit/windows.h"
+#include "toolkit/window_style.h"
 
 using namespace toolkit;
 

@@ -1,5 +1,5 @@
 // Window styles and their screen facts.
-#include "windows.h"
+#include "window_style.h"
 
 #include "kernel.h"
 #include "mouse.h"

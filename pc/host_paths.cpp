@@ -1,4 +1,4 @@
-#include "dospath.h"
+#include "host_paths.h"
 
 #include <dirent.h>
 

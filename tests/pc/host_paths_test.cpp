@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "cp866.h"
-#include "dospath.h"
+#include "host_paths.h"
 
 namespace fs = std::filesystem;
 
