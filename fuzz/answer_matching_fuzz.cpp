@@ -9,8 +9,8 @@
 
 namespace {
 
-shell::LineText Line(std::string_view text) {
-  shell::LineText line;
+shell::Text80 Line(std::string_view text) {
+  shell::Text80 line;
   line.fill(' ');
   std::copy_n(text.begin(), std::min(text.size(), line.size()), line.begin());
   return line;

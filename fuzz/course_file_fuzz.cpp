@@ -9,6 +9,7 @@
 
 #include "container.h"
 #include "course_slot.h"
+#include "frame_loader.h"
 #include "stand_in.h"
 
 namespace {
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     shell::CourseSlot slot;
     slot.pictureSuppressed = 1;
-    shell::FileName80 name;
+    shell::Text80 name;
     name.fill(' ');
     std::string_view dosName = "INPUT.VRX";
     std::copy(dosName.begin(), dosName.end(), name.begin());

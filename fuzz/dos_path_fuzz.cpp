@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dospath.h"
+#include "host_paths.h"
 #include "fuzz_support.h"
 
 namespace {

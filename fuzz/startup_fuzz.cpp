@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "entry.h"
+#include "startup.h"
 #include "stand_in.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
