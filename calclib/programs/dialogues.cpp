@@ -51,11 +51,17 @@ void AskField(const DimensionField& field, std::span<float> dims, FieldClearing 
       (clearing == FieldClearing::kBeforeCheckedFields && checked)) {
     calclib::CLRSTR(field.row, field.col, 0);
   }
-  float value = AskReal(field.prompt, field.row, field.col);
+  auto ask = [&field] {
+    if (!field.integer) return AskReal(field.prompt, field.row, field.col);
+    const std::int32_t defaultLimits = 0;
+    return static_cast<float>(
+        calclib::JINPU(Cp(field.prompt), field.row, field.col, defaultLimits, defaultLimits));
+  };
+  float value = ask();
   while (checked && !field.rule.accepts(value, dims)) {
     ShowAll(field.rule.refusal);
     calclib::CLRSTR(field.row, field.col, 0);
-    value = AskReal(field.prompt, field.row, field.col);
+    value = ask();
   }
   dims[field.index] = value;
   Run(field.after);

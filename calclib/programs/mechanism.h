@@ -61,7 +61,9 @@ struct Band {
   float low = 0;
   float high = 0;
   bool lowerOnly = false;
+  bool exactly = false;  // only the reference itself
   bool Accepts(float v, float r) const {
+    if (exactly) return v == r;
     if (lowerOnly) return v > low * r;
     return low * r < v && v < high * r;
   }
@@ -78,6 +80,9 @@ struct DimensionField {
   int index = 0;  // in the mechanism's dimensions (stored order)
   ValueRule rule = {};  // no rule when `accepts` is null
   std::vector<ScreenStep> after = {};
+  // A whole number (a variant number) asked within the library's default
+  // limits and kept as a real at `index`.
+  bool integer = false;
 };
 
 // A block of dimensions with its correction question: Y asks the block

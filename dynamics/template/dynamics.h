@@ -88,6 +88,11 @@ struct CheckedInput {
   std::string_view message;  // "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !"
   calcprog::Band band;
   float (*reference)(const Dimensions& dims, const Run& run);
+  // A moment's label row (0: row 4 for the first, one lower for each next)
+  // and the request under its message (empty: the usual one at column 18).
+  std::int32_t row = 0;
+  std::string_view retry = {};
+  std::int32_t retryCol = 18;
 };
 
 // The reduction terms of one position (step 9).
@@ -142,8 +147,17 @@ struct Linkage {
   calclib::ModelFunction model = nullptr;
   void (*storePosition)(int index) = nullptr;
   KinematicsVariant variant = {};
-  // The number (from 1) of the root taken as the second extreme position.
+  // The number (from 1) of the root taken as the second extreme position,
+  // or the function that gives it from the dimensions (a variant kept with
+  // them).
   int secondRoot = 2;
+  int (*secondRootOf)(const Dimensions& dims) = nullptr;
+  // When set and the search finds more than two roots, the extreme
+  // positions are the two roots where this coordinate of the output (read
+  // from the model's records right after a call) is smallest and largest.
+  float (*outputCoordinate)() = nullptr;
+  // A line the waiting screen of the kinematics step adds (no text: none).
+  calcprog::TextAt kinematicsBanner = {};
   // Step 9: the reduction terms of position `index` (0-based).
   Reduction (*reduce)(int index, const Dimensions& dims, const Run& run) = nullptr;
 
@@ -156,9 +170,12 @@ struct Linkage {
 
   // Texts where a linkage may depart from the shared ones (UTF-8): the
   // second heading line of the resistance screen, the question of step 16,
-  // and the units line of the model table without flywheel.
+  // the footnote of the flywheel quiz, and the units line of the model
+  // table without flywheel.
   calcprog::TextAt resistanceHeading = {3, 17, "ДЛЯ КАЖДОГО ПОЛОЖЕНИЯ МЕХАНИЗМА (в ньютонах)"};
   std::string_view repeatQuestion = "Хотите повторить расчет с начала? - Y, завершить - N:  ";
+  calcprog::TextAt quizFootnote = {
+      23, 7, "(если хотите закончить расчет или повторить его с начала, нажмите 3)"};
   std::string_view modelUnitsWithoutFlywheel =
       "   -   град.     Н        Н.м       Н.м    кг.м^2    Н.м       Н.м";
 };

@@ -1,5 +1,6 @@
 // The mechanism routine's flow: steps 1 to 16 of every dynamics program,
 // each a function that names the step to run next.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -222,7 +223,7 @@ class Routine {
     for (std::size_t i = 0; i < linkage_.centralMoments.size(); ++i) {
       const CheckedInput& input = linkage_.centralMoments[i];
       const float reference = input.reference(m_.dims, run_);
-      const std::int32_t row = 4 + i;
+      const std::int32_t row = input.row != 0 ? input.row : 4 + static_cast<std::int32_t>(i);
       Show(row, 8, input.label);
       float value = 0;
       while (true) {
@@ -230,7 +231,11 @@ class Routine {
         value = AskReal(input.prompt, row, 63);
         if (input.band.Accepts(value, reference)) break;
         Show(row + 2, 13, input.message);
-        AskToCorrect(row + 3);
+        if (input.retry.empty()) {
+          AskToCorrect(row + 3);
+        } else {
+          Show(row + 3, input.retryCol, input.retry);
+        }
       }
       ERASE(row + 2, 1);
       run_.JS[i] = value;
@@ -259,10 +264,36 @@ class Routine {
     return Step::kKinematics;
   }
 
+  // The two roots (in the order found) where the output coordinate is
+  // smallest and largest: the ends of the stroke when the search also meets
+  // local reversals of the output.
+  void ExtremesOfOutput(const float (&R)[calclib::kMaxRoots], std::int32_t roots, float& r1,
+                        float& r2) {
+    int lowest = 0, highest = 0;
+    float low = 0, high = 0;
+    for (int k = 0; k < roots; ++k) {
+      float x = R[k];
+      float y = 0.0f;
+      linkage_.model(x, y);
+      const float coordinate = linkage_.outputCoordinate();
+      if (k == 0 || coordinate < low) {
+        low = coordinate;
+        lowest = k;
+      }
+      if (k == 0 || coordinate > high) {
+        high = coordinate;
+        highest = k;
+      }
+    }
+    r1 = R[std::min(lowest, highest)];
+    r2 = R[std::max(lowest, highest)];
+  }
+
   // FIR from the roots of the model: the start of the working stroke.
   float StartOfWorkingStroke(const float (&R)[calclib::kMaxRoots], std::int32_t roots) {
     const KinematicsVariant& variant = linkage_.variant;
-    const int second = linkage_.secondRoot;
+    const int second =
+        linkage_.secondRootOf != nullptr ? linkage_.secondRootOf(m_.dims) : linkage_.secondRoot;
     if (roots < second) {
       // Without two extreme positions the positions are counted from 0.
       calclib::SETCOL(3);
@@ -273,8 +304,9 @@ class Routine {
       calclib::INREP(Cp("для продолжения нажмите Enter"), " ", 9, 26);
       return 0.0f;
     }
-    const float r1 = R[0];
-    const float r2 = R[second - 1];
+    float r1 = R[0];
+    float r2 = R[second - 1];
+    if (roots > 2 && linkage_.outputCoordinate != nullptr) ExtremesOfOutput(R, roots, r1, r2);
     const float sense = variant.directionInOmega ? 1.0f : m_.T;
     const float a = sense * r1;
     float b = sense * r2;
@@ -289,6 +321,8 @@ class Routine {
     CLRPAG();
     Show(2, 34, "Ж Д И Т Е !");
     Show(4, 15, " (идет расчет кинематических параметров механизма) ");
+    const calcprog::TextAt& banner = linkage_.kinematicsBanner;
+    if (!banner.text.empty()) Show(banner.row, banner.col, banner.text);
     Bell();
     const KinematicsVariant& variant = linkage_.variant;
     run_.DFI = run_.DFI * kPi / 180.0f;
@@ -479,7 +513,7 @@ class Routine {
     Show(17, 19, "заданного Вами момента инерции JM маховика:");
     Show(19, 16, "- НЕОБХОДИМО увеличить заданное значение JM   - 1;");
     Show(20, 16, "- МОЖНО уменьшить заданное значение JM        - 2.");
-    Show(23, 7, "(если хотите закончить расчет или повторить его с начала, нажмите 3)");
+    Show(linkage_.quizFootnote.row, linkage_.quizFootnote.col, linkage_.quizFootnote.text);
     const std::int32_t answer = calclib::INREP(Cp("Нажмите либо 1, либо 2   "), "1:2:3", 22, 28);
     m_.calcMode = answer;
     CLRPAG();
