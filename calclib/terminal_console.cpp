@@ -2,9 +2,6 @@
 // standard input. In a terminal the lines are read through a small line
 // editor of our own (raw mode), so Enter never scrolls the screen and
 // Ctrl-Z / Ctrl-D end the input as Ctrl-Z did at the original's prompts.
-#include <poll.h>
-#include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,81 +15,26 @@
 
 #include "console.h"
 #include "cp866.h"
+#include "host/raw_terminal.h"
+#include "host/terminal_input.h"
 #include "typed_line.h"
 
 namespace calclib {
 
 namespace {
 
-// The terminal's settings while the editor has it in raw mode; the signal
-// handlers and the exit path put them back.
-struct TerminalGuard {
-  termios saved{};
-  volatile sig_atomic_t raw = 0;
-  bool handlersInstalled = false;
-};
-
-TerminalGuard& Guard() {
-  static TerminalGuard guard;
-  return guard;
-}
-
-void RestoreTerminal() {
-  TerminalGuard& guard = Guard();
-  if (guard.raw) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &guard.saved);
-    guard.raw = 0;
-  }
-}
-
-// The signals that end the program, including those of a run-time fault,
-// after which the terminal must not be left in raw mode.
-constexpr int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                                    SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-
-void OnSignal(int signo) {
-  RestoreTerminal();
-  signal(signo, SIG_DFL);
-  raise(signo);
-}
-
-void InstallHandlers() {
-  TerminalGuard& guard = Guard();
-  if (guard.handlersInstalled) return;
-  guard.handlersInstalled = true;
-  for (int signo : kRestoredSignals) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(signo, &action, nullptr);
-  }
-  std::atexit(RestoreTerminal);
-}
-
 // Raw mode lasts from the first line read to the end of the program, so keys
 // typed ahead are neither echoed by the terminal nor lost: the editor takes
 // and shows them at the next prompt.
 bool EnterRawMode() {
-  TerminalGuard& guard = Guard();
-  if (guard.raw) return true;
-  InstallHandlers();
-  if (tcgetattr(STDIN_FILENO, &guard.saved) != 0) return false;
-  termios raw = guard.saved;
-  raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);
-  raw.c_iflag &= ~(ICRNL | INLCR | IXON);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z arrives as a key
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
-  guard.raw = 1;
-  return true;
+  if (host::TerminalTaken()) return true;
+  std::string error;
+  return host::TakeTerminal(host::RawMode::kKeys, "", error);
 }
 
 class StdioConsole final : public Console {
  public:
-  StdioConsole() {
-    const char* encoding = std::getenv("CALC_ENCODING");
-    cp866Output_ = encoding && std::strcmp(encoding, "cp866") == 0;
+  StdioConsole() : cp866Output_(Cp866Output()), input_(cp866Output_ ? Text::kSingleBytes : Text::kUtf8) {
     const char* pause = std::getenv("CALC_PAUSE");
     pauses_ = !(pause && std::strcmp(pause, "0") == 0);
   }
@@ -130,7 +72,7 @@ class StdioConsole final : public Console {
   }
 
   [[noreturn]] void End(int status) override {
-    RestoreTerminal();
+    host::GiveBackTerminal();
     // Leave a person's terminal in its normal colours on a fresh line.
     if (isatty(STDOUT_FILENO)) WriteRaw("\x1b[0m\r\n");
     std::fflush(stdout);
@@ -165,14 +107,22 @@ class StdioConsole final : public Console {
     return ReadStatus::kLine;
   }
 
-  // One key from the terminal: 0 and false at end of file or error.
-  bool ReadByte(unsigned char& byte, bool& error) {
+  // The next key group from the terminal; kLine when one came.
+  ReadStatus ReadItem(host::TerminalItem& item) {
+    // The gap after which an Esc with nothing behind it is the Esc key.
+    constexpr int kSequenceGapMilliseconds = 50;
+    bool quiet = false;
     for (;;) {
-      ssize_t got = read(STDIN_FILENO, &byte, 1);
-      if (got == 1) return true;
-      if (got < 0 && errno == EINTR) continue;
-      error = got < 0;
-      return false;
+      if (std::optional<host::TerminalItem> next = input_.Next(quiet)) {
+        item = std::move(*next);
+        return ReadStatus::kLine;
+      }
+      // Keys are taken one byte at a time, so what follows the line stays
+      // with the terminal until it is asked for.
+      const host::TerminalInput::Wait wait = input_.Read(input_.HasPending() ? kSequenceGapMilliseconds : -1, 1);
+      quiet = wait == host::TerminalInput::Wait::kQuiet;
+      if (wait == host::TerminalInput::Wait::kClosed) return ReadStatus::kEndOfInput;
+      if (wait == host::TerminalInput::Wait::kFailed) return ReadStatus::kError;
     }
   }
 
@@ -193,85 +143,62 @@ class StdioConsole final : public Console {
   ReadStatus EditLine(std::string& line) {
     std::vector<std::string> chars;  // shown form of each character
     std::size_t cursor = 0;
-    bool error = false;
-    unsigned char byte = 0;
+    host::TerminalItem item;
     for (;;) {
-      if (!ReadByte(byte, error)) return error ? ReadStatus::kError : ReadStatus::kEndOfInput;
-      if (byte == '\r' || byte == '\n') break;
-      if (byte == 0x04 || byte == 0x1A) return ReadStatus::kEndOfInput;
-      if (byte == 0x7F || byte == 0x08) {
-        if (cursor == 0) continue;
-        --cursor;
-        chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(cursor));
-        WriteRaw("\x1b[D");
-        ShowFrom(chars, cursor, true);
-        continue;
+      if (const ReadStatus status = ReadItem(item); status != ReadStatus::kLine) return status;
+      if (item.alt) continue;  // a key typed with Alt, or right after Esc
+      switch (item.kind) {
+        case host::TerminalItem::Kind::kControl:
+          if (item.character == '\r' || item.character == '\n') return TakeLine(chars, line);
+          if (item.character == 0x04 || item.character == 0x1A) return ReadStatus::kEndOfInput;
+          if (item.character == 0x7F || item.character == 0x08) Erase(chars, cursor);
+          break;
+        case host::TerminalItem::Kind::kCharacter:
+          Insert(item.bytes, chars, cursor);
+          break;
+        case host::TerminalItem::Kind::kCsi:
+        case host::TerminalItem::Kind::kSs3:
+          if (item.parameters.empty()) Move(item.final, chars, cursor);
+          break;
+        default:  // the Esc key and other keys do nothing
+          break;
       }
-      if (byte == 0x1B) {
-        HandleEscape(chars, cursor);
-        continue;
-      }
-      if (byte < 0x20) continue;
-      std::string shown(1, static_cast<char>(byte));
-      if (!cp866Output_ && byte >= 0x80) {
-        if (!ReadUtf8Tail(byte, shown)) continue;
-        // Shown as it will be taken: a character outside code page 866 as '?'.
-        shown = cp866::ToUtf8(cp866::FromUtf8(shown));
-      }
-      if (chars.size() >= kTypedLineLimit) continue;
-      chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(cursor), shown);
-      ++cursor;
-      WriteRaw(shown);
-      ShowFrom(chars, cursor, false);
     }
+  }
+
+  ReadStatus TakeLine(const std::vector<std::string>& chars, std::string& line) const {
     std::string utf8OrBytes;
     for (const std::string& ch : chars) utf8OrBytes += ch;
     line = cp866Output_ ? utf8OrBytes : cp866::FromUtf8(utf8OrBytes);
     return ReadStatus::kLine;
   }
 
-  // The continuation bytes of a UTF-8 character whose first byte is `lead`.
-  bool ReadUtf8Tail(unsigned char lead, std::string& shown) {
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (more < 0) return false;
-    bool error = false;
-    unsigned char byte = 0;
-    for (int i = 0; i < more; ++i) {
-      if (!ReadByte(byte, error) || (byte & 0xC0) != 0x80) return false;
-      shown += static_cast<char>(byte);
-    }
-    return true;
+  // Backspace: the character before the cursor goes.
+  void Erase(std::vector<std::string>& chars, std::size_t& cursor) {
+    if (cursor == 0) return;
+    --cursor;
+    chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(cursor));
+    WriteRaw("\x1b[D");
+    ShowFrom(chars, cursor, true);
   }
 
-  // Whether another byte arrives within `milliseconds`.
-  static bool ByteFollows(int milliseconds) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    int ready = 0;
-    while ((ready = poll(&input, 1, milliseconds)) < 0 && errno == EINTR) {
-    }
-    return ready > 0;
+  void Insert(const std::string& bytes, std::vector<std::string>& chars, std::size_t& cursor) {
+    std::string shown = bytes;
+    // Shown as it will be taken: a character outside code page 866 as '?'.
+    if (!cp866Output_ && static_cast<unsigned char>(bytes[0]) >= 0x80) shown = cp866::ToUtf8(cp866::FromUtf8(shown));
+    if (chars.size() >= kTypedLineLimit) return;
+    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(cursor), shown);
+    ++cursor;
+    WriteRaw(shown);
+    ShowFrom(chars, cursor, false);
   }
 
-  // Left and Right move within the line; other sequences are ignored. The
-  // Esc key alone sends no more bytes: it is ignored without taking the key
-  // typed after it.
-  void HandleEscape(const std::vector<std::string>& chars, std::size_t& cursor) {
-    constexpr int kSequenceGapMilliseconds = 50;
-    if (!ByteFollows(kSequenceGapMilliseconds)) return;
-    bool error = false;
-    unsigned char byte = 0;
-    if (!ReadByte(byte, error)) return;
-    if (byte != '[' && byte != 'O') return;
-    std::string params;
-    while (ReadByte(byte, error)) {
-      if (byte >= 0x40 && byte <= 0x7E) break;
-      params += static_cast<char>(byte);
-    }
-    if (!params.empty()) return;
-    if (byte == 'D' && cursor > 0) {
+  // Left and Right move within the line.
+  void Move(char final, const std::vector<std::string>& chars, std::size_t& cursor) {
+    if (final == 'D' && cursor > 0) {
       --cursor;
       WriteRaw("\x1b[D");
-    } else if (byte == 'C' && cursor < chars.size()) {
+    } else if (final == 'C' && cursor < chars.size()) {
       ++cursor;
       WriteRaw("\x1b[C");
     }
@@ -280,7 +207,15 @@ class StdioConsole final : public Console {
   // Reads in a row that may fail before the input counts as lost.
   static constexpr int kFailedReadLimit = 3;
 
+  using Text = host::TerminalInput::Text;
+
+  static bool Cp866Output() {
+    const char* encoding = std::getenv("CALC_ENCODING");
+    return encoding && std::strcmp(encoding, "cp866") == 0;
+  }
+
   bool cp866Output_ = false;
+  host::TerminalInput input_;
   bool pauses_ = true;
   int failedReads_ = 0;
 };

@@ -1,4 +1,5 @@
-// Offsets in the BIOS data area (segment 0040h) that the stand-in keeps.
+// Offsets in the BIOS data area (segment 0040h): the stand-in keeps them
+// and the toolkit reads and writes them.
 #pragma once
 
 #include <cstdint>

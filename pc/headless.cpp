@@ -1,11 +1,12 @@
 #include "headless.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
+#include "host/ending_signals.h"
 #include "machine.h"
 #include "text_screen.h"
 
@@ -35,20 +36,14 @@ void OnFatalSignal(int sig) {
       done += std::size_t(w);
     }
   }
-  signal(sig, SIG_DFL);
-  raise(sig);
+  host::EndBySignal(sig);
 }
 
 void ArmCrashDump(Machine& m, int fd) {
   g_crash.machine = &m;
   g_crash.fd = fd;
   g_crash.armed = 1;
-  struct sigaction sa{};
-  sa.sa_handler = OnFatalSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
-    sigaction(sig, &sa, nullptr);
+  host::OnEndingSignals(OnFatalSignal);
 }
 
 }  // namespace

@@ -1,33 +1,18 @@
 #include "terminal.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <exception>
 
 #include "cp866.h"
+#include "host/raw_terminal.h"
 #include "machine.h"
 
 namespace pc {
 
 namespace {
-
-// What the signal handlers need to put the terminal back, the only
-// process-wide state of the terminal front end.
-struct TerminalRestoreState {
-  volatile sig_atomic_t active = 0;
-  volatile sig_atomic_t resized = 0;
-  termios saved{};
-  std::terminate_handler previousTerminate = nullptr;
-};
-TerminalRestoreState g_terminal;
 
 // Alternate screen, cursor hidden, keypad in application mode (so its keys
 // can be told from the main block's); and back.
@@ -35,45 +20,6 @@ constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b=\x1b[0m\x1b[2J";
 constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b>\x1b[?1049l";
 constexpr int kEscTimeoutMs = 40;
 constexpr int kPollDrawIntervalMs = 50;
-
-void WriteAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = write(STDOUT_FILENO, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= std::size_t(n);
-  }
-}
-
-void OnFatalSignal(int sig) {
-  RestoreTerminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void OnResize(int) { g_terminal.resized = 1; }
-
-void OnTerminate() {
-  RestoreTerminal();
-  if (g_terminal.previousTerminate) g_terminal.previousTerminate();
-  std::abort();
-}
-
-void InstallHandlers() {
-  struct sigaction sa{};
-  sa.sa_handler = OnFatalSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
-    sigaction(sig, &sa, nullptr);
-  struct sigaction winch{};
-  winch.sa_handler = OnResize;
-  sigemptyset(&winch.sa_mask);
-  sigaction(SIGWINCH, &winch, nullptr);
-  g_terminal.previousTerminate = std::set_terminate(OnTerminate);
-  std::atexit(RestoreTerminal);
-}
 
 std::int64_t HostMs() {
   timespec ts{};
@@ -102,50 +48,23 @@ bool IsBlockCursor(const TextScreen& s) { return (s.cursorEnd & 0x1F) - (s.curso
 
 }  // namespace
 
-void RestoreTerminal() {
-  if (!g_terminal.active) return;
-  g_terminal.active = 0;
-  WriteAll(kLeave, sizeof kLeave - 1);
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.saved);
-}
-
-TerminalFrontend::~TerminalFrontend() { RestoreTerminal(); }
+TerminalFrontend::~TerminalFrontend() { host::GiveBackTerminal(); }
 
 bool TerminalFrontend::Open(std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "PC_FRONTEND=terminal needs a terminal on standard input and output";
     return false;
   }
-  termios raw{};
-  if (tcgetattr(STDIN_FILENO, &g_terminal.saved) != 0) {
-    error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
-    return false;
-  }
-  raw = g_terminal.saved;
-  raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_oflag &= ~tcflag_t(OPOST);
-  raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  InstallHandlers();
-  g_terminal.active = 1;  // from here on every way out puts the terminal back
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
-    g_terminal.active = 0;
-    error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
-    return false;
-  }
-  WriteAll(kEnter, sizeof kEnter - 1);
+  host::WatchTerminalSize();
+  if (!host::TakeTerminal(host::RawMode::kScreen, kLeave, error)) return false;
+  host::WriteToTerminal(kEnter, sizeof kEnter - 1);
   return true;
 }
 
 void TerminalFrontend::Draw(Machine& m) {
-  if (!g_terminal.active) return;
+  if (!host::TerminalTaken()) return;
   last_draw_ms_ = HostMs();
-  if (g_terminal.resized) {
-    g_terminal.resized = 0;
-    shown_.reset();
-  }
+  if (host::TakeTerminalSizeChange()) shown_.reset();
   TextScreen now = ReadShownScreen(m);
   std::string out;
   bool full = !shown_;
@@ -176,7 +95,7 @@ void TerminalFrontend::Draw(Machine& m) {
     }
   }
   shown_ = now;
-  if (!out.empty()) WriteAll(out.data(), out.size());
+  if (!out.empty()) host::WriteToTerminal(out.data(), out.size());
 }
 
 void TerminalFrontend::DeliverKeys(Machine& m, bool quiet) {
@@ -185,27 +104,24 @@ void TerminalFrontend::DeliverKeys(Machine& m, bool quiet) {
 }
 
 void TerminalFrontend::ReadInput(Machine& m, int timeoutMs) {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  int ready = poll(&p, 1, timeoutMs);
-  if (ready < 0) {
-    if (errno == EINTR && g_terminal.resized) Draw(m);
-    return;
+  switch (decoder_.Read(timeoutMs)) {
+    case host::TerminalInput::Wait::kInterrupted:
+      if (host::TerminalSizeChanged()) Draw(m);
+      return;
+    case host::TerminalInput::Wait::kQuiet:
+      // Quiet long enough: a pending Esc is the Esc key, not the start of a sequence.
+      DeliverKeys(m, timeoutMs >= kEscTimeoutMs);
+      return;
+    case host::TerminalInput::Wait::kClosed:
+    case host::TerminalInput::Wait::kFailed:
+      // The terminal has gone away: end as a hang-up would.
+      host::GiveBackTerminal();
+      raise(SIGHUP);
+      return;
+    case host::TerminalInput::Wait::kBytes:
+      DeliverKeys(m, false);
+      return;
   }
-  if (ready == 0) {
-    // Quiet long enough: a pending Esc is the Esc key, not the start of a sequence.
-    DeliverKeys(m, timeoutMs >= kEscTimeoutMs);
-    return;
-  }
-  char buf[256];
-  ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-    // The terminal has gone away: end as a hang-up would.
-    RestoreTerminal();
-    raise(SIGHUP);
-    return;
-  }
-  if (n > 0) decoder_.Feed(std::string_view(buf, std::size_t(n)));
-  DeliverKeys(m, false);
 }
 
 void TerminalFrontend::Poll(Machine& m) {
@@ -236,7 +152,7 @@ void TerminalFrontend::Sleep(Machine& m, std::uint32_t ms) {
 
 void TerminalFrontend::Beep(Machine& m) {
   (void)m;
-  if (g_terminal.active) WriteAll("\a", 1);
+  if (host::TerminalTaken()) host::WriteToTerminal("\a", 1);
 }
 
 void TerminalFrontend::Report(Machine& m, const std::string& message) {
@@ -247,7 +163,7 @@ void TerminalFrontend::Report(Machine& m, const std::string& message) {
 void TerminalFrontend::Close(Machine& m, int code) {
   (void)code;
   Draw(m);
-  RestoreTerminal();
+  host::GiveBackTerminal();
   if (!reports_.empty()) std::fputs(reports_.c_str(), stderr);
   reports_.clear();
 }

@@ -48,7 +48,4 @@ class TerminalFrontend : public Frontend {
   std::string reports_;
 };
 
-// Puts the terminal back at once (safe inside a signal handler).
-void RestoreTerminal();
-
 }  // namespace pc

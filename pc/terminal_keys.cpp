@@ -58,27 +58,16 @@ std::uint16_t AltKey(std::uint16_t word) {
   return sc ? std::uint16_t(sc << 8) : word;
 }
 
-// One plain key (no Esc prefix) at `at`: a control byte, ASCII or UTF-8.
-std::optional<std::uint16_t> PlainKey(std::string_view in, std::size_t at, std::size_t& used, bool& complete) {
-  std::uint8_t b = std::uint8_t(in[at]);
-  used = 1;
-  if (b < 0x20 || b == 0x7F) return ControlKey(b);
-  if (b < 0x80) return KeyWordOfChar(b);
-  std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-  if (len == 1) return std::uint16_t(0);  // a stray continuation byte
-  if (in.size() < at + len) {
-    complete = false;
-    return std::nullopt;
-  }
-  std::size_t pos = at;
-  char32_t ch = cp866::DecodeUtf8(in, pos);
-  used = pos - at;
-  int byte = cp866::FromUnicode(ch);
-  if (byte < 0 || ch == U'\uFFFD') return std::uint16_t(0);  // nothing on a PC keyboard types it
+// A control byte or a character: its key word, 0 when no PC key types it.
+std::uint16_t PlainKey(const host::TerminalItem& item) {
+  if (item.kind == host::TerminalItem::Kind::kControl) return ControlKey(std::uint8_t(item.character));
+  if (item.character < 0x80) return KeyWordOfChar(std::uint8_t(item.character));
+  int byte = cp866::FromUnicode(item.character);
+  if (byte < 0 || item.character == U'\uFFFD') return 0;
   return KeyWordOfChar(std::uint8_t(byte));
 }
 
-std::optional<std::uint16_t> Ss3Key(char final, int mod) {
+std::uint16_t Ss3Key(char final, int mod) {
   switch (final) {
     case 'A': return Editing(kUp, mod);
     case 'B': return Editing(kDown, mod);
@@ -118,104 +107,43 @@ std::uint16_t TildeKey(int n, int mod) {
   }
 }
 
-}  // namespace
-
-std::optional<std::uint16_t> TerminalKeyDecoder::Csi(std::size_t& used, bool& complete) {
-  const std::string& in = pending_;
-  if (in.size() > 2 && in[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
-    if (in.size() < 4) {
-      complete = false;
-      return std::nullopt;
-    }
-    used = 4;
-    if (in[3] >= 'A' && in[3] <= 'E') return Function(in[3] - 'A' + 1, 1);
-    return std::uint16_t(0);
+std::uint16_t CsiKey(const host::TerminalItem& item) {
+  if (item.HasPrivateMarker()) return 0;
+  const std::vector<int> numbers = item.Numbers();
+  int mod = numbers.size() > 1 ? numbers[1] : 1;
+  switch (item.final) {
+    case '~': return TildeKey(numbers[0], mod);
+    case 'Z': return 0x0F00;
+    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': case 'P': case 'Q': case 'R': case 'S':
+      return Ss3Key(item.final, mod);
+    default: return 0;
   }
-  std::vector<int> params{0};
-  bool privateMarker = false;
-  for (std::size_t i = 2; i < in.size(); ++i) {
-    unsigned char c = in[i];
-    if (c >= '0' && c <= '9') {
-      params.back() = params.back() * 10 + (c - '0');
-      if (params.back() > 9999) params.back() = 9999;
-    } else if (c == ';') {
-      params.push_back(0);
-    } else if (c == ':') {
-      // a sub-parameter (keyboard protocols this front end does not ask for)
-    } else if (c >= 0x3C && c <= 0x3F) {
-      privateMarker = true;
-    } else if (c >= 0x20 && c <= 0x2F) {
-      // intermediate bytes: none of the keys uses them
-    } else if (c >= 0x40 && c <= 0x7E) {
-      used = i + 1;
-      if (privateMarker) return std::uint16_t(0);
-      int mod = params.size() > 1 ? params[1] : 1;
-      switch (c) {
-        case '~': return TildeKey(params[0], mod);
-        case 'Z': return std::uint16_t(0x0F00);
-        case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': case 'P': case 'Q': case 'R': case 'S':
-          return Ss3Key(char(c), mod);
-        default: return std::uint16_t(0);
-      }
-    } else {
-      used = i;  // not a sequence after all: drop what was read
-      return std::uint16_t(0);
-    }
-  }
-  complete = false;
-  return std::nullopt;
 }
 
+// The key word of an item, 0 when it types nothing.
+std::uint16_t KeyWord(const host::TerminalItem& item) {
+  using Kind = host::TerminalItem::Kind;
+  switch (item.kind) {
+    case Kind::kControl:
+    case Kind::kCharacter: {
+      std::uint16_t word = PlainKey(item);
+      return item.alt && word ? AltKey(word) : word;
+    }
+    case Kind::kEsc: return kEsc;
+    case Kind::kCsi: return CsiKey(item);
+    case Kind::kSs3: return Ss3Key(item.final, item.parameters.empty() ? 1 : item.parameters[0] - '0');
+    case Kind::kConsoleFunction:
+      return item.final >= 'A' && item.final <= 'E' ? Function(item.final - 'A' + 1, 1) : 0;
+    case Kind::kBroken: return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::optional<std::uint16_t> TerminalKeyDecoder::Next(bool quiet) {
-  while (!pending_.empty()) {
-    std::size_t used = 1;
-    bool complete = true;
-    std::optional<std::uint16_t> key;
-    std::uint8_t b = std::uint8_t(pending_[0]);
-    if (b == 0x1B) {
-      if (pending_.size() == 1) {
-        complete = false;
-      } else if (pending_[1] == '[') {
-        key = Csi(used, complete);
-      } else if (pending_[1] == 'O') {
-        if (pending_.size() < 3) {
-          complete = false;
-        } else {
-          std::size_t at = 2;
-          int mod = 1;
-          if (pending_[2] >= '1' && pending_[2] <= '9') {
-            mod = pending_[2] - '0';
-            at = 3;
-          }
-          if (pending_.size() <= at) {
-            complete = false;
-          } else {
-            used = at + 1;
-            key = Ss3Key(pending_[at], mod);
-          }
-        }
-      } else if (pending_[1] == 0x1B) {
-        used = 1;
-        key = kEsc;
-      } else {
-        std::size_t inner = 0;
-        key = PlainKey(pending_, 1, inner, complete);
-        used = 1 + inner;
-        if (key && *key) key = AltKey(*key);
-      }
-    } else {
-      key = PlainKey(pending_, 0, used, complete);
-    }
-    if (!complete) {
-      if (!quiet) return std::nullopt;
-      // Nothing more came: a lone Esc is the Esc key; a broken sequence is dropped byte by byte.
-      bool esc = b == 0x1B;
-      pending_.erase(0, 1);
-      if (esc) return kEsc;
-      continue;
-    }
-    pending_.erase(0, used);
-    if (key && *key) return key;
+  while (auto item = input_.Next(quiet)) {
+    if (std::uint16_t word = KeyWord(*item)) return word;
   }
   return std::nullopt;
 }

@@ -6,14 +6,17 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "host/terminal_input.h"
 
 namespace pc {
 
 class TerminalKeyDecoder {
  public:
-  void Feed(std::string_view bytes) { pending_.append(bytes); }
+  void Feed(std::string_view bytes) { input_.Feed(bytes); }
+  // Reads what standard input holds into the decoder (see host::TerminalInput::Read).
+  host::TerminalInput::Wait Read(int timeoutMs) { return input_.Read(timeoutMs, kReadChunk); }
 
   // The next key of the input, or nothing when the input holds no complete
   // key. A lone Esc (or an unfinished sequence) counts as the Esc key only
@@ -21,11 +24,11 @@ class TerminalKeyDecoder {
   std::optional<std::uint16_t> Next(bool quiet);
 
   // Bytes are waiting that may still become a key.
-  bool HasPending() const { return !pending_.empty(); }
+  bool HasPending() const { return input_.HasPending(); }
 
  private:
-  std::optional<std::uint16_t> Csi(std::size_t& used, bool& complete);
-  std::string pending_;
+  static constexpr std::size_t kReadChunk = 256;
+  host::TerminalInput input_;
 };
 
 }  // namespace pc

@@ -5,24 +5,13 @@
 
 #include <cstdint>
 
+#include "pc/bios_data.h"
 #include "pc/machine.h"
 
 namespace toolkit {
 
-// BIOS data area offsets (segment 0040h) that the toolkit reads or writes.
-namespace bda {
-constexpr std::uint16_t kShiftFlags = 0x17;
-constexpr std::uint16_t kVideoMode = 0x49;
-constexpr std::uint16_t kColumns = 0x4A;
-constexpr std::uint16_t kPageLength = 0x4C;
-constexpr std::uint16_t kPageStart = 0x4E;
-constexpr std::uint16_t kCursorTable = 0x50;
-constexpr std::uint16_t kCursorType = 0x60;
-constexpr std::uint16_t kActivePage = 0x62;
-constexpr std::uint16_t kCrtcPort = 0x63;
-constexpr std::uint16_t kTimerTicks = 0x6C;
-constexpr std::uint16_t kKeyboardStatus3 = 0x96;
-}  // namespace bda
+// The BIOS data area's offsets, as the stand-in PC keeps them.
+namespace bda = pc::bda;
 
 inline pc::Machine& Hardware() { return pc::TheMachine(); }
 

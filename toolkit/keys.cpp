@@ -179,7 +179,7 @@ std::uint16_t ReadKeyEvent(std::uint16_t mask, std::uint16_t& keyWord, KeyEvent*
     std::uint16_t cursor = BiosCursor(page);
     event->keyWord = taken ? keyWord : 0;
     event->shiftFlags = BiosWord(bda::kShiftFlags);
-    event->ticks = BiosWord(bda::kTimerTicks);
+    event->ticks = BiosWord(bda::kTicks);
     event->page = page;
     event->cursorRow = cursor >> 8;
     event->cursorColumn = cursor & 0xFF;
