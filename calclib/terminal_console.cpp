@@ -49,8 +49,7 @@ class StdioConsole final : public Console {
 
   ReadStatus ReadLine(std::string& line) override {
     std::fflush(stdout);
-    const ReadStatus status =
-        isatty(STDIN_FILENO) && EnterRawMode() ? EditLine(line) : ReadPipedLine(line);
+    const ReadStatus status = isatty(STDIN_FILENO) && EnterRawMode() ? EditLine(line) : ReadPipedLine(line);
     if (status != ReadStatus::kError) {
       failedReads_ = 0;
       return status;
@@ -119,7 +118,8 @@ class StdioConsole final : public Console {
       }
       // Keys are taken one byte at a time, so what follows the line stays
       // with the terminal until it is asked for.
-      const host::TerminalInput::Wait wait = input_.Read(input_.HasPending() ? kSequenceGapMilliseconds : -1, 1);
+      const host::TerminalInput::Wait wait =
+          input_.Read(input_.HasPending() ? kSequenceGapMilliseconds : -1, 1);
       quiet = wait == host::TerminalInput::Wait::kQuiet;
       if (wait == host::TerminalInput::Wait::kClosed) return ReadStatus::kEndOfInput;
       if (wait == host::TerminalInput::Wait::kFailed) return ReadStatus::kError;
@@ -185,7 +185,8 @@ class StdioConsole final : public Console {
   void Insert(const std::string& bytes, std::vector<std::string>& chars, std::size_t& cursor) {
     std::string shown = bytes;
     // Shown as it will be taken: a character outside code page 866 as '?'.
-    if (!cp866Output_ && static_cast<unsigned char>(bytes[0]) >= 0x80) shown = cp866::ToUtf8(cp866::FromUtf8(shown));
+    if (!cp866Output_ && static_cast<unsigned char>(bytes[0]) >= 0x80)
+      shown = cp866::ToUtf8(cp866::FromUtf8(shown));
     if (chars.size() >= kTypedLineLimit) return;
     chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(cursor), shown);
     ++cursor;

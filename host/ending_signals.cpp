@@ -3,7 +3,7 @@
 namespace host {
 
 void OnSignals(std::span<const int> signals, void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;

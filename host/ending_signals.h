@@ -9,7 +9,8 @@ namespace host {
 
 // Those sent from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT) and those of a
 // run-time fault.
-inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
+inline constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                         SIGABRT, SIGFPE,  SIGBUS, SIGILL};
 
 // Sets `handler` for the next arrival of each of `signals`. The handler does
 // what must be done before the end and then calls EndBySignal.

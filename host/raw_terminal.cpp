@@ -30,8 +30,8 @@ TakenTerminal g_terminal;
 
 // The ending signals and a broken pipe: output that can no longer be
 // written ends the program too.
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
-                                     SIGFPE, SIGBUS, SIGILL, SIGPIPE};
+constexpr int kRestoringSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                     SIGABRT, SIGFPE,  SIGBUS, SIGILL,  SIGPIPE};
 static_assert(std::size(kRestoringSignals) == std::size(kEndingSignals) + 1);
 
 void OnRestoringSignal(int signal) {
@@ -114,7 +114,7 @@ void WriteToTerminal(const char* data, std::size_t size) {
 }
 
 void WatchTerminalSize() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnResize;
   sigemptyset(&action.sa_mask);
   sigaction(SIGWINCH, &action, nullptr);

@@ -44,7 +44,8 @@ bool TerminalItem::HasPrivateMarker() const {
 TerminalItem TerminalInput::Plain(std::size_t at, std::size_t& used, bool& complete) const {
   const std::uint8_t b = std::uint8_t(pending_[at]);
   used = 1;
-  TerminalItem item = Item(b < 0x20 || b == 0x7F ? TerminalItem::Kind::kControl : TerminalItem::Kind::kCharacter);
+  TerminalItem item =
+      Item(b < 0x20 || b == 0x7F ? TerminalItem::Kind::kControl : TerminalItem::Kind::kCharacter);
   item.bytes = pending_.substr(at, 1);
   item.character = b;
   if (b < 0x80 || item.kind == TerminalItem::Kind::kControl) return item;
