@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "dialogues.h"
 #include "force_report.h"
 #include "report_fields.h"
 #include "screen.h"
-#include "typed_input.h"
+#include "screen_text.h"
 
 namespace forces56 {
 
@@ -119,22 +120,83 @@ const forces::MechanismTexts kTexts{
                .shownLawUnitsText = "-   град.    рад/с  рад/с^2     Н"},
 };
 
-// A dimension that must not be positive, with its warning and message.
-float ReadNonPositive(std::string_view prompt, int row, int col, int noteRow, std::string_view note,
-                      int messageRow, int messageCol, std::string_view message) {
-  Show(noteRow, 16, note);
-  while (true) {
-    const float value = forces::ReadDimension(prompt, row, col);
-    if (value <= 0) return value;
-    Show(messageRow, messageCol, message);
-    forces::AskToCorrect(messageRow + 1);
-  }
+enum Dimension { kXD, kYD, kXE, kAB, kAS1, kBC, kBS2, kXS5 };
+
+// The dimension screen of No. 5, in the order of the hand-over file.
+const calcprog::DimensionDialogue& Dimensions() {
+  using calcprog::ClearPage;
+  using calcprog::Erase;
+  using calcprog::Text;
+  static const calcprog::DimensionDialogue dialogue{
+      .heading = {},
+      .blocks = {{
+          .opening = {ClearPage(), Text(2, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX"),
+                      Text(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака"),
+                      Text(5, 2,
+                           "в декартовой системе, начало которой совпадает с осью A вращения кривошипа 1,"),
+                      Text(6, 14, "а длины звеньев задаются в абсолютном значении величин."),
+                      Text(8, 4, "Координаты неподвижного шарнира A:                 XA = 0.;  YA = 0.")},
+          .fields = {{.texts = {{9, 4, "Абсцисса неподвижного шарнира D:"}},
+                      .prompt = "XD = ",
+                      .row = 9,
+                      .col = 55,
+                      .index = kXD},
+                     {.texts = {{10, 4, "Ордината неподвижного шарнира D:"}},
+                      .prompt = "YD = ",
+                      .row = 10,
+                      .col = 55,
+                      .index = kYD},
+                     {.texts = {{11, 4, "Абсцисса вертикальной оси перемещения ползуна 5:"},
+                                {13, 16, "внимание: значение XE должно быть отрицательным"}},
+                      .prompt = "XE = ",
+                      .row = 11,
+                      .col = 55,
+                      .index = kXE,
+                      .rule = {calcprog::NotPositive,
+                               {{15, 9, "несмотря на предупреждение, Вы ввели положительное значение XE !"},
+                                {16, 18, calcprog::kCorrectIt}}},
+                      .after = {Erase(12)}},
+                     {.texts = {{12, 4, "Длина кривошипа 1:"}},
+                      .prompt = "AB = ",
+                      .row = 12,
+                      .col = 55,
+                      .index = kAB},
+                     {.texts = {{13, 4, "Расстояние между шарниром A и центром"},
+                                {14, 22, "тяжести кривошипа 1:"}},
+                      .prompt = "AS1 = ",
+                      .row = 14,
+                      .col = 54,
+                      .index = kAS1},
+                     {.texts = {{15, 4, "Расстояние между шарнирами B и C шатуна 2:"}},
+                      .prompt = "BC = ",
+                      .row = 15,
+                      .col = 55,
+                      .index = kBC},
+                     {.texts = {{16, 4, "Расстояние между шарниром B и центром"},
+                                {17, 25, "тяжести шатуна 2:"}},
+                      .prompt = "BS2 = ",
+                      .row = 17,
+                      .col = 54,
+                      .index = kBS2},
+                     {.texts = {{18, 4, "Абсцисса центра тяжести ползуна 5:"},
+                                {20, 16, "внимание: значение XS5 должно быть отрицательным"}},
+                      .prompt = "XS5 = ",
+                      .row = 18,
+                      .col = 54,
+                      .index = kXS5,
+                      .rule = {calcprog::NotPositive,
+                               {{22, 8, "несмотря на предупреждение, Вы ввели положительное значение XS5 !"},
+                                {23, 18, calcprog::kCorrectIt}}},
+                      .after = {Erase(20)}}},
+          .closing = {{21, 24, "Ввод размеров механизма закончен."}},
+          .question = {23, 24, "Будете их корректировать? (Y/N) "},
+      }}};
+  return dialogue;
 }
 
 // The reference length of the rod 2 in the checks of G2 and JS2.
 float RodReference(const ForceData& data) {
-  const float XD = data.dims[0], AB = data.dims[3], BC = data.dims[5];
-  return std::fabs(XD) + AB + BC;
+  return std::fabs(data.dims[kXD]) + data.dims[kAB] + data.dims[kBC];
 }
 
 }  // namespace
@@ -142,33 +204,7 @@ float RodReference(const ForceData& data) {
 const forces::MechanismTexts& Sila5::Texts() const { return kTexts; }
 
 void Sila5::InputDimensions(ForceData& data) {
-  auto& d = data.dims;
-  do {
-    forces::DimensionScreenHeading(2);
-    Show(9, 4, "Абсцисса неподвижного шарнира D:");
-    d[0] = forces::ReadDimension("XD = ", 9, 55);
-    Show(10, 4, "Ордината неподвижного шарнира D:");
-    d[1] = forces::ReadDimension("YD = ", 10, 55);
-    Show(11, 4, "Абсцисса вертикальной оси перемещения ползуна 5:");
-    d[2] = ReadNonPositive("XE = ", 11, 55, 13, "внимание: значение XE должно быть отрицательным", 15, 9,
-                           "несмотря на предупреждение, Вы ввели положительное значение XE !");
-    calclib::ERASE(12, 1);
-    Show(12, 4, "Длина кривошипа 1:");
-    d[3] = forces::ReadDimension("AB = ", 12, 55);
-    Show(13, 4, "Расстояние между шарниром A и центром");
-    Show(14, 22, "тяжести кривошипа 1:");
-    d[4] = forces::ReadDimension("AS1 = ", 14, 54);
-    Show(15, 4, "Расстояние между шарнирами B и C шатуна 2:");
-    d[5] = forces::ReadDimension("BC = ", 15, 55);
-    Show(16, 4, "Расстояние между шарниром B и центром");
-    Show(17, 25, "тяжести шатуна 2:");
-    d[6] = forces::ReadDimension("BS2 = ", 17, 54);
-    Show(18, 4, "Абсцисса центра тяжести ползуна 5:");
-    d[7] = ReadNonPositive("XS5 = ", 18, 54, 20, "внимание: значение XS5 должно быть отрицательным", 22, 8,
-                           "несмотря на предупреждение, Вы ввели положительное значение XS5 !");
-    calclib::ERASE(20, 1);
-    Show(21, 24, "Ввод размеров механизма закончен.");
-  } while (forces::AskYes("Будете их корректировать? (Y/N) ", 23, 24));
+  calcprog::AskDimensions(Dimensions(), data.dims, calcprog::FieldClearing::kBeforeEveryField);
 }
 
 forces::ValueCheck Sila5::WeightCheck(int k, const ForceData& data) const {
@@ -190,9 +226,12 @@ forces::ValueCheck Sila5::InertiaCheck(int k, const ForceData& data) const {
 }
 
 float Sila5::ComputeJ0(const ForceData& data) const {
+  // As the dynamics computes it: the crank's inertia about A, its own and
+  // its centre of mass's at AS1, with JR and JM.
   const auto& J = data.inertia;  // JS1, JS2, JR, JM, J0
-  const float G1 = data.G[0], AS1 = data.dims[4];
-  return G1 / kG * AS1 * AS1 + J[2] + J[0] + J[3];
+  const float AS1 = data.dims[kAS1];
+  const float crankAboutA = J[0] + (data.G[0] / kG) * AS1 * AS1;
+  return J[2] + crankAboutA + J[3];
 }
 
 bool Sila5::CalculatePosition(const ForceData& data, int i) {

@@ -16,8 +16,8 @@ inline forces::ForceData CaseNo5(float T) {
   d.dims = {0.3f, 0.05f, -0.2f, 0.1f, 0.04f, 0.2f, 0.1f, -0.22f};  // XD YD XE AB AS1 BC BS2 XS5
   d.G = {3, 27, 3, 3, 10};
   d.inertia = {0.00034f, 0.15f, 0.05f, 0.1f, 0};  // JS1 JS2 JR JM J0
-  const float m1 = d.G[0] / 9.81f, AS1 = d.dims[4];
-  d.J0() = m1 * AS1 * AS1 + d.inertia[2] + d.inertia[0] + d.inertia[3];
+  const float AS1 = d.dims[4];
+  d.J0() = d.inertia[2] + (d.inertia[0] + (d.G[0] / 9.81f) * AS1 * AS1) + d.inertia[3];
   return d;
 }
 

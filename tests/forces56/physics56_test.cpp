@@ -74,7 +74,7 @@ TEST(CrankInertia, No5TakesTheInertiaAboutTheCentreOfMass) {
   // balancing moment up to the weight's moment and the mass's inertia
   // force, which the power balance holds.
   d.dims[4] = 0.09f;
-  d.J0() = m1 * 0.09f * 0.09f + d.inertia[2] + d.inertia[0] + d.inertia[3];
+  d.J0() = d.inertia[2] + (d.inertia[0] + m1 * 0.09f * 0.09f) + d.inertia[3];
   forces56_test::ExpectEquilibriumNo5(d, 1, "AS1 = 0.09");
 }
 
