@@ -252,7 +252,7 @@ TEST_P(ReportLayout, LinesAsLaidOut) {
   const int number = GetParam();
   const ForceData d = Case(number, number == 5 ? -1 : 1);
   Forces56Run file(FileScript(number, "b:\\r.dat", "b:\\d.fpd"),
-           {{"d.fpd", forces56_test::EncodeHandOver(number, d)}});
+                   {{"d.fpd", forces56_test::EncodeHandOver(number, d)}});
   ASSERT_EQ(file.run.exitStatus, 0);
   const std::vector<std::string> lines = file.Lines("r.dat");
   const std::vector<std::string> data = ExpectedDataSection(number);
