@@ -73,6 +73,7 @@ void AskDimensions(const DimensionDialogue& dialogue, std::span<float> dims,
                    FieldClearing clearing) {
   Run(dialogue.heading);
   for (const DimensionBlock& block : dialogue.blocks) {
+    Run(block.intro);
     do {
       Run(block.opening);
       for (const DimensionField& field : block.fields) AskField(field, dims, clearing);

@@ -77,7 +77,7 @@ std::vector<DimensionField> Linkage4Fields() {
 const DimensionDialogue& Linkage3Dimensions() {
   static const DimensionDialogue dialogue{
       .heading = {},
-      .blocks = {{Opening(2, kOriginAtCrank), Linkage3Fields(), {{21, 24, kDone}},
+      .blocks = {{{}, Opening(2, kOriginAtCrank), Linkage3Fields(), {{21, 24, kDone}},
                   {23, 24, kCorrectThem}}}};
   return dialogue;
 }
@@ -85,7 +85,7 @@ const DimensionDialogue& Linkage3Dimensions() {
 const DimensionDialogue& Linkage4Dimensions() {
   static const DimensionDialogue dialogue{
       .heading = {},
-      .blocks = {{Opening(3,
+      .blocks = {{{}, Opening(3,
                           "в декартовой системе, начало которой совпадает с осью A вращения "
                           "кулисы 1,"),
                   Linkage4Fields(), {{22, 24, kDone}}, {23, 24, kCorrectThem}}}};
@@ -95,7 +95,7 @@ const DimensionDialogue& Linkage4Dimensions() {
 const DimensionDialogue& Linkage4ForceDimensions() {
   static const DimensionDialogue dialogue{
       .heading = {},
-      .blocks = {{Opening(3, kOriginAtCrank), Linkage4Fields(), {{22, 24, kDone}},
+      .blocks = {{{}, Opening(3, kOriginAtCrank), Linkage4Fields(), {{22, 24, kDone}},
                   {24, 24, kCorrectThem}}}};
   return dialogue;
 }

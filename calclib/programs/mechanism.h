@@ -73,7 +73,7 @@ struct Band {
 // warning lines), the prompt at ROW, COL, where the value is stored, its
 // rule, and what the screen does once the value is taken.
 struct DimensionField {
-  std::vector<TextAt> texts;
+  std::vector<TextAt> texts = {};
   std::string_view prompt;  // " XD =  ", "XC = "
   std::int32_t row = 0;
   std::int32_t col = 0;
@@ -85,20 +85,21 @@ struct DimensionField {
   bool integer = false;
 };
 
-// A block of dimensions with its correction question: Y asks the block
-// again from `opening` (which clears what the block shows, or the whole
-// screen), N goes on.
+// A block of dimensions with its correction question: `intro` once, then
+// `opening` and the fields; Y asks the block again from `opening` (which
+// clears what the block shows, or the whole screen), N goes on.
 struct DimensionBlock {
-  std::vector<ScreenStep> opening;
-  std::vector<DimensionField> fields;
-  std::vector<TextAt> closing;  // "Ввод размеров механизма закончен."
-  TextAt question;              // "Будете их корректировать? (Y/N) "
+  std::vector<ScreenStep> intro = {};
+  std::vector<ScreenStep> opening = {};
+  std::vector<DimensionField> fields = {};
+  std::vector<TextAt> closing = {};  // "Ввод размеров механизма закончен."
+  TextAt question = {};              // "Будете их корректировать? (Y/N) "
 };
 
 // The whole dimension input of a mechanism: `heading` once, then the blocks.
 struct DimensionDialogue {
-  std::vector<ScreenStep> heading;
-  std::vector<DimensionBlock> blocks;
+  std::vector<ScreenStep> heading = {};
+  std::vector<DimensionBlock> blocks = {};
 };
 
 // When a dimension's input field is cleared before the value is typed: the

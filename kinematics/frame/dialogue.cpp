@@ -1,7 +1,6 @@
 #include "dialogue.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "calclib.h"
 #include "cp866.h"
@@ -13,7 +12,6 @@ namespace {
 
 using calclib::BEL;
 using calclib::CLRPAG;
-using calclib::CLRSTR;
 using calclib::PLI;
 
 constexpr std::string_view kYesNo = "Y:N$";
@@ -30,14 +28,6 @@ constexpr std::string_view kYesNo = "Y:N$";
 }
 
 }  // namespace
-
-std::int32_t AskProjectNumber(std::string_view rangeLine, std::int32_t first, std::int32_t last) {
-    std::vector<int> numbers;
-    for (int number = first; number <= last; ++number) numbers.push_back(number);
-    return calcprog::AskProjectNumber({.title = {7, 20, "КИНЕМАТИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"},
-                                       .range = {9, 13, rangeLine},
-                                       .numbers = numbers});
-}
 
 void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report) {
     CLRPAG();
@@ -56,18 +46,6 @@ void CheckReportWritten(const RunData& run, ReportFile& report) {
     if (!report.Flush())
         ReportFileFailure("НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ ", run.fileName, report.HostPath(),
                           report.Error());
-}
-
-float AskNotPositive(std::string_view prompt, std::int32_t row, std::int32_t col,
-                     const SignRule& rule) {
-    while (true) {
-        float value = AskReal(prompt, row, col);
-        if (!(value > 0.0f)) return value;
-        PLI(cp866::Text("несмотря на предупреждение, Вы ввели положительное значение "),
-            rule.row1, rule.col1, rule.name, " !");
-        calcprog::AskToCorrect(rule.row2, rule.col2);
-        CLRSTR(row, col, 0);
-    }
 }
 
 void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout) {

@@ -17,10 +17,6 @@ namespace kinframe {
 // Shows a text of the system (a UTF-8 literal) at ROW, COL.
 using calcprog::Show;
 
-// The course-project number dialogue of a main program: the title, the
-// range line and the question, asked until the number lies in first..last.
-std::int32_t AskProjectNumber(std::string_view rangeLine, std::int32_t first, std::int32_t last);
-
 // Step 1: the title with the mechanism's number, the question for the report
 // file name (at most 13 characters; the example per mechanism), and the
 // report file created under it. A file that cannot be created ends the
@@ -32,18 +28,6 @@ void CheckReportWritten(const RunData& run, ReportFile& report);
 
 // A dimension typed after `prompt` at ROW, COL (no range check).
 using calcprog::AskReal;
-
-// Where the two lines of a broken sign rule appear, and the dimension's name.
-struct SignRule {
-    std::string_view name;
-    std::int32_t row1, col1;
-    std::int32_t row2, col2;
-};
-
-// A dimension that must not be positive: a value above 0 shows the two lines
-// of `rule` and only this value is asked again.
-float AskNotPositive(std::string_view prompt, std::int32_t row, std::int32_t col,
-                     const SignRule& rule);
 
 // A yes/no question; true for Y.
 using calcprog::AskYes;

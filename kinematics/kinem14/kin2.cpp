@@ -1,12 +1,11 @@
 #include "kin2.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
 #include "calclib.h"
-#include "dialogue.h"
-#include "positions.h"
-#include "report_lines.h"
+#include "screen_text.h"
 
 namespace kin2 {
 namespace {
@@ -15,177 +14,155 @@ using calclib::AngleMotion;
 using calclib::PointMotion;
 using namespace kinframe;
 
+// The dimensions in the order they are typed (elements 6 to 11).
+enum Dimension { kSM, kCD, kH, kAS1, kCS3, kDS5, kDimensionCount };
+
 // The mechanism record of linkage No. 2.
 struct Record {
-    FrameElements frame;                  // 1-5
-    float SM, CD, H, AS1, CS3, DS5;       // 6-11
-    PointMotion B1, B3, D3, S1, S3;       // 12-41
-    AngleMotion link3;                    // 42-44
-    float AB;                             // 45, derived from SM, H and CD
+  FrameElements frame;                      // 1-5
+  std::array<float, kDimensionCount> dims;  // 6-11
+  PointMotion B1, B3, D3, S1, S3;           // 12-41
+  AngleMotion link3;                        // 42-44
+  float AB;                                 // 45, derived from SM, H and CD
+  float Y5;                                 // the slider's line, derived from SM, CD and H
+  PointMotion D5, S5;                       // slider 5 and its centre of mass
 };
-static_assert(ElementNumber(offsetof(Record, SM)) == 6);
+static_assert(ElementNumber(offsetof(Record, dims)) == 6);
 static_assert(ElementNumber(offsetof(Record, B1)) == 12);
 static_assert(ElementNumber(offsetof(Record, S3)) == 36);
 static_assert(ElementNumber(offsetof(Record, link3.omega)) == 43);
 static_assert(ElementNumber(offsetof(Record, AB)) == 45);
 
-struct Storage {
-    Record m{};
-    RunData run;
-    ReportFile report;
-    float Y5 = 0;  // the slider's line
-    PointTable B1{}, B3{}, D3{}, S1{}, S3{}, S5{};
-    OutputTable D5{};
-    LinkTable link3{};
-};
+Record& State() {
+  static Record record{};
+  return record;
+}
 
-Storage& Unit() {
-    static Storage storage;
-    return storage;
+// The crank length and the slider's line from the typed dimensions.
+void DeriveCrankAndSliderLine() {
+  Record& m = State();
+  const auto& d = m.dims;
+  m.AB = -d[kSM] * d[kH] / (2.0f * d[kCD]);
+  float half = d[kSM] / 2.0f;
+  m.Y5 = std::sqrt(d[kCD] * d[kCD] - half * half) + d[kH];
+}
+
+// Slider 5 moves with D3 along its line; its centre of mass lies DS5 further.
+void DeriveSlider() {
+  Record& m = State();
+  m.D5 = {m.D3.X, m.Y5, m.D3.VX, 0.0f, m.D3.AX, 0.0f};
+  m.S5 = {m.D5.X + m.dims[kDS5], m.D5.Y, m.D5.VX, m.D5.VY, m.D5.AX, m.D5.AY};
 }
 
 // The coulisse must reach past half the stroke, or the slider's line and
 // the crank do not exist.
-float AskCoulisseLength(float SM) {
-    while (true) {
-        float CD = AskReal(" CD =  ", 14, 55);
-        if (CD > 0.0f && CD > std::fabs(SM) / 2.0f) return CD;
-        Show(20, 9, "длина кулисы CD должна быть больше SM/2 !");
-        Show(21, 16, "исправьте, пожалуйста, ошибку и повторите ввод");
-        calclib::CLRSTR(14, 55, 0);
-    }
+bool ReachesPastHalfStroke(float CD, std::span<const float> d) {
+  return CD > 0.0f && CD > std::fabs(d[kSM]) / 2.0f;
 }
 
-void AskDimensions(Record& m) {
-    calclib::CLRPAG();
-    Show(4, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX");
-    Show(6, 9, "Внимание: координаты точек механизма задаются с учетом их знака");
-    Show(7, 2, "в декартовой системе, начало которой совпадает с осью O вращения кривошипа 1,");
-    Show(8, 14, "а длины звеньев задаются в абсолютном значении величин. ");
-    Show(10, 4, "Координаты неподвижного шарнира O:                 XO = 0.;  YO = 0.");
-    do {
-        calclib::ERASE(11, 1);
-        Show(12, 4, "Максимальное перемещение ползуна 5:");
-        m.SM = AskReal(" SM =  ", 12, 55);
-        Show(14, 4, "Длина кулисы 3:");
-        m.CD = AskCoulisseLength(m.SM);
-        Show(16, 4, "Расстояние между неподвижными шарнирами A и C:");
-        Show(18, 16, "Внимание: значение H должно быть отрицательным");
-        m.H = AskNotPositive("  H =  ", 16, 55, {"H", 20, 9, 21, 16});
-        calclib::ERASE(17, 1);
-    } while (AskYes("Будете корректировать введенные размеры? (Y/N) ", 19, 15));
-
-    calclib::CLRSTR(4, 13, 60);
-    Show(4, 13, "      ПРОДОЛЖЕНИЕ ВВОДА РАЗМЕРОВ МЕХАНИЗМА.");
-    do {
-        calclib::ERASE(11, 1);
-        Show(12, 4, "Расстояние между шарниром A и центром");
-        Show(13, 22, "тяжести кривошипа 1:");
-        m.AS1 = AskReal("AS1 =  ", 13, 55);
-        Show(14, 4, "Расстояние от шарнира C до центра тяжести");
-        Show(15, 34, "   кулисы 3:");
-        m.CS3 = AskReal("CS3 =  ", 15, 55);
-        Show(16, 4, "Расстояние между шарниром D и центром");
-        Show(17, 22, "  тяжести ползуна 5:");
-        m.DS5 = AskReal("DS5 =  ", 17, 55);
-        Show(19, 22, "Ввод размеров механизма закончен.");
-    } while (AskYes("Будете корректировать введенные размеры? (Y/N) ", 21, 15));
-}
-
-void WriteDimensionsAndDirection(Storage& u) {
-    const Record& m = u.m;
-    const float values[] = {m.SM, m.CD, m.H, m.AS1, m.CS3, m.DS5};
-    WriteDimensions(u.report, 23, 2, "               SM     CD      H     AS1    CS3    DS5", 12,
-                    values);
-    WriteDirection(u.report, 13, false, m.frame.T);
-}
-
-void CopyRow(Storage& u, int i) {
-    const Record& m = u.m;
-    StorePoint(m.B1, u.B1, i);
-    StorePoint(m.B3, u.B3, i);
-    StorePoint(m.D3, u.D3, i);
-    u.D5[i] = {m.D3.X, u.Y5, m.D3.VX, 0.0f, m.D3.AX, 0.0f, 0.0f, u.D5[i][7]};
-    u.D5[i][6] = u.D5[i][0] - u.D5[0][0];
-    StoreLink(m.link3, u.link3, i);
-    StorePoint(m.S1, u.S1, i);
-    StorePoint(m.S3, u.S3, i);
-    u.S5[i] = {u.D5[i][0] + m.DS5, u.D5[i][1], u.D5[i][2], u.D5[i][3], u.D5[i][4], u.D5[i][5]};
-}
-
-void WriteTables(Storage& u) {
-    ReportFile& r = u.report;
-    const RunData& run = u.run;
-    WritePointTable(r, "         FI      XB1     YB1    VXB1    VYB1    AXB1    AYB1", u.B1, run);
-    WriteSeparator(r);
-    WritePointTable(r, "         FI      XB3     YB3    VXB3    VYB3    AXB3    AYB3", u.B3, run);
-    WriteSeparator(r);
-    WritePointTable(r, "         FI      XD3     YD3    VXD3    VYD3    AXD3    AYD3", u.D3, run);
-    WriteSeparator(r);
-    WriteOutputTable(r, "         FI      XD5     YD5    VXD5    VYD5    AXD5    AYD5     SD5   SD5/SD5M",
-                     u.D5, run, 8);
-    if (u.m.frame.mode == kExtremesDetermined) WriteMaxDisplacement(r, "SM", u.m.SM);
-    WriteSeparator(r);
-    WriteIndentedLinkTable(r, "                      FI     FI3      W3      E3", u.link3, run);
-    WriteSeparator(r);
-    WritePointTable(r, "         FI      XS1     YS1    VXS1    VYS1    AXS1    AYS1", u.S1, run);
-    WriteSeparator(r);
-    WritePointTable(r, "         FI      XS3     YS3    VXS3    VYS3    AXS3    AYS3", u.S3, run);
-    WriteSeparator(r);
-    WritePointTable(r, "         FI      XS5     YS5    VXS5    VYS5    AXS5    AYS5", u.S5, run);
-}
-
-void Calculate(Storage& u) {
-    RunPositionLoop(KINM2, u.m.frame, u.run, StepRule::kForward, [&u](int i) { CopyRow(u, i); });
-    if (!u.run.controlRun) {
-        if (u.m.frame.mode == kExtremesDetermined) {
-            EvaluateAt(KINM2, u.m.frame, u.run.FIX, 1.0f, 0.0f);
-            FillRatioColumn(u.D5, u.run.NP, u.m.SM);
-        }
-        WriteExtremePositions(u.report, u.run);
-    } else {
-        WriteControlHeading(u.report, u.run, u.m.frame, {false, true});
-    }
-    WriteTables(u);
-    CheckReportWritten(u.run, u.report);
+const calcprog::DimensionDialogue& Dimensions() {
+  using calcprog::Clear;
+  using calcprog::ClearPage;
+  using calcprog::Erase;
+  using calcprog::Text;
+  constexpr std::string_view kCorrect = "Будете корректировать введенные размеры? (Y/N) ";
+  static const calcprog::DimensionDialogue dialogue{.blocks = {
+      {.intro = {ClearPage(), Text(4, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX"),
+                 Text(6, 9, "Внимание: координаты точек механизма задаются с учетом их знака"),
+                 Text(7, 2,
+                      "в декартовой системе, начало которой совпадает с осью O вращения "
+                      "кривошипа 1,"),
+                 Text(8, 14, "а длины звеньев задаются в абсолютном значении величин. "),
+                 Text(10, 4, "Координаты неподвижного шарнира O:                 XO = 0.;  YO = 0.")},
+       .opening = {Erase(11)},
+       .fields = {{.texts = {{12, 4, "Максимальное перемещение ползуна 5:"}},
+                   .prompt = " SM =  ", .row = 12, .col = 55, .index = kSM},
+                  {.texts = {{14, 4, "Длина кулисы 3:"}},
+                   .prompt = " CD =  ", .row = 14, .col = 55, .index = kCD,
+                   .rule = {ReachesPastHalfStroke,
+                            {{20, 9, "длина кулисы CD должна быть больше SM/2 !"},
+                             {21, 16, calcprog::kCorrectIt}}}},
+                  {.texts = {{16, 4, "Расстояние между неподвижными шарнирами A и C:"},
+                             {18, 16, "Внимание: значение H должно быть отрицательным"}},
+                   .prompt = "  H =  ", .row = 16, .col = 55, .index = kH,
+                   .rule = {calcprog::NotPositive,
+                            {{20, 9, "несмотря на предупреждение, Вы ввели положительное значение H !"},
+                             {21, 16, calcprog::kCorrectIt}}},
+                   .after = {Erase(17)}}},
+       .question = {19, 15, kCorrect}},
+      {.intro = {Clear(4, 13, 60), Text(4, 13, "      ПРОДОЛЖЕНИЕ ВВОДА РАЗМЕРОВ МЕХАНИЗМА.")},
+       .opening = {Erase(11)},
+       .fields = {{.texts = {{12, 4, "Расстояние между шарниром A и центром"},
+                             {13, 22, "тяжести кривошипа 1:"}},
+                   .prompt = "AS1 =  ", .row = 13, .col = 55, .index = kAS1},
+                  {.texts = {{14, 4, "Расстояние от шарнира C до центра тяжести"}, {15, 34, "   кулисы 3:"}},
+                   .prompt = "CS3 =  ", .row = 15, .col = 55, .index = kCS3},
+                  {.texts = {{16, 4, "Расстояние между шарниром D и центром"},
+                             {17, 22, "  тяжести ползуна 5:"}},
+                   .prompt = "DS5 =  ", .row = 17, .col = 55, .index = kDS5}},
+       .closing = {{19, 22, "Ввод размеров механизма закончен."}},
+       .question = {21, 15, kCorrect}},
+  }};
+  return dialogue;
 }
 
 }  // namespace
 
 void KINM2(float& X, float& Y) {
-    Record& m = Unit().m;
-    if (m.frame.mode == kExtremesDetermined) m.frame.input.angle = X;
-    calclib::RFTB(m.frame.T, m.AB, m.frame.input, m.B1);
-    const PointMotion C{0, m.H, 0, 0, 0, 0};
-    calclib::LengthMotion S;
-    calclib::DPK(C, m.B1, S, m.link3);
-    calclib::PRFB(m.CD, C, m.link3, m.D3);
-    calclib::PRFB(S.value, C, m.link3, m.B3);
-    calclib::RFTB(m.frame.T, m.AS1, m.frame.input, m.S1);
-    calclib::PRFB(m.CS3, C, m.link3, m.S3);
-    Y = m.link3.omega;
+  Record& m = State();
+  const auto& d = m.dims;
+  if (m.frame.mode == kExtremesDetermined) m.frame.input.angle = X;
+  calclib::RFTB(m.frame.T, m.AB, m.frame.input, m.B1);
+  const PointMotion C{0, d[kH], 0, 0, 0, 0};
+  calclib::LengthMotion S;
+  calclib::DPK(C, m.B1, S, m.link3);
+  calclib::PRFB(d[kCD], C, m.link3, m.D3);
+  calclib::PRFB(S.value, C, m.link3, m.B3);
+  calclib::RFTB(m.frame.T, d[kAS1], m.frame.input, m.S1);
+  calclib::PRFB(d[kCS3], C, m.link3, m.S3);
+  Y = m.link3.omega;
 }
 
-void KIN2() {
-    Storage& u = Unit();
-    Record& m = u.m;
-    OpenReportFile(2, "(например, b:\\kin2_3.dat) :", u.run, u.report);
-    AskDimensions(m);
-    AskDirectionAndPositions(m.frame, u.run,
-                             {25, "Будете корректировать параметры  T, S и DFI  ? (Y/N) "});
-    WriteDimensionsAndDirection(u);
-    CheckReportWritten(u.run, u.report);
-    StartCalculation(m.frame, u.run, {false, 6, 34, 8, 20}, 1.0f, 0.0f);
-    m.AB = -m.SM * m.H / (2.0f * m.CD);
-    float half = m.SM / 2.0f;
-    u.Y5 = std::sqrt(m.CD * m.CD - half * half) + m.H;
-    if (m.frame.mode == kExtremesDetermined) {
-        FindExtremePositions(KINM2, m.frame, u.run, {}, {12, 23, 13, 21, 46, true});
-    }
-    u.run.NP = u.run.S;
-    Calculate(u);
-    if (AskControlCalculation(m.frame, u.run, {true, 15, 22, 17, 22, 18, 35})) Calculate(u);
-    Farewell({22, 23, false});
+const Mechanism& Kin2() {
+  Record& m = State();
+  static const Mechanism mechanism{
+      .number = 2,
+      .reportExample = "(например, b:\\kin2_3.dat) :",
+      .frame = &m.frame,
+      .dims = m.dims,
+      .dimensions = &Dimensions(),
+      .model = KINM2,
+      .derive = DeriveSlider,
+      .atStart = DeriveCrankAndSliderLine,
+      .positions = {.clearBeforeS = 25,
+                    .correctionQuestion = "Будете корректировать параметры  T, S и DFI  ? (Y/N) "},
+      .start = {.questionBelowTitle = false, .titleRow = 6, .titleCol = 34, .questionRow = 8,
+                .questionCol = 20},
+      .extremeLayout = {.headingRow = 12, .headingCol = 23, .valuesRow = 13, .firCol = 21,
+                        .fixCol = 46, .spacedLabels = true},
+      .control = {.capitals = true, .questionRow = 15, .questionCol = 22, .headingRow = 17,
+                  .headingCol = 22, .firstPromptRow = 18, .promptCol = 35},
+      .farewell = {.row = 22, .col = 23, .closingLines = false},
+      .report = {.when = DimensionsWritten::kAfterDirection,
+                 .dimensionHeadingBlanks = 23,
+                 .dimensionNames = "               SM     CD      H     AS1    CS3    DS5",
+                 .valueBlanks = 12,
+                 .directionBlanks = 13,
+                 .spacedDirection = false,
+                 .control = {.spacedLabels = false, .endsWithEmpty = true}},
+      .tables = {PointTableOf("         FI      XB1     YB1    VXB1    VYB1    AXB1    AYB1", m.B1),
+                 PointTableOf("         FI      XB3     YB3    VXB3    VYB3    AXB3    AYB3", m.B3),
+                 PointTableOf("         FI      XD3     YD3    VXD3    VYD3    AXD3    AYD3", m.D3),
+                 OutputTableOf(
+                     "         FI      XD5     YD5    VXD5    VYD5    AXD5    AYD5     SD5   SD5/SD5M",
+                     m.D5, 8),
+                 IndentedLinkTableOf("                      FI     FI3      W3      E3", m.link3),
+                 PointTableOf("         FI      XS1     YS1    VXS1    VYS1    AXS1    AYS1", m.S1),
+                 PointTableOf("         FI      XS3     YS3    VXS3    VYS3    AXS3    AYS3", m.S3),
+                 PointTableOf("         FI      XS5     YS5    VXS5    VYS5    AXS5    AYS5", m.S5)},
+      .output = {.coordinate = 0, .typedMaximum = &m.dims[kSM], .maximumName = "SM"},
+  };
+  return mechanism;
 }
 
 }  // namespace kin2

@@ -1,10 +1,12 @@
 // Linkage No. 3: crank and swinging coulisse with a slider on a vertical line.
 #pragma once
 
+#include "kinematics.h"
+
 namespace kin3 {
 
-// The whole dialogue, calculation and report of linkage No. 3.
-void KIN3();
+// The description of linkage No. 3.
+const kinframe::Mechanism& Kin3();
 
 // The model: every point and link for the input state of the record; Y is
 // the slider's vertical velocity.
