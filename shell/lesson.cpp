@@ -11,6 +11,7 @@
 #include "number_text.h"
 #include "pc/dos.h"
 #include "registration.h"
+#include "starting_programs.h"
 #include "toolkit/console.h"
 #include "toolkit/keys.h"
 
@@ -246,7 +247,8 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
   slot.runState = kShowingFrame;
   slot.frameBlock = std::int16_t(block);
   ShowFrame(slot);
-  // The calculator (kind 1) and the plotter (kind 2) are not part of this build.
+  // A calculator frame (kind 1) would open CalculatorScreen (calculator.h) and
+  // a plotter frame (kind 2) PlotterScreen (plotter.h): neither is built yet.
 
   const std::vector<BranchEntry> entries = UnpackBranchTable(slot);
   const bool emptyTable = entries.empty();
@@ -264,7 +266,7 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
       }
       return FrameStep::kEnd;
     }
-    // The frame's command list (started programs) is not part of this build.
+    RunFrameCommands(slot);
     return GoToTarget(slot, false, target) ? FrameStep::kNext : FrameStep::kEnd;
   }
 
@@ -309,7 +311,8 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
     if (OptionSet(slot, kOptionNoServiceKeys)) break;
     ServiceKeys(slot, answer.exitKey, mode, action);
     while (action == kActionCalculator) {
-      // The calculator is not part of this build; the menu is shown again.
+      // The calculator (CalculatorScreen, calculator.h) is not built yet; the
+      // menu is shown again.
       ServiceKeys(slot, answer.exitKey, mode, action);
     }
     if (TestBit(header.flags(), kFrameEnterGoesBack) && answer.exitKey == toolkit::kKeyEnter) action = kActionBack;
@@ -611,8 +614,8 @@ LessonOutcome RunLesson(CourseSlot& slot, int mode, bool startSectionFlag) {
   slot.runState = kRunning;
   slot.history.fill(0);
   slot.historyCount = 0;
-  // Statistics of sections that keep them are not part of this build: such
-  // a section runs as one without statistics.
+  // Statistics of sections that keep them (statistics.h) are not built yet:
+  // such a section runs as one without statistics.
   TimeStampRecord now;
   TimeStamp(now);
   State(slot).clockStamp = now;

@@ -14,6 +14,7 @@
 #include "frame_script.h"
 #include "number_text.h"
 #include "saved_state.h"
+#include "text_viewer.h"
 #include "toolkit/console.h"
 #include "toolkit/keys.h"
 
@@ -389,12 +390,4 @@ std::uint8_t LessonMark(std::uint8_t optionBits, float c, int questions, int rig
   if (x > 2.5f) return 3;
   return 2;
 }
-
-// Until the text viewer is built, a file named by the markup is not shown
-// and the frame goes on as it stands.
-std::int16_t ViewTextFile(CourseSlot& /*slot*/, char /*mode*/, int /*viewerFrame*/, const Text80& /*fileName*/,
-                          std::uint16_t /*key*/) {
-  return 0;
-}
-
 }  // namespace shell

@@ -53,12 +53,4 @@ bool ParseJumpTarget(CourseSlot& lessonSlot, Text80& text, int index, int& error
 // The mark of a lesson: with option bit 1 the absolute value of variable C
 // cut to an integer, at most 250; otherwise from the share of right answers.
 std::uint8_t LessonMark(std::uint8_t optionBits, float c, int questions, int rightAnswers);
-
-// The text viewer on a file, in the slot's frames: mode 'T' or 'R', the
-// viewer's system frame, the file name and the key that opened it. Returns
-// 1920 after it was closed, 0 without memory, -1 when the file did not
-// open, -2 when a stored screen could not be read.
-std::int16_t ViewTextFile(CourseSlot& slot, char mode, int viewerFrame, const Text80& fileName,
-                          std::uint16_t key);
-
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include "cp866/cp866.h"
 #include "field_editor.h"
 #include "frame_render.h"
+#include "statistics.h"
 #include "toolkit/console.h"
 #include "toolkit/keys.h"
 
@@ -277,7 +278,7 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
           EntryName chosen;
           WorksList(slot, kWorksListFrame, position, endCode, extra, chosen);
           if (endCode == kWorksStatistics && mode == 2) {
-            // The statistics screen belongs to the statistics section of the course file.
+            StatisticsScreen(slot);
             field = BlankText80();
             sectionOptions = 0;
           } else if (!IsBlankName(chosen)) {

@@ -5,8 +5,8 @@
 
 namespace toolkit {
 
-int FileSelector(const WindowStyle& /*style*/, char* /*pathAndMask*/, char* fullName, int /*rows*/, int /*columns*/,
-                 int /*row*/, int /*column*/, std::uint16_t /*flags*/) {
+int FileSelector(const WindowStyle& /*style*/, char* /*pathAndMask*/, char* fullName, int /*rows*/,
+                 int /*columns*/, int /*row*/, int /*column*/, std::uint16_t /*flags*/) {
   fullName[0] = 0;
   return -2;
 }
