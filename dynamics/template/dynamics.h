@@ -135,6 +135,8 @@ struct Linkage {
   // hand-over record.
   const calcprog::DimensionDialogue* dimensions = nullptr;
   int dimensionCount = 0;
+  // How many of them the report lists (0: all that are handed over).
+  int reportedDimensions = 0;
   // Step 5: the weights G1 .. G5.
   std::array<CheckedInput, 5> weights = {};
   // Step 7: the central moments (labels on rows 4, 5, 6, 7) and the

@@ -87,7 +87,9 @@ std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismStat
   }
   out.Text(19, "PAЗMEPЫ MEXAHИЗMA No. ").Field(number).Text(0, " (метры):").End();
   AddValueLines(out, linkage.dimensionLines,
-                std::span<const float>(m.dims.data(), linkage.dimensionCount));
+                std::span<const float>(m.dims.data(), linkage.reportedDimensions != 0
+                                                          ? linkage.reportedDimensions
+                                                          : linkage.dimensionCount));
   out.Empty();
   out.Text(13, "HAПPABЛEHИE BPAЩEHИЯ BXOДHOГO ЗBEHA   T = ").Field(Fixed(m.T, 3, 0)).End();
   out.Empty();

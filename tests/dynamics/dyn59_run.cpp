@@ -133,6 +133,8 @@ Case59 Sample(int mechanism) {
       break;
     }
   }
+  // A machine with enough inertia for the resistance of the tests.
+  if (mechanism >= 8) c.JR = 20;
   for (int i = 0; i < c.S; ++i) c.PC.push_back(100.0f + 20.0f * static_cast<float>(i));
   return c;
 }

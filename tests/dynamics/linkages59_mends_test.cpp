@@ -91,6 +91,35 @@ INSTANTIATE_TEST_SUITE_P(Cranks, ConstantInertia,
                          ::testing::Values(J0Case{"No5_AS1", 5, 4}, J0Case{"No9_OS1", 9, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- No. 7: the weight of block 3 -------------------------------------------
+
+// Block 3 rides on slider 5, so its weight does work with the slider's
+// speed, not with that of the rod's own point B2 on the slider's line (the
+// rod slides through the block, so the two differ).
+TEST(No7BlockWeight, ActsWithTheSlider) {
+  SkipWithout(7);
+  Case59 c = Sample(7);
+  c.G[2] = 15;
+  const ProgramRun run = RunLinkage(7, FinishedRun(c));
+  ASSERT_EQ(run.exitStatus, 0);
+  const auto positions = PositionsOf(ReadBytes(run.drive / "h.fpd"), 17);
+  ASSERT_EQ(positions.size(), 13u);
+  const ReportTables report =
+      TablesOf(SplitReport(ReadBytes(run.drive / "r.dat"), nullptr), c.S, true, EpWidth(7));
+  ASSERT_TRUE(report.complete);
+  const Linkage59 data = c.Oracle();
+  double largestGap = 0;
+  for (int i = 0; i < c.S; ++i) {
+    SCOPED_TRACE("position " + std::to_string(i + 1));
+    const double psi = positions[i].FI * kDeg;
+    const double sound = ReducedMoment(data, psi, c.PC[i]);
+    const double literal = sound + c.G[2] * (OutputSpeed(data, psi) - RodPointB2Speed(data, psi));
+    EXPECT_NEAR(report.model[i].MPC, sound, 2e-3 + 2e-5 * std::abs(sound));
+    largestGap = std::max(largestGap, std::abs(literal - sound));
+  }
+  EXPECT_GT(largestGap, 1.0);
+}
+
 // --- No. 5: the references of rod 2 and slider 5 ----------------------------
 
 // No. 5 with the block's pivot D left of A, so that XD + AB + BC < 0, up to
