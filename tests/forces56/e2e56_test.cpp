@@ -19,6 +19,9 @@
 #include "handover56.h"
 #include "pipe_run.h"
 #include "report_text.h"
+#ifdef DYNAM56_PATH
+#include "dyn59_run.h"
+#endif
 
 namespace {
 
@@ -301,6 +304,103 @@ TEST(Report, HoldsTheSolvedValues) {
     EXPECT_NEAR(row[6], r.M56, 6e-4) << i;
   }
 }
+
+// --- The acceptance oracle: dynam56, then forces56 ------------------------
+
+struct OracleCase {
+  int number;
+  float T;
+};
+
+class DynamicsOracle : public ::testing::TestWithParam<OracleCase> {};
+
+// The balancing moment of every position, from the last table of the report
+// (No. 5: table 3, No. 6: table 4, its last column).
+std::vector<double> BalancingMoments(const std::vector<std::string>& lines, int S) {
+  std::vector<double> moments;
+  for (std::size_t at = lines.size() - S; at < lines.size(); ++at)
+    moments.push_back(Numbers(lines[at]).back());
+  return moments;
+}
+
+TEST_P(DynamicsOracle, BalancingMomentEqualsTheReducedDrivingMoment) {
+#ifndef DYNAM56_PATH
+  GTEST_SKIP() << "dynam56 is not built in this tree";
+#else
+  const OracleCase c = GetParam();
+  dyn59::Case59 dynamics = dyn59::Sample(c.number);
+  dynamics.T = c.T;
+  const calctest::ProgramRun ran = dyn59::RunLinkage(c.number, dyn59::FinishedRun(dynamics));
+  ASSERT_EQ(ran.exitStatus, 0);
+  const std::string handover = calctest::ReadBytes(ran.drive / "h.fpd");
+  const std::vector<std::string> report =
+      calctest::SplitReport(calctest::ReadBytes(ran.drive / "r.dat")).lines;
+  const double MD = dyn59::TablesOf(report, dynamics.S, true, dyn59::EpWidth(c.number)).MD;
+  ASSERT_GT(std::fabs(MD), 1.0) << "a case without driving moment proves little";
+
+  Forces56Run file(FileScript(c.number, "b:\\sil.dat", "b:\\h.fpd"), {{"h.fpd", handover}});
+  ASSERT_EQ(file.run.exitStatus, 0);
+  const std::vector<std::string> forces = file.Lines("sil.dat");
+  const std::vector<double> Mb = BalancingMoments(forces, dynamics.S);
+  ASSERT_EQ(Mb.size(), 13u);
+
+  // The data of the file, read here by the format, solved again position by
+  // position: every link and the whole mechanism are in equilibrium, the
+  // prismatic reactions normal to their guides and the power balance gives
+  // the program's moment (equilibrium56.h).
+  const ForceData d = forces56_test::DecodeHandOver(c.number, handover);
+  ASSERT_EQ(d.S, 13);
+  // dynam56 turns its angles into degrees with pi = 3.1415925, forces56 back
+  // with pi = 3.141593: the crank stands up to 1e-6 rad apart in the two.
+  // At the dynamics' own angle the power balance holds MD to single
+  // precision; at the force program's the moment moves by what that angle
+  // moves it.
+  ForceData atDynamicsAngle = d;
+  for (int i = 0; i < d.S; ++i) {
+    atDynamicsAngle.law.FI[i] = static_cast<float>(static_cast<double>(d.law.FI[i]) * 3.1415925f / 3.141593f);
+  }
+  auto powerBalance = [&c](const ForceData& data, int i, double& gross) {
+    forces56::Sila5Row r5;
+    forces56::Sila6Row r6;
+    if (c.number == 5) {
+      forces56::SolvePositionNo5(data, i, r5);
+      return forces56_test::PowerBalanceMomentNo5(data, i, forces56::Sila5StateRecord(), &gross);
+    }
+    forces56::SolvePositionNo6(data, i, r6);
+    return forces56_test::PowerBalanceMomentNo6(data, i, forces56::Sila6StateRecord(), &gross);
+  };
+  for (int i = 1; i <= d.S; ++i) {
+    const std::string name = "position " + std::to_string(i);
+    if (c.number == 5) {
+      forces56_test::ExpectEquilibriumNo5(d, i, name);
+    } else {
+      forces56_test::ExpectEquilibriumNo6(d, i, name);
+    }
+    double gross = 0;
+    const double exact = powerBalance(atDynamicsAngle, i, gross);
+    const double here = powerBalance(d, i, gross);
+    // Single precision keeps a few millionths of the balance's terms.
+    const double precision = 1e-3 + 2e-6 * gross;
+    EXPECT_NEAR(c.T * exact, MD, precision) << name << ": the power balance (terms of " << gross << ")";
+    // The program solves its linear system in single precision too.
+    EXPECT_NEAR(c.T * Mb[i - 1], MD, precision + 1e-5 * gross + std::fabs(here - exact))
+        << name << ": Mb of the report";
+  }
+
+  // The same data typed give the same report: J0 typed is the dynamics' J0.
+  Forces56Run typed(TypedScript(c.number, d, "b:\\typed.dat"));
+  ASSERT_EQ(typed.run.exitStatus, 0);
+  EXPECT_EQ(typed.Bytes("typed.dat"), file.Bytes("sil.dat"));
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DynamicsOracle,
+                         ::testing::Values(OracleCase{5, 1}, OracleCase{5, -1}, OracleCase{6, 1},
+                                           OracleCase{6, -1}),
+                         [](const auto& info) {
+                           return "No" + std::to_string(info.param.number) +
+                                  (info.param.T > 0 ? "Counterclockwise" : "Clockwise");
+                         });
 
 // --- Other projects ------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "force_frame.h"
@@ -65,38 +66,56 @@ inline void ExpectBalanced(const Balance& b, double scale, const std::string& wh
 inline double CrankOmega(const ForceData& d, int i) { return d.T * d.law.OM[i - 1]; }
 inline double CrankEpsilon(const ForceData& d, int i) { return d.T * d.law.EP[i - 1]; }
 
+// The sum of the powers divided by the speed, and the sum of their sizes.
+inline double SumOf(std::span<const double> terms, double speed, double* gross) {
+  double sum = 0, size = 0;
+  for (double t : terms) sum += t, size += std::fabs(t);
+  if (gross != nullptr) *gross = size / std::fabs(speed);
+  return sum / speed;
+}
+
 // The balancing moment of No. 5 from the power balance: the moment's power
 // and the power of every weight, the working force and every inertia force
 // and torque add up to zero. The crank's rotating inertia is J0 less its
 // centre of mass's share about A, which the inertia force at S1 carries.
-inline double PowerBalanceMomentNo5(const ForceData& d, int i, const forces56::Sila5State& s) {
+// `gross`, when given, receives the sum of the magnitudes of the terms
+// divided by the speed: the size below which single precision loses the
+// moment.
+inline double PowerBalanceMomentNo5(const ForceData& d, int i, const forces56::Sila5State& s,
+                                    double* gross = nullptr) {
   const auto [G1, G2, G3, G4, G5] = d.G;
   const double JS2 = d.inertia[1];
   const double AS1 = d.dims[4];
   const double J1 = d.J0() - G1 / g * AS1 * AS1;
   const double w1 = CrankOmega(d, i), e1 = CrankEpsilon(d, i);
   const double PC = d.law.PC[i - 1];
-  double power = -J1 * e1 * w1 + PowerOf(G1, s.S1);
-  power += -JS2 * s.link3.epsilon * s.link3.omega + PowerOf(G2, s.S2);
-  power += PowerOf(G4, s.C);  // block 4 moves with C
-  // The slider moves with the ordinate of C; the working force pushes +y.
-  power += (PC - G5 - G5 / g * s.C.AY) * s.C.VY;
+  const double terms[] = {
+      -J1 * e1 * w1,
+      PowerOf(G1, s.S1),
+      -JS2 * s.link3.epsilon * s.link3.omega,
+      PowerOf(G2, s.S2),
+      PowerOf(G4, s.C),  // block 4 moves with C
+      // The slider moves with the ordinate of C; the working force pushes +y.
+      (PC - G5 - G5 / g * s.C.AY) * s.C.VY,
+  };
   (void)G3;  // block 3 turns about the fixed D: its weight does no work
-  return -power / w1;
+  return -SumOf(terms, w1, gross);
 }
 
-inline double PowerBalanceMomentNo6(const ForceData& d, int i, const forces56::Sila6State& s) {
+inline double PowerBalanceMomentNo6(const ForceData& d, int i, const forces56::Sila6State& s,
+                                    double* gross = nullptr) {
   const auto [G1, G2, G3, G4, G5] = d.G;
   const double JS2 = d.inertia[1], JS4 = d.inertia[2];
   const double w1 = CrankOmega(d, i), e1 = CrankEpsilon(d, i);
   const double PC = d.law.PC[i - 1];
-  // The crank's centre of mass is on the axis: all of J0 turns about A.
-  double power = -d.J0() * e1 * w1;
-  power += -JS2 * s.link2.epsilon * s.link2.omega + PowerOf(G2, s.S2);
-  power += -JS4 * s.link4.epsilon * s.link4.omega + PowerOf(G4, s.S4);
-  power += (PC - G5 - G5 / g * s.F.AY) * s.F.VY;
+  const double terms[] = {
+      // The crank's centre of mass is on the axis: all of J0 turns about A.
+      -d.J0() * e1 * w1, -JS2 * s.link2.epsilon * s.link2.omega,
+      PowerOf(G2, s.S2), -JS4 * s.link4.epsilon * s.link4.omega,
+      PowerOf(G4, s.S4), (PC - G5 - G5 / g * s.F.AY) * s.F.VY,
+  };
   (void)G1, (void)G3;  // at the fixed A and C
-  return -power / w1;
+  return -SumOf(terms, w1, gross);
 }
 
 inline double ScaleOf(const ForceData& d, int i, double mb) {
