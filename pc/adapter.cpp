@@ -1,5 +1,7 @@
 #include "adapter.h"
 
+#include "video_ports.h"
+
 namespace pc {
 
 namespace {
@@ -8,46 +10,44 @@ constexpr std::uint8_t kStatusDisplayEnable = 0x01;
 constexpr std::uint8_t kStatusRetrace = 0x08;
 constexpr std::uint8_t kHerculesVsync = 0x80;
 
-bool IsEgaPort(std::uint16_t port) { return port >= 0x3C0 && port <= 0x3CF; }
+bool IsEgaPort(std::uint16_t port) { return port >= port::kAttributeController && port <= port::kGraphicsData; }
 
 }  // namespace
 
 void VideoAdapter::Reset(Adapter kind) {
-  *this = VideoAdapter();
   kind_ = kind;
-  crtc_port_ = isMonochrome() ? 0x3B4 : 0x3D4;
-  sequencer_[2] = 0x03;  // text addressing: planes 0 and 1
-  sequencer_[4] = 0x03;
-  graphics_[5] = 0x10;
-  graphics_[6] = 0x0E;
-  graphics_[8] = 0xFF;
-  attribute_[0x12] = 0x0F;
-  for (int i = 0; i < 16; ++i) attribute_[i] = std::uint8_t(i);
+  memory_.Reset(kind);
+  crtc_.Reset();
+  sequencer_.Reset();
+  graphics_.Reset();
+  attribute_.Reset();
+  dac_.Reset();
+  misc_output_ = 0x67;
+  cga_mode_ = cga_colour_ = 0;
+  hercules_mode_ = hercules_config_ = 0;
+  crtc_port_ = isMonochrome() ? port::kMonoCrtcIndex : port::kColourCrtcIndex;
+  status_reads_ = 0;
 }
 
-std::uint8_t VideoAdapter::ReadMemory(std::uint32_t linear) const {
-  return window_[(linear - kWindowStart) % kWindowSize];
-}
-
-void VideoAdapter::WriteMemory(std::uint32_t linear, std::uint8_t value) {
-  window_[(linear - kWindowStart) % kWindowSize] = value;
-}
-
-bool VideoAdapter::HasPort(std::uint16_t port) const {
-  std::uint16_t p = port;
+bool VideoAdapter::HasPort(std::uint16_t p) const {
+  using namespace port;
   if (isEgaOrVga()) {
     if (IsEgaPort(p)) return true;
-    return p == 0x3D4 || p == 0x3D5 || p == 0x3DA || p == 0x3B4 || p == 0x3B5 || p == 0x3BA;
+    return p == kColourCrtcIndex || p == kColourCrtcData || p == kColourStatus || p == kMonoCrtcIndex ||
+           p == kMonoCrtcData || p == kMonoStatus;
   }
-  if (kind_ == Adapter::Cga) return p == 0x3D4 || p == 0x3D5 || p == 0x3D8 || p == 0x3D9 || p == 0x3DA;
-  return p == 0x3B4 || p == 0x3B5 || p == 0x3B8 || p == 0x3BA || p == 0x3BF;
+  if (kind_ == Adapter::Cga)
+    return p == kColourCrtcIndex || p == kColourCrtcData || p == kCgaModeControl || p == kCgaColourSelect ||
+           p == kColourStatus;
+  return p == kMonoCrtcIndex || p == kMonoCrtcData || p == kHerculesModeControl || p == kMonoStatus ||
+         p == kHerculesConfiguration;
 }
 
 std::uint8_t VideoAdapter::ReadStatus() {
   // Each read moves the beam on: retrace and display-enable alternate, so
   // a program waiting for either edge always sees it.
   ++status_reads_;
-  attribute_wants_data_ = false;  // reading the status resets the attribute flip-flop
+  attribute_.ResetFlipFlop();
   bool retrace = status_reads_ % 2 == 0;
   std::uint8_t value = retrace ? kStatusRetrace | kStatusDisplayEnable : 0;
   // Hercules: bit 7 is the inverted vertical sync.
@@ -55,67 +55,66 @@ std::uint8_t VideoAdapter::ReadStatus() {
   return value;
 }
 
-std::uint8_t VideoAdapter::In(std::uint16_t port) {
-  switch (port) {
-    case 0x3B4:
-    case 0x3D4: return crtc_index_;
-    case 0x3B5:
-    case 0x3D5: return crtc(crtc_index_);
-    case 0x3BA:
-    case 0x3DA: return ReadStatus();
-    case 0x3C0: return attribute_index_;
-    case 0x3C1: return attribute(attribute_index_ & 0x1F);
-    case 0x3C4: return sequencer_index_;
-    case 0x3C5: return sequencer(sequencer_index_);
-    case 0x3CE: return graphics_index_;
-    case 0x3CF: return graphics(graphics_index_);
-    case 0x3CC: return misc_output_;
-    case 0x3C9: {
-      std::uint8_t v = dac_[dac_read_ % dac_.size()];
-      dac_read_ = std::uint16_t((dac_read_ + 1) % dac_.size());
-      return v;
-    }
-    case 0x3D8: return cga_mode_;
-    case 0x3D9: return cga_colour_;
+std::uint8_t VideoAdapter::In(std::uint16_t p) {
+  using namespace port;
+  switch (p) {
+    case kMonoCrtcIndex:
+    case kColourCrtcIndex: return crtc_.index();
+    case kMonoCrtcData:
+    case kColourCrtcData: return crtc_.Read();
+    case kMonoStatus:
+    case kColourStatus: return ReadStatus();
+    case kAttributeController: return attribute_.index();
+    case kAttributeRead: return attribute_.ReadData();
+    case kSequencerIndex: return sequencer_.index();
+    case kSequencerData: return sequencer_.Read();
+    case kGraphicsIndex: return graphics_.index();
+    case kGraphicsData: return graphics_.Read();
+    case kMiscOutputRead: return misc_output_;
+    case kDacData: return dac_.ReadData();
+    case kCgaModeControl: return cga_mode_;
+    case kCgaColourSelect: return cga_colour_;
     default: return 0xFF;
   }
 }
 
-void VideoAdapter::Out(std::uint16_t port, std::uint8_t value) {
-  switch (port) {
-    case 0x3B4:
-    case 0x3D4: crtc_index_ = value; break;
-    case 0x3B5:
-    case 0x3D5: SetCrtc(crtc_index_, value); break;
-    case 0x3C0:
-      if (!attribute_wants_data_) {
-        attribute_index_ = value;
-      } else if ((attribute_index_ & 0x1F) < attribute_.size()) {
-        attribute_[attribute_index_ & 0x1F] = value;
-      }
-      attribute_wants_data_ = !attribute_wants_data_;
-      break;
-    case 0x3C2: misc_output_ = value; break;
-    case 0x3C4: sequencer_index_ = value; break;
-    case 0x3C5: sequencer_[sequencer_index_ % sequencer_.size()] = value; break;
-    case 0x3CE: graphics_index_ = value; break;
-    case 0x3CF: graphics_[graphics_index_ % graphics_.size()] = value; break;
-    case 0x3C7: dac_read_ = std::uint16_t(value * 3); break;
-    case 0x3C8: dac_write_ = std::uint16_t(value * 3); break;
-    case 0x3C9:
-      dac_[dac_write_ % dac_.size()] = value & 0x3F;
-      dac_write_ = std::uint16_t((dac_write_ + 1) % dac_.size());
-      break;
-    case 0x3B8:
+void VideoAdapter::Out(std::uint16_t p, std::uint8_t value) {
+  using namespace port;
+  switch (p) {
+    case kMonoCrtcIndex:
+    case kColourCrtcIndex: crtc_.SelectIndex(value); break;
+    case kMonoCrtcData:
+    case kColourCrtcData: crtc_.Write(value); break;
+    case kAttributeController: attribute_.Out(value); break;
+    case kMiscOutputWrite: misc_output_ = value; break;
+    case kSequencerIndex: sequencer_.SelectIndex(value); break;
+    case kSequencerData: sequencer_.Write(value); break;
+    case kGraphicsIndex: graphics_.SelectIndex(value); break;
+    case kGraphicsData: graphics_.Write(value); break;
+    case kDacReadIndex: dac_.SetReadIndex(value); break;
+    case kDacWriteIndex: dac_.SetWriteIndex(value); break;
+    case kDacData: dac_.WriteData(value); break;
+    case kHerculesModeControl:
       if (kind_ == Adapter::Hercules) hercules_mode_ = value;
       break;
-    case 0x3BF:
+    case kHerculesConfiguration:
       if (kind_ == Adapter::Hercules) hercules_config_ = value;
       break;
-    case 0x3D8: cga_mode_ = value; break;
-    case 0x3D9: cga_colour_ = value; break;
+    case kCgaModeControl: cga_mode_ = value; break;
+    case kCgaColourSelect: cga_colour_ = value; break;
     default: break;
   }
+}
+
+bool VideoAdapter::ShowsGraphics() const {
+  switch (kind_) {
+    case Adapter::Vga:
+    case Adapter::Ega: return attribute_.graphics();
+    case Adapter::Cga: return cga_mode_ & kCgaModeGraphics;
+    case Adapter::Hercules: return hercules_mode_ & kHerculesModeGraphics;
+    case Adapter::Mono: return false;
+  }
+  return false;
 }
 
 }  // namespace pc

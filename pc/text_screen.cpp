@@ -14,14 +14,13 @@ TextScreen ReadShownScreen(Machine& m) {
   s.attrs.fill(0x07);
   if (s.graphics) return s;
   s.columns = mode <= 1 ? 40 : 80;
-  std::uint16_t seg = mode == 7 ? 0xB000 : 0xB800;
   VideoAdapter& v = m.video();
   std::uint16_t start = v.startAddress();
   for (int row = 0; row < TextScreen::kRows; ++row)
     for (int col = 0; col < s.columns; ++col) {
       std::uint16_t at = std::uint16_t((start + row * s.columns + col) * 2);
-      s.chars[row * TextScreen::kColumns + col] = m.ReadByte(seg, at);
-      s.attrs[row * TextScreen::kColumns + col] = m.ReadByte(seg, std::uint16_t(at + 1));
+      s.chars[row * TextScreen::kColumns + col] = v.memory().InterleavedByte(at);
+      s.attrs[row * TextScreen::kColumns + col] = v.memory().InterleavedByte(std::uint16_t(at + 1));
     }
   s.cursorStart = v.crtc(kCrtcCursorStart);
   s.cursorEnd = v.crtc(kCrtcCursorEnd);

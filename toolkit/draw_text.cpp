@@ -1,5 +1,7 @@
-// Text output of the kernel in text modes: runs of cells from the text position.
+// Text output of the kernel: runs of cells or glyphs from the text position.
 #include "draw_text.h"
+
+#include <vector>
 
 #include "bios.h"
 #include "drawing.h"
@@ -9,7 +11,7 @@ namespace toolkit {
 
 namespace {
 
-// Writes one cell at the text position; with transparent glyphs only the
+// Writes one cell of the draw page; with transparent glyphs only the
 // foreground nibble of the attribute replaces the cell's.
 void PutCell(const KernelState& k, int row, int column, std::uint8_t character, std::uint8_t attribute) {
   pc::Machine& m = Hardware();
@@ -20,18 +22,57 @@ void PutCell(const KernelState& k, int row, int column, std::uint8_t character, 
   m.WriteByte(k.drawSegment, std::uint16_t(off + 1), attribute);
 }
 
-// Writes cells from the text position; `next` gives the k-th cell and
-// answers false where the text ends. The cursor stays on the last column.
+// The glyph of a (translated) character: range 2 first, then range 1;
+// empty when neither covers it.
+std::vector<std::uint8_t> GlyphOf(const KernelState& k, std::uint8_t code) {
+  const FontRange* range = nullptr;
+  if (k.range2.table.seg != 0 && code >= k.range2.first && code <= k.range2.last) range = &k.range2;
+  else if (code >= k.range1.first && code <= k.range1.last) range = &k.range1;
+  if (!range) return {};
+  std::vector<std::uint8_t> glyph(k.bytesPerGlyph);
+  std::uint32_t at = range->table.linear() + std::uint32_t((code - range->first) * k.bytesPerGlyph);
+  for (std::size_t i = 0; i < glyph.size(); ++i) {
+    std::uint32_t a = at + std::uint32_t(i);
+    glyph[i] = Hardware().ReadByte(std::uint16_t(a >> 4), std::uint16_t(a & 0x0F));
+  }
+  return glyph;
+}
+
+// Draws a character's glyph at a cell; false when no glyph covers it.
+bool DrawGlyph(KernelState& k, int row, int column, std::uint8_t character, bool transparent) {
+  std::vector<std::uint8_t> glyph = GlyphOf(k, TranslateDisplayChar(character));
+  if (glyph.empty()) return false;
+  int x = column * k.glyphWidth, y = row * k.glyphHeight;
+  const RoutineSet& r = *k.routines;
+  if (transparent) r.patternTransparent(k, x, y, k.glyphWidth, k.glyphHeight, glyph.data());
+  else if (k.glyphWidth == 8) r.glyphOpaque(k, x, y, glyph.data());
+  else r.patternOpaque(k, x, y, k.glyphWidth, k.glyphHeight, glyph.data());
+  return true;
+}
+
+enum class Cells { Write, Paint };
+
+// Writes cells from the text position; `next` gives the i-th cell and
+// answers false where the text ends. Writing stops at the last column, the
+// cursor staying there; a character without a glyph takes no cell.
 template <typename Next>
-int WriteTextRun(Next next) {
+int WriteTextRun(Next next, Cells how = Cells::Write) {
   KernelState& k = Kernel();
-  if (k.tableIndex != kTextIndex) return 0;  // glyph output comes with the graphics routines
+  bool graphics = k.tableIndex != kTextIndex;
   int row = k.cursorRow;
   int column = k.cursorColumn;
   int written = 0;
   std::uint8_t character = 0, attribute = 0;
-  while (next(written, character, attribute)) {
-    PutCell(k, row, column, character, attribute);
+  for (int i = 0; next(i, character, attribute); ++i) {
+    if (graphics) {
+      bool transparent = how == Cells::Paint || (k.textOptions & 1);
+      if (!DrawGlyph(k, row, column, character, transparent)) continue;
+    } else if (how == Cells::Paint) {
+      std::uint16_t off = std::uint16_t((row * k.textColumns + column) * 2 + 1);
+      Hardware().WriteByte(k.drawSegment, off, attribute);
+    } else {
+      PutCell(k, row, column, character, attribute);
+    }
     ++written;
     if (column + 1 >= k.textColumns) break;
     ++column;
@@ -53,6 +94,15 @@ int WriteChars(const std::uint8_t* text, int count) {
   });
 }
 
+int WriteString(const std::uint8_t* text) {
+  const std::uint8_t attribute = Kernel().textAttribute;
+  return WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
+    c = text[i];
+    a = attribute;
+    return c != 0;
+  });
+}
+
 // The kernel's repeated character: `count` cells of one character in the
 // current colours, written like any other run of cells.
 int WriteCharRepeat(std::uint8_t character, int count) {
@@ -68,11 +118,84 @@ int WriteCharRepeat(std::uint8_t character, int count) {
 
 int WriteCells(const std::uint8_t* pairs) {
   if (pairs[0] == 0) return 0;
-  return WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
+  KernelState& k = Kernel();
+  if (k.tableIndex == kTextIndex) {
+    return WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
+      c = pairs[2 * i];
+      a = pairs[2 * i + 1];
+      return c != 0;
+    });
+  }
+  // Graphics: each pair's attribute gives the colours of its glyph.
+  std::uint8_t colours = GetColors();
+  int written = WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
     c = pairs[2 * i];
     a = pairs[2 * i + 1];
+    if (c != 0) SetColors(a);
     return c != 0;
   });
+  SetColors(colours);
+  return written;
+}
+
+int PaintCells(std::uint8_t character, int count) {
+  if (count <= 0) return 0;
+  const std::uint8_t attribute = Kernel().textAttribute;
+  return WriteTextRun(
+      [&](int i, std::uint8_t& c, std::uint8_t& a) {
+        if (i >= count) return false;
+        c = character;
+        a = attribute;
+        return true;
+      },
+      Cells::Paint);
+}
+
+void XorCharAtCursor(std::uint8_t character) {
+  if (IsTextMode()) return;
+  int row, column;
+  GetTextPosition(row, column);
+  std::uint16_t mode = SetWriteMode(3);
+  std::uint16_t foreground = SetForeground(7);
+  std::uint8_t options = SetTextOptions(1);
+  WriteCharRepeat(character, 1);
+  SetTextOptions(options);
+  SetForeground(foreground);
+  SetWriteMode(mode);
+  SetTextPosition(row, column);
+}
+
+void SaveTextRect(int row, int column, int rows, int columns, std::uint8_t* buffer) {
+  const KernelState& k = Kernel();
+  if (rows <= 0 || columns <= 0) return;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint16_t off = std::uint16_t(((row + r) * k.textColumns + column + c) * 2);
+      *buffer++ = Hardware().ReadByte(k.readSegment, off);
+      *buffer++ = Hardware().ReadByte(k.readSegment, std::uint16_t(off + 1));
+    }
+}
+
+void RestoreTextRect(int row, int column, int rows, int columns, const std::uint8_t* buffer) {
+  const KernelState& k = Kernel();
+  if (rows <= 0 || columns <= 0) return;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint16_t off = std::uint16_t(((row + r) * k.textColumns + column + c) * 2);
+      Hardware().WriteByte(k.drawSegment, off, *buffer++);
+      Hardware().WriteByte(k.drawSegment, std::uint16_t(off + 1), *buffer++);
+    }
+}
+
+void FillTextRect(int row, int column, int rows, int columns, std::uint8_t character) {
+  const KernelState& k = Kernel();
+  if (rows <= 0 || columns <= 0) return;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint16_t off = std::uint16_t(((row + r) * k.textColumns + column + c) * 2);
+      Hardware().WriteByte(k.drawSegment, off, character);
+      Hardware().WriteByte(k.drawSegment, std::uint16_t(off + 1), k.textAttribute);
+    }
 }
 
 }  // namespace toolkit

@@ -1,5 +1,6 @@
-// Text output of the graphics kernel at its text position: a repeated
-// character, a run of characters and (character, attribute) pairs.
+// Text output of the graphics kernel at the kernel's text position: in text
+// modes into the draw page's cells, in graphics modes as glyphs of the
+// kernel's fonts through the routine set.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,25 @@ int WriteCharRepeat(std::uint8_t character, int count);
 // position on, stopping at the last column; returns the number written.
 int WriteChars(const std::uint8_t* text, int count);
 
+// Writes a zero-terminated text; returns the number written.
+int WriteString(const std::uint8_t* text);
+
 // Writes (character, attribute) pairs up to a pair whose character is 0,
 // each cell in its own attribute, stopping at the last column; returns the
 // number written.
 int WriteCells(const std::uint8_t* pairs);
+
+// Text modes: the next `count` cells take the text attribute and keep their
+// characters. Graphics modes: the character's 1 bits, `count` times.
+int PaintCells(std::uint8_t character, int count);
+
+// Graphics modes: the character once in XOR with colour 7, transparently;
+// write mode, colours, text options and the text position stay.
+void XorCharAtCursor(std::uint8_t character);
+
+// Rectangles of cells (text modes): (character, attribute) pairs row after row.
+void SaveTextRect(int row, int column, int rows, int columns, std::uint8_t* buffer);
+void RestoreTextRect(int row, int column, int rows, int columns, const std::uint8_t* buffer);
+void FillTextRect(int row, int column, int rows, int columns, std::uint8_t character);
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 #include "kernel.h"
 
 #include "bios.h"
+#include "pc/video_ports.h"
+#include "registers.h"
 #include "toolkit_state.h"
 
 namespace toolkit {
@@ -113,9 +115,9 @@ void ComputeCursorOffsets(KernelState& k) {
 
 int ProgramHercules(int set) {
   pc::Machine& m = Hardware();
-  if (BiosWord(bda::kCrtcPort) != 0x3B4) return -1;
-  m.Out(0x3BF, 0x03);
-  m.Out(0x3B8, 0x00);
+  if (BiosWord(bda::kCrtcPort) != pc::port::kMonoCrtcIndex) return -1;
+  m.Out(pc::port::kHerculesConfiguration, 0x03);
+  m.Out(pc::port::kHerculesModeControl, 0x00);
   for (std::uint32_t off = 0; off <= 0x7FFF; ++off) m.WriteByte(0xB000, std::uint16_t(off), 0);
   for (int page = 0; page < 8; ++page) SetBiosWord(std::uint16_t(bda::kCursorTable + 2 * page), 0);
   SetBiosWord(bda::kColumns, 80);
@@ -123,10 +125,10 @@ int ProgramHercules(int set) {
   SetBiosWord(bda::kPageStart, 0);
   SetBiosByte(bda::kActivePage, 0);
   for (int reg = 0; reg < 16; ++reg) {
-    m.Out(0x3B4, std::uint8_t(reg));
-    m.Out(0x3B5, kHerculesSets[set][reg]);
+    m.Out(pc::port::kMonoCrtcIndex, std::uint8_t(reg));
+    m.Out(pc::port::kMonoCrtcData, kHerculesSets[set][reg]);
   }
-  m.Out(0x3B8, kHerculesSets[set][16]);
+  m.Out(pc::port::kHerculesModeControl, kHerculesSets[set][16]);
   return 0;
 }
 
@@ -155,6 +157,7 @@ void SetUpText(KernelState& k, std::uint8_t m) {
   }
   k.drawSegment = k.readSegment = k.segment0;
   k.crtcPort = BiosWord(bda::kCrtcPort);
+  k.routines = &NoRoutines();
 }
 
 void SetUpFonts(KernelState& k, std::uint8_t m) {
@@ -179,6 +182,21 @@ void SetUpFonts(KernelState& k, std::uint8_t m) {
     if (seg != 0) k.range2 = {{seg, off}, 0x80, 0xFF};
     k.glyphHeight = 8;
     k.bytesPerGlyph = 8;
+  }
+}
+
+// The family's routines; on EGA/VGA the saved register values go into the
+// graphics controller, the sequencer and the attribute controller.
+void InstallRoutines(KernelState& k) {
+  switch (k.family) {
+    case kFamilyPlanar:
+      k.routines = &PlanarRoutines();
+      RestoreEgaRegisters(k);
+      SetAttributeRegister(0x12, k.egaRegisters.colourPlaneEnable);
+      break;
+    case kFamilyCga:
+    case kFamilyHercules: k.routines = &InterleavedRoutines(); break;
+    default: k.routines = &NoRoutines(); break;
   }
 }
 
@@ -209,7 +227,7 @@ int SetUpGraphics(KernelState& k, std::uint8_t m, std::uint8_t index) {
   k.textRows = std::uint16_t(k.height / k.glyphHeight);
   ComputeCursorOffsets(k);
   RecomputeColours(k);
-  // The family's drawing routines are installed with the drawing half.
+  InstallRoutines(k);
   return 0;
 }
 
@@ -221,7 +239,7 @@ int SetOrAdoptMode(std::uint8_t mode, bool switchBios) {
     k.mode = 0;
     return -1;
   };
-  if (m > k.highestMode) return fail();
+  if (m > k.highestMode || !AdapterHasMode(k, m)) return fail();
   bool hercules = IsHerculesSystem(k);
   if (hercules && (m == 4 || m == 5 || m == 6 || m == 0x0B)) {
     SetBiosByte(bda::kVideoMode, m);
@@ -231,7 +249,9 @@ int SetOrAdoptMode(std::uint8_t mode, bool switchBios) {
     if (switchBios) VideoCall(mode);
     std::uint8_t bios = BiosByte(bda::kVideoMode);
     if (bios & 0x80) SetBiosByte(bda::kVideoMode, bios & 0x7F);
-    if ((bios & 0x7F) != m && hercules && m != 3) return fail();
+    // A mode the BIOS did not take cannot be shown: nothing is set up for it.
+    bool taken = (bios & 0x7F) == m || (hercules && m == 3);
+    if (!taken && (switchBios || hercules)) return fail();
   }
   std::uint8_t index = ModeTableIndex(m);
   if (index == kTextIndex) {
@@ -246,6 +266,17 @@ int SetOrAdoptMode(std::uint8_t mode, bool switchBios) {
 }  // namespace
 
 KernelState& Kernel() { return TheToolkit().kernel; }
+
+bool AdapterHasMode(const KernelState& k, std::uint8_t mode) {
+  std::uint8_t m = mode & 0x7F;
+  std::uint16_t f = k.adapterFlags;
+  if (f & kAdapterVga) return m <= 7 || (m >= 0x0D && m <= 0x12);
+  if (f & kAdapterEga) return m <= 7 || (m >= 0x0D && m <= 0x10);
+  if (f & kAdapterHercules) return m == 3 || m == 7 || (m >= 4 && m <= 6) || m == 0x0B;
+  if (f & kAdapterMono) return m == 7;
+  if (m <= 6) return true;
+  return (f & kAdapterFunction70) && (m == 9 || m == 0x0A);
+}
 
 std::uint8_t ModeTableIndex(std::uint8_t mode) { return mode < 19 ? kModeIndex[mode] : kTextIndex; }
 const VideoModeRow& ModeTableRow(std::uint8_t index) { return kModeTable[index]; }
@@ -434,6 +465,138 @@ int SetTextPosition(int row, int column) {
 void GetTextPosition(int& row, int& column) {
   row = Kernel().cursorRow;
   column = Kernel().cursorColumn;
+}
+
+void SetFont(const FontDescriptor& font) {
+  KernelState& k = Kernel();
+  k.range1 = {{font.range1Segment, font.range1Offset}, std::uint8_t(font.range1First), std::uint8_t(font.range1Last)};
+  k.range2 = {{font.range2Segment, font.range2Offset}, std::uint8_t(font.range2First), std::uint8_t(font.range2Last)};
+  k.glyphWidth = font.glyphWidth ? font.glyphWidth : 8;
+  k.glyphHeight = font.glyphHeight ? font.glyphHeight : 8;
+  k.bytesPerGlyph = font.bytesPerGlyph ? font.bytesPerGlyph : std::uint16_t((k.glyphWidth + 7) / 8 * k.glyphHeight);
+  k.textOptions = std::uint8_t(font.textOptions);
+  if (k.tableIndex == kTextIndex) return;
+  k.bytesPerTextRow = std::uint16_t(k.glyphHeight * k.bytesPerLine);
+  k.textColumns = std::uint16_t(k.width / k.glyphWidth);
+  k.textRows = std::uint16_t(k.height / k.glyphHeight);
+  ComputeCursorOffsets(k);
+}
+
+namespace {
+
+std::uint16_t PageSegmentOf(const KernelState& k, std::uint8_t page) {
+  return std::uint16_t(k.segment0 + page * (k.pageSize / 16));
+}
+
+// The CRTC start address of a page: in words on the text screens.
+void ProgramStartAddress(const KernelState& k, std::uint8_t page) {
+  std::uint16_t start = std::uint16_t(page * k.pageSize);
+  if (k.tableIndex == kTextIndex) start = std::uint16_t(start / 2);
+  Hardware().OutWord(k.crtcPort, std::uint16_t((start & 0xFF00) | pc::kCrtcStartHigh));
+  Hardware().OutWord(k.crtcPort, std::uint16_t((start << 8) | pc::kCrtcStartLow));
+}
+
+void ShowPage(KernelState& k, std::uint8_t page) {
+  k.shownPage = page;
+  ProgramStartAddress(k, page);
+  if (k.tableIndex != kTextIndex) return;
+  std::uint16_t cursor = BiosCursor(page);
+  std::uint16_t pos = std::uint16_t((cursor >> 8) * k.textColumns + (cursor & 0xFF) + page * k.pageSize / 2);
+  Hardware().OutWord(k.crtcPort, std::uint16_t((pos & 0xFF00) | pc::kCrtcCursorHigh));
+  Hardware().OutWord(k.crtcPort, std::uint16_t((pos << 8) | pc::kCrtcCursorLow));
+}
+
+void DrawOnPage(KernelState& k, std::uint8_t page) {
+  pc::Regs r = VideoCall(0x0300, std::uint16_t(page << 8));
+  k.drawPage = page;
+  k.drawSegment = PageSegmentOf(k, page);
+  k.cursorRow = r.dh();
+  k.cursorColumn = r.dl();
+  ComputeCursorOffsets(k);
+  SetBiosWord(bda::kPageStart, std::uint16_t(page * k.pageSize));
+  SetBiosByte(bda::kActivePage, page);
+}
+
+void ReadFromPage(KernelState& k, std::uint8_t page) {
+  k.readPage = page;
+  k.readSegment = PageSegmentOf(k, page);
+}
+
+}  // namespace
+
+int SetShownPage(std::uint8_t page) {
+  KernelState& k = Kernel();
+  page %= 8;
+  if (page >= k.pages) return 1;
+  ShowPage(k, page);
+  return 0;
+}
+
+int SetDrawPage(std::uint8_t page) {
+  KernelState& k = Kernel();
+  page %= 8;
+  if (page >= k.pages) return 1;
+  DrawOnPage(k, page);
+  return 0;
+}
+
+int SetReadPage(std::uint8_t page) {
+  KernelState& k = Kernel();
+  page %= 8;
+  if (page >= k.pages || k.tableIndex == kTextIndex) return 1;
+  ReadFromPage(k, page);
+  return 0;
+}
+
+int SetAllPages(std::uint8_t page) {
+  KernelState& k = Kernel();
+  page %= 8;
+  if (page >= k.pages) return 1;
+  DrawOnPage(k, page);
+  ReadFromPage(k, page);
+  ShowPage(k, page);
+  return 0;
+}
+
+void GetPages(std::uint16_t& readPage, std::uint16_t& drawPage, std::uint16_t& shownPage) {
+  const KernelState& k = Kernel();
+  readPage = k.readPage;
+  drawPage = k.drawPage;
+  shownPage = k.shownPage;
+}
+
+void SetClipWindow(const std::uint16_t (&window)[4]) {
+  KernelState& k = Kernel();
+  k.clipLeft = window[0];
+  k.clipTop = window[1];
+  k.windowRight = window[2];
+  k.windowBottom = window[3];
+}
+
+void GetClipWindow(std::uint16_t (&window)[4]) {
+  const KernelState& k = Kernel();
+  window[0] = k.clipLeft;
+  window[1] = k.clipTop;
+  window[2] = k.windowRight;
+  window[3] = k.windowBottom;
+}
+
+void ClipToWindow() {
+  KernelState& k = Kernel();
+  k.clipRight = k.windowRight;
+  k.clipBottom = k.windowBottom;
+}
+
+void ClipToScreen() {
+  KernelState& k = Kernel();
+  k.clipRight = k.width;
+  k.clipBottom = k.height;
+}
+
+void SetClipLimits(std::uint16_t right, std::uint16_t bottom) {
+  KernelState& k = Kernel();
+  k.clipRight = right;
+  k.clipBottom = bottom;
 }
 
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "draw_family.h"
 #include "pc/machine.h"
 
 namespace toolkit {
@@ -132,7 +133,13 @@ struct KernelState {
 
   Pen pen;
   SavedEgaRegisters egaRegisters;
-  // The routine set of the drawing half is installed per family by the mode set.
+  // The drawing routines of the mode's family, installed by the mode set.
+  const RoutineSet* routines = &NoRoutines();
+
+  // Drawing: the current point of MoveTo and LineTo, and the extra source
+  // stride of the next PutImageRows.
+  std::int16_t currentX = 0, currentY = 0;
+  std::uint16_t rowSkip = 0;
 };
 
 // VideoInfo, as GetVideoInfo fills it.
@@ -170,6 +177,24 @@ void SetCursorShape(std::uint16_t shape);
 std::uint16_t GetCursorShape();
 
 void GetFont(FontDescriptor& font);
+void SetFont(const FontDescriptor& font);
+
+// Pages: 0 on success, 1 for a page the mode does not have (taken modulo 8).
+int SetShownPage(std::uint8_t page);
+int SetDrawPage(std::uint8_t page);
+int SetReadPage(std::uint8_t page);
+int SetAllPages(std::uint8_t page);
+void GetPages(std::uint16_t& readPage, std::uint16_t& drawPage, std::uint16_t& shownPage);
+
+// The clip window (screen pixels; right and bottom exclusive).
+void SetClipWindow(const std::uint16_t (&window)[4]);
+void GetClipWindow(std::uint16_t (&window)[4]);
+void ClipToWindow();
+void ClipToScreen();
+void SetClipLimits(std::uint16_t right, std::uint16_t bottom);
+
+// Whether this adapter can show the BIOS mode (bit 7 ignored).
+bool AdapterHasMode(const KernelState& k, std::uint8_t mode);
 
 std::uint16_t SetForeground(std::uint16_t colour);
 std::uint16_t SetBackground(std::uint16_t colour);

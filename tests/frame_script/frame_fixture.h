@@ -189,18 +189,21 @@ class FrameTest : public ::testing::Test {
     }
   }
 
+  // The text page the display shows (frames may alternate between pages).
+  static std::uint16_t ShownPageOffset() { return std::uint16_t(M().video().startAddress() * 2); }
+
   // Screen row as UTF-8 without trailing blanks.
   static std::string ScreenRow(int row) {
     std::string bytes;
     for (int c = 0; c < 80; ++c) {
-      const std::uint8_t b = M().ReadByte(0xB800, std::uint16_t((row * 80 + c) * 2));
+      const std::uint8_t b = M().ReadByte(0xB800, std::uint16_t(ShownPageOffset() + (row * 80 + c) * 2));
       bytes += char(b == 0 ? ' ' : b);
     }
     while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
     return cp866::ToUtf8(bytes);
   }
   static std::uint8_t ScreenAttr(int row, int column) {
-    return M().ReadByte(0xB800, std::uint16_t((row * 80 + column) * 2 + 1));
+    return M().ReadByte(0xB800, std::uint16_t(ShownPageOffset() + (row * 80 + column) * 2 + 1));
   }
   static bool ScreenBlank() {
     for (int r = 0; r < 25; ++r) {

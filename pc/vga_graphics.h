@@ -1,0 +1,57 @@
+// The EGA/VGA graphics controller: the data path between a CPU byte and the
+// four planes (set/reset, data rotate and function select, write modes 0 to
+// 3, bit mask; read modes 0 and 1 with colour compare) and the memory map.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+using PlaneBytes = std::array<std::uint8_t, 4>;
+
+class GraphicsController {
+ public:
+  enum Register : std::uint8_t {
+    kSetReset = 0x00,
+    kEnableSetReset = 0x01,
+    kColourCompare = 0x02,
+    kDataRotate = 0x03,  // bits 0-2 rotate count, bits 3-4 function select
+    kReadMapSelect = 0x04,
+    kMode = 0x05,  // bits 0-1 write mode, bit 3 read mode, bit 4 odd/even, bit 5 CGA shift
+    kMiscellaneous = 0x06,  // bit 0 graphics, bit 1 chain odd/even, bits 2-3 memory map
+    kColourDontCare = 0x07,
+    kBitMask = 0x08,
+  };
+  static constexpr std::uint8_t kModeOddEven = 0x10;
+  static constexpr std::uint8_t kModeInterleavedShift = 0x20;
+
+  void Reset();
+  std::uint8_t index() const { return index_; }
+  void SelectIndex(std::uint8_t index) { index_ = index; }
+  std::uint8_t Read() const { return Get(index_); }
+  void Write(std::uint8_t value) { Set(index_, value); }
+  std::uint8_t Get(std::uint8_t reg) const { return reg < regs_.size() ? regs_[reg] : 0xFF; }
+  void Set(std::uint8_t reg, std::uint8_t value) {
+    if (reg < regs_.size()) regs_[reg] = value;
+  }
+
+  // The window of the CPU's address space the planes answer in.
+  struct MemoryMap {
+    std::uint32_t start, size;
+  };
+  MemoryMap memoryMap() const;
+  bool oddEven() const { return regs_[kMode] & kModeOddEven; }
+
+  // What a CPU write of `cpu` puts into each plane, given the latches
+  // (the planes the map mask does not enable are left alone by the caller).
+  PlaneBytes WriteData(std::uint8_t cpu, const PlaneBytes& latches) const;
+  // What a CPU read returns, the latches just loaded from the planes.
+  std::uint8_t ReadData(const PlaneBytes& latches) const;
+
+ private:
+  std::array<std::uint8_t, 9> regs_{};
+  std::uint8_t index_ = 0;
+};
+
+}  // namespace pc

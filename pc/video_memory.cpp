@@ -1,0 +1,73 @@
+#include "video_memory.h"
+
+namespace pc {
+
+void VideoMemory::Reset(Adapter kind) {
+  for (auto& p : planes_) p.assign(kPlaneSize, 0);
+  latches_ = {};
+  planar_ = kind == Adapter::Vga || kind == Adapter::Ega;
+  switch (kind) {
+    case Adapter::Cga: flat_start_ = 0xB8000, flat_size_ = 0x8000, flat_mask_ = 0x3FFF; break;
+    case Adapter::Mono: flat_start_ = 0xB0000, flat_size_ = 0x8000, flat_mask_ = 0x0FFF; break;
+    case Adapter::Hercules: flat_start_ = 0xB0000, flat_size_ = 0x10000, flat_mask_ = 0xFFFF; break;
+    default: flat_start_ = flat_size_ = flat_mask_ = 0; break;
+  }
+}
+
+namespace {
+
+// Where a CPU address lands in the planes: the offset inside every plane,
+// and the planes it may reach (odd/even and chain-4 pick one by address).
+struct PlaneAddress {
+  bool decoded;
+  std::uint32_t offset;
+  std::uint8_t planes;  // bit per plane
+};
+
+PlaneAddress Decode(std::uint32_t linear, const Sequencer& seq, const GraphicsController& gc) {
+  GraphicsController::MemoryMap map = gc.memoryMap();
+  if (linear < map.start || linear >= map.start + map.size) return {false, 0, 0};
+  std::uint32_t a = linear - map.start;
+  if (seq.chain4()) return {true, (a & ~3u) & 0xFFFF, std::uint8_t(1 << (a & 3))};
+  if (seq.oddEven()) return {true, (a & ~1u) & 0xFFFF, std::uint8_t(a & 1 ? 0x0A : 0x05)};
+  return {true, a & 0xFFFF, 0x0F};
+}
+
+}  // namespace
+
+std::uint8_t VideoMemory::CpuRead(std::uint32_t linear, const Sequencer& seq, const GraphicsController& gc) {
+  if (!planar_) {
+    if (linear < flat_start_ || linear >= flat_start_ + flat_size_) return 0xFF;
+    return planes_[0][(linear - flat_start_) & flat_mask_];
+  }
+  PlaneAddress at = Decode(linear, seq, gc);
+  if (!at.decoded) return 0xFF;
+  for (int p = 0; p < 4; ++p) latches_[p] = planes_[p][at.offset];
+  if (seq.oddEven() || seq.chain4()) {
+    // Text and CGA addressing read the plane the address picks.
+    int plane = seq.chain4() ? int(linear & 3) : int((gc.Get(GraphicsController::kReadMapSelect) & 2) | (linear & 1));
+    return latches_[plane];
+  }
+  return gc.ReadData(latches_);
+}
+
+void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Sequencer& seq,
+                           const GraphicsController& gc) {
+  if (!planar_) {
+    if (linear >= flat_start_ && linear < flat_start_ + flat_size_) planes_[0][(linear - flat_start_) & flat_mask_] = value;
+    return;
+  }
+  PlaneAddress at = Decode(linear, seq, gc);
+  if (!at.decoded) return;
+  PlaneBytes data = gc.WriteData(value, latches_);
+  std::uint8_t enabled = std::uint8_t(at.planes & seq.mapMask());
+  for (int p = 0; p < 4; ++p)
+    if (enabled & (1 << p)) planes_[p][at.offset] = data[p];
+}
+
+std::uint8_t VideoMemory::InterleavedByte(std::uint32_t offset) const {
+  if (!planar_) return planes_[0][offset & flat_mask_];
+  return planes_[offset & 1][(offset & ~1u) & 0xFFFF];
+}
+
+}  // namespace pc
