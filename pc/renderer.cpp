@@ -16,6 +16,13 @@ void Allocate(Picture& p, int width, int height) {
   p.width = width;
   p.height = height;
   p.pixels.assign(std::size_t(width) * std::size_t(height), 0);
+  p.values.assign(p.pixels.size(), 0);
+}
+
+void SetPixel(Picture& p, int x, int y, std::uint8_t value, std::uint8_t index) {
+  std::size_t at = std::size_t(y) * std::size_t(p.width) + std::size_t(x);
+  p.values[at] = value;
+  p.pixels[at] = index;
 }
 
 // The 16 colours of a CGA (and the grey levels of the monochrome screens).
@@ -117,7 +124,8 @@ void RenderEgaVgaGraphics(const VideoAdapter& v, Picture& p) {
     for (int y = 0; y < lines; ++y)
       for (int x = 0; x < 320; ++x) {
         std::uint32_t a = start * 4 + std::uint32_t(y * 320 + x);
-        p.pixels[std::size_t(y) * 320 + std::size_t(x)] = mem.Plane(int(a & 3), a & ~3u);
+        std::uint8_t value = mem.Plane(int(a & 3), a & ~3u);
+        SetPixel(p, x, y, value, value);
       }
     return;
   }
@@ -135,7 +143,7 @@ void RenderEgaVgaGraphics(const VideoAdapter& v, Picture& p) {
         std::uint32_t at = start + std::uint32_t(y * lineBytes + x / 8);
         for (int plane = 0; plane < 4; ++plane) value |= ((mem.Plane(plane, at) >> (7 - x % 8)) & 1) << plane;
       }
-      p.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = ac.ColourOf(value);
+      SetPixel(p, x, y, value, ac.ColourOf(value));
     }
   }
 }
@@ -156,10 +164,13 @@ void RenderCgaGraphics(const VideoAdapter& v, Picture& p) {
   for (int y = 0; y < 200; ++y) {
     std::uint32_t line = start + std::uint32_t((y & 1) * 0x2000 + (y >> 1) * 80);
     for (int x = 0; x < p.width; ++x) {
-      std::uint8_t c;
-      if (p.width == 640) c = (mem.InterleavedByte(line + std::uint32_t(x / 8)) >> (7 - x % 8)) & 1 ? (select & 0x0F) : 0;
-      else c = colours[(mem.InterleavedByte(line + std::uint32_t(x / 4)) >> (6 - 2 * (x % 4))) & 3];
-      p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] = c;
+      if (p.width == 640) {
+        std::uint8_t bit = (mem.InterleavedByte(line + std::uint32_t(x / 8)) >> (7 - x % 8)) & 1;
+        SetPixel(p, x, y, bit, bit ? std::uint8_t(select & 0x0F) : 0);
+      } else {
+        std::uint8_t value = (mem.InterleavedByte(line + std::uint32_t(x / 4)) >> (6 - 2 * (x % 4))) & 3;
+        SetPixel(p, x, y, value, colours[value]);
+      }
     }
   }
 }
@@ -176,9 +187,10 @@ void RenderHerculesGraphics(const VideoAdapter& v, Picture& p) {
   const VideoMemory& mem = v.memory();
   for (int y = 0; y < p.height; ++y) {
     std::uint32_t line = base + std::uint32_t((y % linesPerRow) * 0x2000 + (y / linesPerRow) * columns * 2);
-    for (int x = 0; x < p.width; ++x)
-      p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] =
-          (mem.InterleavedByte(line + std::uint32_t(x / 8)) >> (7 - x % 8)) & 1 ? kMonoBright : kMonoBlack;
+    for (int x = 0; x < p.width; ++x) {
+      std::uint8_t bit = (mem.InterleavedByte(line + std::uint32_t(x / 8)) >> (7 - x % 8)) & 1;
+      SetPixel(p, x, y, bit, bit ? kMonoBright : kMonoBlack);
+    }
   }
 }
 

@@ -1,0 +1,141 @@
+// The EGA/VGA data path through the ports, as a program would program it,
+// checked against the planes the display reads; the CGA and Hercules
+// memory layouts; the BIOS scroll in a graphics mode.
+#include <array>
+
+#include "fixture.h"
+#include "renderer.h"
+#include "video_ports.h"
+
+namespace pc {
+namespace {
+
+class VgaTest : public MachineTest {
+ protected:
+  void Gc(std::uint8_t index, std::uint8_t value) { m.OutWord(port::kGraphicsIndex, std::uint16_t(value << 8 | index)); }
+  void MapMask(std::uint8_t value) { m.OutWord(port::kSequencerIndex, std::uint16_t(value << 8 | Sequencer::kMapMask)); }
+  std::array<std::uint8_t, 4> Planes(std::uint16_t off) {
+    return {m.video().memory().Plane(0, off), m.video().memory().Plane(1, off), m.video().memory().Plane(2, off),
+            m.video().memory().Plane(3, off)};
+  }
+  // Plane bytes 0x11, 0x22, 0x44, 0x88 at offset 0.
+  void Seed() {
+    for (int p = 0; p < 4; ++p) {
+      MapMask(std::uint8_t(1 << p));
+      m.WriteByte(0xA000, 0, std::uint8_t(0x11 << p));
+    }
+    MapMask(0x0F);
+  }
+};
+
+TEST_F(VgaTest, WriteModesRotateFunctionAndBitMask) {
+  Video(0x0012);
+  struct Case {
+    const char* what;
+    std::uint8_t mode, rotate, setReset, enable, bitMask, cpu;
+    std::array<std::uint8_t, 4> planes;
+  };
+  const Case cases[] = {
+      {"mode 0 plain", 0x00, 0x00, 0x00, 0x00, 0xFF, 0x5A, {0x5A, 0x5A, 0x5A, 0x5A}},
+      {"mode 0 rotate 4", 0x00, 0x04, 0x00, 0x00, 0xFF, 0x0F, {0xF0, 0xF0, 0xF0, 0xF0}},
+      {"mode 0 set/reset on planes 0, 2", 0x00, 0x00, 0x01, 0x05, 0xFF, 0x3C, {0xFF, 0x3C, 0x00, 0x3C}},
+      {"mode 0 AND", 0x00, 0x08, 0x00, 0x00, 0xFF, 0x33, {0x11, 0x22, 0x00, 0x00}},
+      {"mode 0 OR with bit mask F0h", 0x00, 0x10, 0x00, 0x00, 0xF0, 0xC3, {0xD1, 0xE2, 0xC4, 0xC8}},
+      {"mode 0 XOR", 0x00, 0x18, 0x00, 0x00, 0xFF, 0xFF, {0xEE, 0xDD, 0xBB, 0x77}},
+      {"mode 1 latches", 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, {0x11, 0x22, 0x44, 0x88}},
+      {"mode 2 colour 9, bit mask 81h", 0x02, 0x00, 0x00, 0x00, 0x81, 0x09, {0x91, 0x22, 0x44, 0x89}},
+      {"mode 2 colour 6 XOR", 0x02, 0x18, 0x00, 0x00, 0xFF, 0x06, {0x11, 0xDD, 0xBB, 0x88}},
+      {"mode 3 set/reset 0Ch through the rotated CPU byte", 0x03, 0x00, 0x0C, 0x00, 0xFF, 0x0F, {0x10, 0x20, 0x4F, 0x8F}},
+  };
+  for (const Case& c : cases) {
+    Gc(GraphicsController::kMode, 0x00);
+    Gc(GraphicsController::kDataRotate, 0x00);
+    Gc(GraphicsController::kEnableSetReset, 0x00);
+    Gc(GraphicsController::kBitMask, 0xFF);
+    Seed();
+    // To the other offset, with the latches loaded from offset 0.
+    m.WriteByte(0xA000, 1, 0);
+    Gc(GraphicsController::kMode, c.mode);
+    Gc(GraphicsController::kDataRotate, c.rotate);
+    Gc(GraphicsController::kSetReset, c.setReset);
+    Gc(GraphicsController::kEnableSetReset, c.enable);
+    Gc(GraphicsController::kBitMask, c.bitMask);
+    m.ReadByte(0xA000, 0);
+    m.WriteByte(0xA000, 0, c.cpu);
+    EXPECT_EQ(Planes(0), c.planes) << c.what;
+  }
+}
+
+TEST_F(VgaTest, ReadModesAndTheMapMask) {
+  Video(0x0010);
+  Seed();
+  Gc(GraphicsController::kMode, 0x00);
+  for (int p = 0; p < 4; ++p) {
+    Gc(GraphicsController::kReadMapSelect, std::uint8_t(p));
+    EXPECT_EQ(m.ReadByte(0xA000, 0), 0x11 << p);
+  }
+  // Read mode 1: the pixels of colour 1 (bits 0 and 4); with only plane 0
+  // counting, the pixels whose plane 0 bit is 0.
+  Gc(GraphicsController::kMode, 0x08);
+  Gc(GraphicsController::kColourCompare, 0x01);
+  Gc(GraphicsController::kColourDontCare, 0x0F);
+  EXPECT_EQ(m.ReadByte(0xA000, 0), 0x11);
+  Gc(GraphicsController::kColourCompare, 0x00);
+  Gc(GraphicsController::kColourDontCare, 0x01);
+  EXPECT_EQ(m.ReadByte(0xA000, 0), 0xEE);
+  // The map mask keeps planes 1 and 3 from a write.
+  Gc(GraphicsController::kMode, 0x00);
+  MapMask(0x05);
+  m.WriteByte(0xA000, 0, 0xFF);
+  EXPECT_EQ(Planes(0), (std::array<std::uint8_t, 4>{0xFF, 0x22, 0xFF, 0x88}));
+}
+
+TEST_F(VgaTest, TextModeAddressingSharesThePlanes) {
+  Fill(0, 0, 'Q', 0x1E);
+  EXPECT_EQ(m.video().memory().Plane(0, 0), 'Q');
+  EXPECT_EQ(m.video().memory().Plane(1, 0), 0x1E);
+  EXPECT_EQ(m.ReadByte(0xA000, 0), 0xFF) << "A000h is not decoded in text addressing";
+}
+
+TEST_F(VgaTest, CgaAndHerculesMemoryLayouts) {
+  PowerOn(Adapter::Cga);
+  Video(0x0004);
+  m.WriteByte(0xB800, 0x2000 + 80, 0x1B);  // line 3: bank 1, second line of the bank
+  Picture p = RenderScreen(m);
+  ASSERT_EQ(p.width, 320);
+  EXPECT_EQ(p.Value(0, 3), 0);
+  EXPECT_EQ(p.Value(1, 3), 1);
+  EXPECT_EQ(p.Value(2, 3), 2);
+  EXPECT_EQ(p.Value(3, 3), 3);
+  EXPECT_EQ(m.ReadByte(0xBC00, 0x2000 + 80), 0x1B) << "16 KB repeat across B8000h-BFFFFh";
+
+  PowerOn(Adapter::Hercules);
+  m.Out(port::kHerculesModeControl, 0x0A);
+  const std::uint8_t crtc[] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03};
+  for (std::uint8_t r = 0; r < 10; ++r) m.video().SetCrtc(r, crtc[r]);
+  m.WriteByte(0xB000, 3 * 0x2000 + 90 * 2, 0x80);  // line 11: bank 3, third line of the bank
+  p = RenderScreen(m);
+  ASSERT_EQ(p.width, 720);
+  ASSERT_EQ(p.height, 348);
+  EXPECT_EQ(p.Value(0, 11), 1);
+  EXPECT_EQ(p.Value(1, 11), 0);
+}
+
+// Scrolling in a graphics mode moves the cells' scan lines; the freed row
+// takes the fill as a colour.
+TEST_F(VgaTest, BiosScrollInAGraphicsMode) {
+  Video(0x0012);
+  Gc(GraphicsController::kMode, 0x02);
+  for (int line = 16; line < 32; ++line) m.WriteByte(0xA000, std::uint16_t(line * 80 + 3), 0x0C);
+  Gc(GraphicsController::kMode, 0x00);
+  Video(0x0601, 0x0900, 0x0000, 0x174F);  // rows 0 to 23 up by one, fill colour 9
+  Picture p = RenderScreen(m);
+  EXPECT_EQ(p.Value(24, 0), 12);
+  EXPECT_EQ(p.Value(24, 15), 12);
+  EXPECT_EQ(p.Value(24, 16), 0);
+  EXPECT_EQ(p.Value(0, 23 * 16), 9);
+  EXPECT_EQ(p.Value(0, 24 * 16), 0) << "row 24 is outside the window";
+}
+
+}  // namespace
+}  // namespace pc
