@@ -346,11 +346,6 @@ void GetVideoInfo(VideoInfo& info) {
   info.planes = k.planes;
 }
 
-// Frames use one video page until the kernel's pages are built.
-int SetShownPage(std::uint8_t /*page*/) { return 1; }
-int SetDrawPage(std::uint8_t /*page*/) { return 1; }
-int SetReadPage(std::uint8_t /*page*/) { return 1; }
-int SetAllPages(std::uint8_t /*page*/) { return 1; }
 
 void SetDisplayCodePage(std::uint8_t mode) { Kernel().displayCodePage = mode; }
 

@@ -162,13 +162,6 @@ std::uint8_t GetVideoMode();
 void GetVideoInfo(VideoInfo& info);
 bool IsTextMode();
 
-// Video pages: the page shown, drawn on, read from, or all three at once;
-// 1 for a page the mode does not have.
-// Not built yet: every mode has one page (page 0), and the calls answer 1.
-int SetShownPage(std::uint8_t page);
-int SetDrawPage(std::uint8_t page);
-int SetReadPage(std::uint8_t page);
-int SetAllPages(std::uint8_t page);
 
 void SetDisplayCodePage(std::uint8_t mode);
 std::uint8_t TranslateDisplayChar(std::uint8_t code);
