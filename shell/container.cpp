@@ -1,14 +1,9 @@
 #include "container.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
-#include "host_paths.h"
+#include "pc/dos.h"
 
 namespace shell {
 
@@ -45,27 +40,31 @@ void EncodeDirectoryEntry(const DirectoryEntry& entry, std::uint8_t* bytes) {
 
 // ---------------------------------------------------------------- the file
 
-DirectFile::DirectFile(DirectFile&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+DirectFile::DirectFile(DirectFile&& other) noexcept : handle_(other.handle_), open_(other.open_) {
+  other.open_ = false;
+}
 
 DirectFile& DirectFile::operator=(DirectFile&& other) noexcept {
   if (this != &other) {
     Close();
-    descriptor_ = other.descriptor_;
-    other.descriptor_ = -1;
+    handle_ = other.handle_;
+    open_ = other.open_;
+    other.open_ = false;
   }
   return *this;
 }
 
 DirectFile::~DirectFile() { Close(); }
 
-void DirectFile::Adopt(int descriptor) {
+void DirectFile::Adopt(std::uint16_t handle) {
   Close();
-  descriptor_ = descriptor;
+  handle_ = handle;
+  open_ = true;
 }
 
 void DirectFile::Close() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-  descriptor_ = -1;
+  if (open_) pc::DosClose(handle_);
+  open_ = false;
 }
 
 void AddDefaultExtension(Text80& name, std::string_view extension) {
@@ -92,21 +91,18 @@ int OpenDirectFile(int& recordCount, std::string_view defaultExtension, const Te
   while (length > 0 && name[length - 1] == ' ') --length;
   if (length == 0) return -1;
 
-  std::string host = pc::HostPath(std::string_view(name.data(), length));
-  int descriptor = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
-  if (descriptor < 0) return -1;
-  struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-    ::close(descriptor);
-    return -1;
-  }
-  long long records = (info.st_size + kRecordBytes - 1) / kRecordBytes;
-  if (records > 0x7FFFFFFF / kRecordBytes) {
-    ::close(descriptor);
-    return -1;
-  }
-  state.file.Adopt(descriptor);
-  state.fileBytes = info.st_size;
+  // Opened for reading and writing: a file that cannot be written (read-only)
+  // is refused like one that is not there.
+  std::uint16_t handle = 0;
+  if (pc::DosOpen(std::string_view(name.data(), length), pc::kDosReadWrite, handle) != 0) return -1;
+  DirectFile file;
+  file.Adopt(handle);
+  std::uint32_t size = 0;
+  if (pc::DosSeek(handle, 0, pc::kDosFromEnd, size) != 0 || size == 0) return -1;
+  long long records = (static_cast<long long>(size) + kRecordBytes - 1) / kRecordBytes;
+  if (records > 0x7FFFFFFF / kRecordBytes) return -1;
+  state.file = std::move(file);
+  state.fileBytes = size;
   state.recordCount = int(records);
   state.tableBlocks = int(records);
   recordCount = state.recordCount;
@@ -115,26 +111,33 @@ int OpenDirectFile(int& recordCount, std::string_view defaultExtension, const Te
 
 namespace {
 
-bool ReadFully(int descriptor, std::uint8_t* bytes, std::size_t count, off_t offset) {
+bool SeekTo(std::uint16_t handle, std::int32_t offset) {
+  std::uint32_t position = 0;
+  return pc::DosSeek(handle, offset, pc::kDosFromStart, position) == 0 && position == std::uint32_t(offset);
+}
+
+// `count` bytes (at most a record) from `offset`; false when DOS refuses or
+// the file ends before them.
+bool ReadFully(std::uint16_t handle, std::uint8_t* bytes, std::size_t count, std::int32_t offset) {
+  if (!SeekTo(handle, offset)) return false;
   while (count > 0) {
-    ssize_t got = ::pread(descriptor, bytes, count, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
+    std::uint16_t got = 0;
+    if (pc::DosRead(handle, bytes, std::uint16_t(count), got) != 0 || got == 0) return false;
     bytes += got;
-    count -= std::size_t(got);
-    offset += got;
+    count -= got;
   }
   return true;
 }
 
-bool WriteFully(int descriptor, const std::uint8_t* bytes, std::size_t count, off_t offset) {
+// `count` bytes (at most a record) at `offset`; false when DOS refuses them
+// or the disk is full.
+bool WriteFully(std::uint16_t handle, const std::uint8_t* bytes, std::size_t count, std::int32_t offset) {
+  if (!SeekTo(handle, offset)) return false;
   while (count > 0) {
-    ssize_t put = ::pwrite(descriptor, bytes, count, offset);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
+    std::uint16_t put = 0;
+    if (pc::DosWrite(handle, bytes, std::uint16_t(count), put) != 0 || put == 0) return false;
     bytes += put;
-    count -= std::size_t(put);
-    offset += put;
+    count -= put;
   }
   return true;
 }
@@ -155,15 +158,15 @@ RecordStatus RecordIO(ContainerState& state, int mode, RecordBuffer& buffer, int
   if (record < 0 || record >= state.recordCount) return Failed(state, kRecordOutsideFile);
   if (!state.file.IsOpen()) return Failed(state, kRecordHostFailure);
 
-  off_t offset = off_t(record) * kRecordBytes;
+  const std::int32_t offset = record * kRecordBytes;
   std::size_t inside = std::size_t(std::min<long long>(kRecordBytes, state.fileBytes - offset));
   if (mode == kReadRecord) {
     RecordBuffer bytes{};
-    if (!ReadFully(state.file.Descriptor(), bytes.data(), inside, offset)) return Failed(state, kRecordHostFailure);
+    if (!ReadFully(state.file.Handle(), bytes.data(), inside, offset)) return Failed(state, kRecordHostFailure);
     buffer = bytes;
     return kRecordDone;
   }
-  if (!WriteFully(state.file.Descriptor(), buffer.data(), inside, offset)) return Failed(state, kRecordHostFailure);
+  if (!WriteFully(state.file.Handle(), buffer.data(), inside, offset)) return Failed(state, kRecordHostFailure);
   bool lost = std::any_of(buffer.begin() + long(inside), buffer.end(), [](std::uint8_t b) { return b != 0; });
   return lost ? Failed(state, kRecordCut) : kRecordDone;
 }

@@ -94,7 +94,8 @@ enum StreamStatus : int {
   kStreamNoFreeBlock = 3,    // write: the stream cannot grow; the byte is not stored
 };
 
-// The host file that holds the container; closes it when dropped.
+// The course file that holds the container, opened through DOS (its drive
+// letters mapped onto host folders); closes it when dropped.
 class DirectFile {
  public:
   DirectFile() = default;
@@ -104,13 +105,14 @@ class DirectFile {
   DirectFile& operator=(DirectFile&& other) noexcept;
   ~DirectFile();
 
-  bool IsOpen() const { return descriptor_ >= 0; }
-  int Descriptor() const { return descriptor_; }
-  void Adopt(int descriptor);
+  bool IsOpen() const { return open_; }
+  std::uint16_t Handle() const { return handle_; }
+  void Adopt(std::uint16_t handle);
   void Close();
 
  private:
-  int descriptor_ = -1;
+  std::uint16_t handle_ = 0;  // a DOS file handle
+  bool open_ = false;
 };
 
 // Position in a byte stream.

@@ -60,6 +60,24 @@ TEST_F(OpenDirectFileTest, FilesThatCannotBeOpened) {
   EXPECT_EQ(OpenDirectFile(records, "VRX ", Name80(""), state_), -1);
 }
 
+// Course files are DOS files: a drive letter names the folder of its
+// PC_DRIVE_x setting, names are found without regard to case, and a name
+// without a drive is on the current drive (C:, this test's folder).
+TEST_F(OpenDirectFileTest, NamesFollowTheDriveMapping) {
+  const std::filesystem::path other = folder_ / "other";
+  std::filesystem::create_directories(other / "LESSONS");
+  ::setenv("PC_DRIVE_D", other.c_str(), 1);
+  std::ofstream(other / "LESSONS" / "PHYS.VRX", std::ios::binary) << std::string(1024, '\0');
+  std::ofstream(Path(), std::ios::binary) << std::string(512, '\0');
+  struct Case { const char* name; int records; };
+  for (Case c : {Case{"D:\\LESSONS\\PHYS", 2}, Case{"d:\\lessons\\phys.vrx", 2}, Case{"course", 1},
+                 Case{"C:\\COURSE.VRX", 1}, Case{"D:\\COURSE", -1}, Case{"PHYS", -1}}) {
+    int records = 0;
+    EXPECT_EQ(OpenDirectFile(records, "VRX ", Name80(c.name), state_), c.records) << c.name;
+  }
+  ::unsetenv("PC_DRIVE_D");
+}
+
 TEST_F(ContainerTest, RecordsOutsideTheFileAreNotTouched) {
   Open(ContainerImage::Blank(4));
   RecordBuffer buffer;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "container.h"
+#include "pc/dos.h"
 #include "container_builder.h"
 
 namespace container_test {
@@ -82,8 +82,15 @@ class ContainerTest : public ::testing::Test {
   }
 
   // From now on the file takes no writes, as on a write-protected disk.
-  void MakeReadOnly() { state_.file.Adopt(::open(Path().c_str(), O_RDONLY)); }
-  void MakeWritable() { state_.file.Adopt(::open(Path().c_str(), O_RDWR)); }
+  void MakeReadOnly() { Reopen(pc::kDosRead); }
+  void MakeWritable() { Reopen(pc::kDosReadWrite); }
+
+  // The course file opened again through DOS, as the container opens it.
+  void Reopen(pc::DosOpenMode mode) {
+    std::uint16_t handle = 0;
+    ASSERT_EQ(pc::DosOpen("C:\\COURSE.VRX", mode, handle), 0);
+    state_.file.Adopt(handle);
+  }
 
   std::filesystem::path folder_;
   shell::ContainerState state_;
