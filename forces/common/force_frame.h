@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mechanism.h"
+
 namespace forces {
 
 inline constexpr int kMaxPositions = 37;
@@ -56,6 +58,14 @@ struct ValueCheck {
   bool lowerOnly = false;
 
   bool Accepts(float v) const;
+};
+
+// The check of a typed weight or moment of inertia as a mechanism declares
+// it: the band of accepted values around a reference computed from the
+// data typed before.
+struct ForceCheck {
+  calcprog::Band band;
+  float (*reference)(const ForceData& data) = nullptr;
 };
 
 // One central moment of inertia of the inertia block.
@@ -123,6 +133,12 @@ struct MechanismTexts {
   int neglectedColumn;
   std::vector<TextAt> neglectedExplanation;
   DataLayout layout = {};
+  // The typed input's checks: the dimension screen (block 1), the weights
+  // G1 .. G5 and the central moments in order, and J0 from the typed values.
+  const calcprog::DimensionDialogue* dimensions = nullptr;
+  std::array<ForceCheck, 5> weightChecks = {};
+  std::vector<ForceCheck> inertiaChecks = {};
+  float (*j0)(const ForceData& data) = nullptr;
 };
 
 // The lines of a report file or of a console table, CP866 bytes each.
@@ -132,17 +148,20 @@ class ForceMechanism {
  public:
   virtual ~ForceMechanism() = default;
 
+  // The mechanism's description: its texts, dimension screen and checks.
   virtual const MechanismTexts& Texts() const = 0;
-  // Block 1 of the typed input: the dimension screen, its checks and its
-  // correction question.
-  virtual void InputDimensions(ForceData& data) = 0;
+  // Block 1 of the typed input: the dimension screen of the description,
+  // its checks and its correction question.
+  virtual void InputDimensions(ForceData& data);
   // The reference check of weight k (1 .. 5) and of central moment k
-  // (1 .. count of centralMoments); the dimensions and weights are known.
-  virtual ValueCheck WeightCheck(int k, const ForceData& data) const = 0;
-  virtual ValueCheck InertiaCheck(int k, const ForceData& data) const = 0;
-  // J0 from the typed values.
-  virtual float ComputeJ0(const ForceData& data) const = 0;
-  // Solves position i (1 .. S) and keeps its row of the reaction table;
+  // (1 .. count of centralMoments) from the description; the dimensions and
+  // weights are known.
+  virtual ValueCheck WeightCheck(int k, const ForceData& data) const;
+  virtual ValueCheck InertiaCheck(int k, const ForceData& data) const;
+  // J0 from the typed values, by the description's formula.
+  virtual float ComputeJ0(const ForceData& data) const;
+
+  // The model, which the mechanism writes: solves position i (1 .. S) and keeps its row of the reaction table;
   // false when the linear system is singular.
   virtual bool CalculatePosition(const ForceData& data, int i) = 0;
   // The reaction tables of the report, S positions.

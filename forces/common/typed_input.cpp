@@ -3,15 +3,37 @@
 #include <string>
 
 #include "calclib.h"
+#include "dialogues.h"
 #include "quiz.h"
 #include "screen.h"
 
 namespace forces {
 
 bool ValueCheck::Accepts(float v) const {
-  if (lowerOnly) return v > low * reference;
-  return low * reference < v && v < high * reference;
+  return calcprog::Band{low, high, lowerOnly}.Accepts(v, reference);
 }
+
+namespace {
+
+ValueCheck Resolved(const ForceCheck& check, const ForceData& data) {
+  return {check.reference(data), check.band.low, check.band.high, check.band.lowerOnly};
+}
+
+}  // namespace
+
+void ForceMechanism::InputDimensions(ForceData& data) {
+  calcprog::AskDimensions(*Texts().dimensions, data.dims, calcprog::FieldClearing::kBeforeEveryField);
+}
+
+ValueCheck ForceMechanism::WeightCheck(int k, const ForceData& data) const {
+  return Resolved(Texts().weightChecks[k - 1], data);
+}
+
+ValueCheck ForceMechanism::InertiaCheck(int k, const ForceData& data) const {
+  return Resolved(Texts().inertiaChecks[k - 1], data);
+}
+
+float ForceMechanism::ComputeJ0(const ForceData& data) const { return Texts().j0(data); }
 
 void DimensionScreenHeading(int introColumn) {
   calclib::CLRPAG();

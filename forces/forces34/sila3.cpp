@@ -4,6 +4,7 @@
 #include <string>
 
 #include "force_report.h"
+#include "linkages.h"
 #include "reactions.h"
 #include "report_fields.h"
 #include "screen.h"
@@ -32,6 +33,13 @@ Sila3Storage& Storage() {
   static Sila3Storage storage;
   return storage;
 }
+
+// The dimensions in hand-over order.
+enum Dimension { kXC, kYC, kXE, kAB, kCD, kCS3, kDE, kDS4 };
+
+constexpr calcprog::Band kWithinOnePercent{0.99f, 1.01f};
+constexpr calcprog::Band kTwiceWithinOnePercent{1.98f, 2.02f};
+constexpr calcprog::Band kWithin15Percent{0.85f, 1.15f};
 
 const forces::MechanismTexts kTexts{
     .number = 3,
@@ -66,6 +74,31 @@ const forces::MechanismTexts kTexts{
     .neglectedExplanation = {{12, 12, "Значением JS2 пренебрегаем из-за малых размеров шатуна 2,"},
                              {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
                              {14, 24, "совершает поступательное движение."}},
+    .dimensions = &calcprog::Linkage3Dimensions(),
+    .weightChecks = {{{kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kCD]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kDE]; }},
+                      {kTwiceWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }}}},
+    .inertiaChecks = {{kWithin15Percent,
+                       [](const ForceData& d) {
+                         const float AB = d.dims[kAB];
+                         return AB * AB * d.G[0] / kG / 9;
+                       }},
+                      {kWithin15Percent,
+                       [](const ForceData& d) {
+                         const float CD = d.dims[kCD];
+                         return CD * CD * d.G[2] / kG / 9;
+                       }},
+                      {kWithin15Percent,
+                       [](const ForceData& d) {
+                         const float DE = d.dims[kDE];
+                         return DE * DE * d.G[3] / kG / 9;
+                       }}},
+    .j0 = [](const ForceData& d) {
+      const auto& J = d.inertia;  // JS1, JS3, JS4, JR, JM, J0
+      return J[0] + J[3] + J[4];
+    },
 };
 
 }  // namespace
@@ -89,64 +122,6 @@ void SILM3(float& X, float& Y) {
 }
 
 const forces::MechanismTexts& Sila3::Texts() const { return kTexts; }
-
-void Sila3::InputDimensions(ForceData& data) {
-  auto& d = data.dims;
-  do {
-    forces::DimensionScreenHeading(2);
-    Show(10, 4, "Абсцисса неподвижного шарнира C:");
-    Show(12, 16, "внимание: значение XC должно быть отрицательным");
-    while (true) {
-      d[0] = forces::ReadDimension("XC = ", 10, 55);
-      if (d[0] <= 0) break;
-      Show(14, 9, "несмотря на предупреждение, Вы ввели положительное значение XC !");
-      forces::AskToCorrect(15);
-    }
-    calclib::ERASE(11, 1);
-    Show(11, 4, "Ордината неподвижного шарнира C:");
-    d[1] = forces::ReadDimension("YC = ", 11, 55);
-    Show(12, 4, "Абсцисса вертикальной оси перемещения ползуна 5:");
-    d[2] = forces::ReadDimension("XE = ", 12, 55);
-    Show(13, 4, "Длина кривошипа 1:");
-    d[3] = forces::ReadDimension("AB = ", 13, 55);
-    Show(14, 4, "Длина коромысла 3:");
-    d[4] = forces::ReadDimension("CD = ", 14, 55);
-    Show(15, 4, "Расстояние между шарниром C и центром");
-    Show(16, 22, "тяжести коромысла 3:");
-    d[5] = forces::ReadDimension("CS3 = ", 16, 54);
-    Show(17, 4, "Длина шатуна 4:");
-    d[6] = forces::ReadDimension("DE = ", 17, 55);
-    Show(18, 4, "Расстояние между шарниром D и центром");
-    Show(19, 25, "тяжести шатуна 4:");
-    d[7] = forces::ReadDimension("DS4 = ", 19, 54);
-    Show(21, 24, "Ввод размеров механизма закончен.");
-  } while (forces::AskYes("Будете их корректировать? (Y/N) ", 23, 24));
-}
-
-forces::ValueCheck Sila3::WeightCheck(int k, const ForceData& data) const {
-  const float AB = data.dims[3], CD = data.dims[4], DE = data.dims[6];
-  switch (k) {
-    case 1:
-    case 2: return {30 * AB, 0.99f, 1.01f};
-    case 3: return {30 * CD, 0.99f, 1.01f};
-    case 4: return {30 * DE, 0.99f, 1.01f};
-    default: return {30 * AB, 1.98f, 2.02f};
-  }
-}
-
-forces::ValueCheck Sila3::InertiaCheck(int k, const ForceData& data) const {
-  const float AB = data.dims[3], CD = data.dims[4], DE = data.dims[6];
-  switch (k) {
-    case 1: return {AB * AB * data.G[0] / kG / 9, 0.85f, 1.15f};
-    case 2: return {CD * CD * data.G[2] / kG / 9, 0.85f, 1.15f};
-    default: return {DE * DE * data.G[3] / kG / 9, 0.85f, 1.15f};
-  }
-}
-
-float Sila3::ComputeJ0(const ForceData& data) const {
-  const auto& J = data.inertia;  // JS1, JS3, JS4, JR, JM, J0
-  return J[0] + J[3] + J[4];
-}
 
 bool Sila3::CalculatePosition(const ForceData& data, int i) {
   Sila3State& s = Sila3StateRecord();

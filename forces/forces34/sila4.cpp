@@ -4,6 +4,7 @@
 #include <string>
 
 #include "force_report.h"
+#include "linkages.h"
 #include "reactions.h"
 #include "report_fields.h"
 #include "screen.h"
@@ -32,6 +33,15 @@ Sila4Storage& Storage() {
   static Sila4Storage storage;
   return storage;
 }
+
+// The dimensions in hand-over order.
+enum Dimension { kXC, kYC, kYD, kAS1, kCB, kCS3, kBD, kBS4 };
+
+constexpr calcprog::Band kAbove{1, 0, true};
+constexpr calcprog::Band kHalfWithinOnePercent{0.495f, 0.505f};
+constexpr calcprog::Band kWithinOnePercent{0.99f, 1.01f};
+constexpr calcprog::Band kWithin10Percent{0.9f, 1.1f};
+constexpr calcprog::Band kUpTo20Times{1, 20};
 
 const forces::MechanismTexts kTexts{
     .number = 4,
@@ -66,6 +76,32 @@ const forces::MechanismTexts kTexts{
     .neglectedExplanation = {{12, 12, "Значением JS2 пренебрегаем из-за малых размеров шатуна 2,"},
                              {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
                              {14, 24, "совершает поступательное движение."}},
+    .dimensions = &calcprog::Linkage4ForceDimensions(),
+    .weightChecks = {{{kAbove, [](const ForceData& d) { return 30 * (d.dims[kXC] + d.dims[kCB]); }},
+                      {kHalfWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kCB]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kCB]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kBD]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kBD]; }}}},
+    .inertiaChecks = {{kUpTo20Times,
+                       [](const ForceData& d) {
+                         const float XC = d.dims[kXC], CB = d.dims[kCB];
+                         return (XC + CB) * (XC + CB) * d.G[0] / kG / 10;
+                       }},
+                      {kWithin10Percent,
+                       [](const ForceData& d) {
+                         const float CB = d.dims[kCB];
+                         return CB * CB * d.G[2] / kG / 10;
+                       }},
+                      {kWithin10Percent,
+                       [](const ForceData& d) {
+                         const float BD = d.dims[kBD];
+                         return BD * BD * d.G[3] / kG / 10;
+                       }}},
+    .j0 = [](const ForceData& d) {
+      const auto& J = d.inertia;  // JS1, JS3, JS4, JR, JM, J0
+      const float AS1 = d.dims[kAS1];
+      return J[3] + (d.G[0] / kG * AS1 * AS1 + J[0]) + J[4];
+    },
 };
 
 }  // namespace
@@ -97,59 +133,6 @@ void SILM4(float& X, float& Y) {
 }
 
 const forces::MechanismTexts& Sila4::Texts() const { return kTexts; }
-
-void Sila4::InputDimensions(ForceData& data) {
-  auto& d = data.dims;
-  do {
-    forces::DimensionScreenHeading(3);
-    Show(9, 4, "Абсцисса неподвижного шарнира C:");
-    d[0] = forces::ReadDimension("XC = ", 9, 55);
-    Show(10, 4, "Ордината неподвижного шарнира C:");
-    d[1] = forces::ReadDimension("YC = ", 10, 55);
-    Show(11, 4, "Ордината горизонтальной оси перемещения");
-    Show(12, 34, "ползуна 5:");
-    d[2] = forces::ReadDimension("YD = ", 12, 55);
-    Show(13, 4, "Расстояние между шарниром A и центром");
-    Show(14, 25, "тяжести кулисы 1:");
-    d[3] = forces::ReadDimension("AS1 = ", 14, 54);
-    Show(15, 4, "Длина кривошипа 3:");
-    d[4] = forces::ReadDimension("CB = ", 15, 55);
-    Show(16, 4, "Расстояние между шарниром C и центром");
-    Show(17, 22, "тяжести кривошипа 3:");
-    d[5] = forces::ReadDimension("CS3 = ", 17, 54);
-    Show(18, 4, "Длина шатуна 4:");
-    d[6] = forces::ReadDimension("BD = ", 18, 55);
-    Show(19, 4, "Расстояние между шарниром B и центром");
-    Show(20, 28, "масс шатуна 4:");
-    d[7] = forces::ReadDimension("BS4 = ", 20, 54);
-    Show(22, 24, "Ввод размеров механизма закончен.");
-  } while (forces::AskYes("Будете их корректировать? (Y/N) ", 24, 24));
-}
-
-forces::ValueCheck Sila4::WeightCheck(int k, const ForceData& data) const {
-  const float XC = data.dims[0], CB = data.dims[4], BD = data.dims[6];
-  switch (k) {
-    case 1: return {30 * (XC + CB), 1, 0, true};
-    case 2: return {30 * CB, 0.495f, 0.505f};
-    case 3: return {30 * CB, 0.99f, 1.01f};
-    default: return {30 * BD, 0.99f, 1.01f};
-  }
-}
-
-forces::ValueCheck Sila4::InertiaCheck(int k, const ForceData& data) const {
-  const float XC = data.dims[0], CB = data.dims[4], BD = data.dims[6];
-  switch (k) {
-    case 1: return {(XC + CB) * (XC + CB) * data.G[0] / kG / 10, 1, 20};
-    case 2: return {CB * CB * data.G[2] / kG / 10, 0.9f, 1.1f};
-    default: return {BD * BD * data.G[3] / kG / 10, 0.9f, 1.1f};
-  }
-}
-
-float Sila4::ComputeJ0(const ForceData& data) const {
-  const auto& J = data.inertia;  // JS1, JS3, JS4, JR, JM, J0
-  const float AS1 = data.dims[3];
-  return J[3] + (data.G[0] / kG * AS1 * AS1 + J[0]) + J[4];
-}
 
 bool Sila4::CalculatePosition(const ForceData& data, int i) {
   Sila4State& s = Sila4StateRecord();

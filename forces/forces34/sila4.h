@@ -41,10 +41,6 @@ void SILM4(float& X, float& Y);
 class Sila4 : public forces::ForceMechanism {
  public:
   const forces::MechanismTexts& Texts() const override;
-  void InputDimensions(forces::ForceData& data) override;
-  forces::ValueCheck WeightCheck(int k, const forces::ForceData& data) const override;
-  forces::ValueCheck InertiaCheck(int k, const forces::ForceData& data) const override;
-  float ComputeJ0(const forces::ForceData& data) const override;
   bool CalculatePosition(const forces::ForceData& data, int i) override;
   void AppendReactionTables(const forces::ForceData& data, forces::Lines& report) const override;
 

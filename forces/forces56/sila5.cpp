@@ -31,6 +31,16 @@ Sila5Storage& Storage() {
   return storage;
 }
 
+enum Dimension { kXD, kYD, kXE, kAB, kAS1, kBC, kBS2, kXS5 };
+
+const calcprog::DimensionDialogue& Dimensions();
+float RodReference(const ForceData& data);
+
+constexpr calcprog::Band kWithinOnePercent{0.99f, 1.01f};
+constexpr calcprog::Band kUpToTwice{1, 2};
+constexpr calcprog::Band kUpTo125Percent{1, 1.25f};
+constexpr calcprog::Band kAboveZero{1, 0, true};
+
 const forces::MechanismTexts kTexts{
     .number = 5,
     .reportExample = "b:\\sil5_1.dat",
@@ -118,9 +128,32 @@ const forces::MechanismTexts kTexts{
                .shownInertiaValues = 14,
                .shownLawNamesText = "No.   FI       OM      EP       Pc",
                .shownLawUnitsText = "-   град.    рад/с  рад/с^2     Н"},
+    .dimensions = &Dimensions(),
+    .weightChecks = {{{kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
+                      {kUpToTwice, [](const ForceData& d) { return 30 * RodReference(d); }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
+                      {kAboveZero, [](const ForceData&) { return 0.0f; }}}},  // any weight above 0
+    .inertiaChecks = {{kUpTo125Percent,
+                       [](const ForceData& d) {
+                         const float AB = d.dims[kAB];
+                         return 0.1f * AB * AB * d.G[0] / kG;
+                       }},
+                      {kUpToTwice,
+                       [](const ForceData& d) {
+                         const float L2 = RodReference(d);
+                         return 0.1f * L2 * L2 * d.G[1] / kG;
+                       }}},
+    // As the dynamics computes it: the crank's inertia about A, its own and
+    // its centre of mass's at AS1, with JR and JM.
+    .j0 = [](const ForceData& d) {
+      const auto& J = d.inertia;  // JS1, JS2, JR, JM, J0
+      const float AS1 = d.dims[kAS1];
+      const float crankAboutA = J[0] + (d.G[0] / kG) * AS1 * AS1;
+      return J[2] + crankAboutA + J[3];
+    },
 };
 
-enum Dimension { kXD, kYD, kXE, kAB, kAS1, kBC, kBS2, kXS5 };
 
 // The dimension screen of No. 5, in the order of the hand-over file.
 const calcprog::DimensionDialogue& Dimensions() {
@@ -202,37 +235,6 @@ float RodReference(const ForceData& data) {
 }  // namespace
 
 const forces::MechanismTexts& Sila5::Texts() const { return kTexts; }
-
-void Sila5::InputDimensions(ForceData& data) {
-  calcprog::AskDimensions(Dimensions(), data.dims, calcprog::FieldClearing::kBeforeEveryField);
-}
-
-forces::ValueCheck Sila5::WeightCheck(int k, const ForceData& data) const {
-  const float AB = data.dims[3];
-  switch (k) {
-    case 2:
-      return {30 * RodReference(data), 1, 2};
-    case 5:
-      return {.reference = 0, .low = 1, .lowerOnly = true};  // any weight above 0
-    default:
-      return {30 * AB, 0.99f, 1.01f};
-  }
-}
-
-forces::ValueCheck Sila5::InertiaCheck(int k, const ForceData& data) const {
-  const float AB = data.dims[3], L2 = RodReference(data);
-  if (k == 1) return {0.1f * AB * AB * data.G[0] / kG, 1, 1.25f};
-  return {0.1f * L2 * L2 * data.G[1] / kG, 1, 2};
-}
-
-float Sila5::ComputeJ0(const ForceData& data) const {
-  // As the dynamics computes it: the crank's inertia about A, its own and
-  // its centre of mass's at AS1, with JR and JM.
-  const auto& J = data.inertia;  // JS1, JS2, JR, JM, J0
-  const float AS1 = data.dims[kAS1];
-  const float crankAboutA = J[0] + (data.G[0] / kG) * AS1 * AS1;
-  return J[2] + crankAboutA + J[3];
-}
 
 bool Sila5::CalculatePosition(const ForceData& data, int i) {
   return SolvePositionNo5(data, i, rows_[i - 1]);

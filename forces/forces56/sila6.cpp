@@ -31,6 +31,13 @@ Sila6Storage& Storage() {
   return storage;
 }
 
+// The dimensions in hand-over order.
+enum Dimension { kAB, kAS1, kBD, kBS2, kXC, kDF, kDS4, kXF };
+
+constexpr calcprog::Band kWithinOnePercent{0.99f, 1.01f};
+constexpr calcprog::Band kTwiceWithinOnePercent{1.98f, 2.02f};
+constexpr calcprog::Band kWithin10Percent{0.9f, 1.1f};
+
 const forces::MechanismTexts kTexts{
     .number = 6,
     .reportExample = "b:\\sil6_1.dat",
@@ -81,6 +88,30 @@ const forces::MechanismTexts kTexts{
                              {13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"},
                              {14, 24, "совершает поступательное движение."}},
     .layout = {.inertiaWidth = 8, .inertiaDecimals = 3, .inertiaGap = 2},
+    .weightChecks = {{{kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kBD]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
+                      {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kDF]; }},
+                      {kTwiceWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }}}},
+    .inertiaChecks = {{kWithin10Percent,
+                       [](const ForceData& d) {
+                         const float AB = d.dims[kAB];
+                         return 0.1f * AB * AB * d.G[0] / kG;
+                       }},
+                      {kWithin10Percent,
+                       [](const ForceData& d) {
+                         const float BD = d.dims[kBD];
+                         return 0.1f * BD * BD * d.G[1] / kG;
+                       }},
+                      {kWithin10Percent,
+                       [](const ForceData& d) {
+                         const float DF = d.dims[kDF];
+                         return 0.1f * DF * DF * d.G[3] / kG;
+                       }}},
+    .j0 = [](const ForceData& d) {
+      const auto& J = d.inertia;  // JS1, JS2, JS4, JR, JM, J0
+      return J[3] + J[0] + J[4];
+    },
 };
 
 }  // namespace
@@ -122,37 +153,6 @@ void Sila6::InputDimensions(ForceData& data) {
     Storage().NV = calclib::JINPU("", 21, 62, 0, 0);
     Show(23, 24, "Ввод размеров механизма закончен.");
   } while (forces::AskYes("Будете их корректировать? (Y/N) ", 24, 24));
-}
-
-forces::ValueCheck Sila6::WeightCheck(int k, const ForceData& data) const {
-  const float AB = data.dims[0], BD = data.dims[2], DF = data.dims[5];
-  switch (k) {
-    case 2:
-      return {30 * BD, 0.99f, 1.01f};
-    case 4:
-      return {30 * DF, 0.99f, 1.01f};
-    case 5:
-      return {30 * AB, 1.98f, 2.02f};
-    default:
-      return {30 * AB, 0.99f, 1.01f};
-  }
-}
-
-forces::ValueCheck Sila6::InertiaCheck(int k, const ForceData& data) const {
-  const float AB = data.dims[0], BD = data.dims[2], DF = data.dims[5];
-  switch (k) {
-    case 1:
-      return {0.1f * AB * AB * data.G[0] / kG, 0.9f, 1.1f};
-    case 2:
-      return {0.1f * BD * BD * data.G[1] / kG, 0.9f, 1.1f};
-    default:
-      return {0.1f * DF * DF * data.G[3] / kG, 0.9f, 1.1f};
-  }
-}
-
-float Sila6::ComputeJ0(const ForceData& data) const {
-  const auto& J = data.inertia;  // JS1, JS2, JS4, JR, JM, J0
-  return J[3] + J[0] + J[4];
 }
 
 std::string Sila6::RefuseHandOver(const ForceData& data) const {

@@ -14,10 +14,8 @@ namespace forces56 {
 class Sila6 : public forces::ForceMechanism {
  public:
   const forces::MechanismTexts& Texts() const override;
+  // The dimension screen asks the variant number NV too.
   void InputDimensions(forces::ForceData& data) override;
-  forces::ValueCheck WeightCheck(int k, const forces::ForceData& data) const override;
-  forces::ValueCheck InertiaCheck(int k, const forces::ForceData& data) const override;
-  float ComputeJ0(const forces::ForceData& data) const override;
   bool CalculatePosition(const forces::ForceData& data, int i) override;
   void AppendReactionTables(const forces::ForceData& data, forces::Lines& report) const override;
   // A file whose AS1 is not 0 is not one of No. 6: a file of No. 3 or No. 4
