@@ -1,5 +1,6 @@
 // The DOS path mapping: whatever the name, the host path stays inside the
-// folder of its drive and holds neither '..' nor a NUL byte.
+// folder of its drive and holds no '..'; a name with a NUL or another
+// control character is refused (an empty path).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetUpDrives();
   std::string_view name(reinterpret_cast<const char*>(data), size);
   std::string host = pc::HostPath(name);
+  bool control = false;
+  for (char c : name) control = control || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  if (control && !host.empty()) fuzz::Broken("a name with a control character was mapped");
   if (host.empty()) return 0;  // refused
-  if (host.find('\0') != std::string::npos) fuzz::Broken("a NUL byte reached the host path");
   const std::string root = pc::DriveFolder(name.size() >= 2 && name[1] == ':' ? name[0] : 'C');
   if (!Inside(host, root)) fuzz::Broken("a path left its drive's folder");
   std::string tail = host.substr(root.size());

@@ -1,7 +1,9 @@
 #include "host_paths.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -56,9 +58,52 @@ std::string FindEntry(const std::string& dir, std::string_view name) {
   return found;
 }
 
+// NUL and the other control characters name no file: they would cut the
+// name short on the host or reach a terminal when the name is shown.
+bool HasControlCharacter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// The folder's path with every link and dot resolved; empty when it does not exist.
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string result = real;
+  std::free(real);
+  return result;
+}
+
+bool Inside(const std::string& path, const std::string& folder) {
+  if (folder == "/") return true;
+  return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// Whether each symbolic link on the way from the drive's folder along
+// `parts` leads to a place inside that folder (a link that leads nowhere
+// does not: a file created through it would land wherever it points).
+bool LinksStayInside(const std::string& root, const std::vector<std::string>& parts) {
+  const std::string realRoot = RealPath(root);
+  if (realRoot.empty()) return true;  // no folder: nothing below it to follow
+  std::string path = root;
+  for (const std::string& part : parts) {
+    if (path.empty() || path.back() != '/') path += '/';
+    path += part;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return true;  // from here on the names are new
+    if (!S_ISLNK(info.st_mode)) continue;
+    const std::string target = RealPath(path);
+    if (target.empty() || !Inside(target, realRoot)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string HostPath(std::string_view dosPath) {
+  if (HasControlCharacter(dosPath)) return {};
   std::string_view rest = dosPath;
   std::string root;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -84,11 +129,13 @@ std::string HostPath(std::string_view dosPath) {
   }
   flush();
   std::string path = root;
+  std::vector<std::string> hostParts;
   for (const std::string& p : parts) {
-    std::string host = FindEntry(path, p);
+    hostParts.push_back(FindEntry(path, p));
     if (path.empty() || path.back() != '/') path += '/';
-    path += host;
+    path += hostParts.back();
   }
+  if (!LinksStayInside(root, hostParts)) return {};
   return path;
 }
 

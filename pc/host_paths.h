@@ -15,6 +15,10 @@ std::string DriveFolder(char letter);
 // "COURSE.VRX", "..\X"). Each existing component is matched without regard
 // to case; a missing one keeps its spelling, so new files can be created.
 // '.' and '..' are resolved, and '..' at the drive's root stays there.
+// A name that holds a NUL or another control character, or that leads
+// through a symbolic link out of the drive's folder (or through a link
+// that leads nowhere), gives an empty path: such a file cannot be opened
+// or created. Links that stay inside the folder are followed.
 std::string HostPath(std::string_view dosPath);
 
 // Upper-cases one CP866 byte the way DOS compares file names

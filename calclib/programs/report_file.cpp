@@ -65,6 +65,8 @@ bool SameFile(std::string_view dosName1, std::string_view dosName2) {
   namespace fs = std::filesystem;
   const std::string path1 = HostPathOf(dosName1);
   const std::string path2 = HostPathOf(dosName2);
+  // A name that cannot be mapped names no file, so it is no other's.
+  if (path1.empty() || path2.empty()) return false;
   if (path1 == path2) return true;
   std::error_code error;
   // Two names of one existing file (a link, for example).

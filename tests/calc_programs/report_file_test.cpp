@@ -87,17 +87,18 @@ TEST_F(DriveB, AFileThatCannotBeCreatedSaysWhy) {
 
 TEST_F(DriveB, AFullDiskIsReportedAtFlushAndAtClose) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
-  fs::create_symlink("/dev/full", folder_ / "full.dat");
+  // The device is reached as a file of the drive whose folder holds it.
+  setenv("PC_DRIVE_B", "/dev", 1);
   {
     ReportFile report;
-    ASSERT_TRUE(report.Create("b:\\full.dat"));
+    ASSERT_TRUE(report.Create("b:\\full"));
     report.Line("a line the disk refuses");
     EXPECT_FALSE(report.Flush());
     EXPECT_EQ(report.Error(), std::strerror(ENOSPC));
     EXPECT_FALSE(report.Close()) << "a failed write stays failed";
   }
   ReportFile report;
-  ASSERT_TRUE(report.Create("b:\\full.dat"));
+  ASSERT_TRUE(report.Create("b:\\full"));
   report.Line("never flushed before closing");
   EXPECT_FALSE(report.Close());
   EXPECT_EQ(report.Error(), std::strerror(ENOSPC));

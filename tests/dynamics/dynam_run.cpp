@@ -25,8 +25,9 @@ constexpr float kG = 9.81f;
 }  // namespace
 
 ProgramRun RunDynam34(const std::vector<std::string>& lines,
-                      const std::function<void(const std::filesystem::path&)>& prepare) {
-  return calctest::RunOnFreshDrive(DYNAM34_PATH, lines, {}, prepare);
+                      const std::function<void(const std::filesystem::path&)>& prepare,
+                      const calctest::Environment& environment) {
+  return calctest::RunOnFreshDrive(DYNAM34_PATH, lines, environment, prepare);
 }
 
 std::string BeforeFinalClear(const std::string& screen) {

@@ -17,9 +17,11 @@ using calctest::ProgramRun;
 
 // Runs dynam34 in a fresh folder that is also drive B:, with CALC_PAUSE=0
 // and CALC_ENCODING=cp866, feeding `lines` (UTF-8, each ended by a line feed).
-// `prepare` may put files into the drive's folder first.
+// `prepare` may put files into the drive's folder first; `environment` sets
+// more variables.
 ProgramRun RunDynam34(const std::vector<std::string>& lines,
-                      const std::function<void(const std::filesystem::path&)>& prepare = {});
+                      const std::function<void(const std::filesystem::path&)>& prepare = {},
+                      const calctest::Environment& environment = {});
 
 // The bytes of a file ("" when it does not exist).
 using calctest::ReadBytes;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "cp866.h"
+#include "drive_links.h"
 #include "dynam_run.h"
+#include "write_fault.h"
 
 namespace dyntest {
 namespace {
@@ -329,17 +331,38 @@ TEST(StopAndFinish, WritesTheTablesAsTheyStand) {
   EXPECT_EQ(report[deltr + 1].substr(report[deltr + 1].size() - 7), "  0.000");
 }
 
-// A report or hand-over file on a full disk: /dev/full behind a link in the
-// drive's folder takes the file and refuses every byte.
-void FullDiskLink(const std::filesystem::path& drive) {
-  std::filesystem::create_symlink("/dev/full", drive / "full");
+// Report and hand-over names that lead through a link out of the drive's
+// folder cannot be created; links inside the folder are written through.
+TEST(Links, FilesStayInTheDriveFolder) {
+  const auto links = [](const std::filesystem::path& drive) { drive_links::MakeLinks(drive); };
+  const std::vector<std::vector<std::string>> refused = {
+      {"3", "Y", "b:\\out.dat"},
+      {"3", "Y", "b:\\od\\r.dat"},
+      {"3", "Y", "b:\\r.dat", "b:\\out.dat"},
+      {"3", "Y", "b:\\r.dat", "b:\\od\\h.fpd"},
+  };
+  for (const std::vector<std::string>& lines : refused) {
+    const ProgramRun run = RunDynam34(lines, links);
+    EXPECT_EQ(run.exitStatus, 1) << lines.back();
+    EXPECT_NE(cp866::ToUtf8(run.screen).find("Не удается создать файл " + lines.back()), std::string::npos)
+        << lines.back();
+    const drive_links::Outcome after = drive_links::Look(run.drive);
+    EXPECT_TRUE(after.outsideUnchanged) << lines.back();
+    EXPECT_TRUE(after.outsideHasNoNewFile) << lines.back();
+  }
+  Case c = SampleNo3();
+  c.report = "b:\\in.dat";
+  const ProgramRun run = RunDynam34(FinishedRun(c), links);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_TRUE(drive_links::Look(run.drive).innerWritten);
 }
 
+// A report or hand-over file named "full" lies on a full disk: it is
+// created, and every byte written to it is refused.
 TEST(FullDisk, ReportThatCannotBeWrittenEndsWithStatusOne) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Case c = SampleNo3();
   c.report = "b:\\full";
-  const ProgramRun run = RunDynam34(FinishedRun(c), FullDiskLink);
+  const ProgramRun run = RunDynam34(FinishedRun(c), {}, write_fault::FullDisk("/full"));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(cp866::ToUtf8(run.screen).find("Ошибка записи файла b:\\full"), std::string::npos);
   // The hand-over records come after the report: none were written.
@@ -347,8 +370,7 @@ TEST(FullDisk, ReportThatCannotBeWrittenEndsWithStatusOne) {
 }
 
 TEST(FullDisk, HandOverFileThatCannotBeCreatedEndsWithStatusOne) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const ProgramRun run = RunDynam34({"3", "Y", "b:\\r.dat", "b:\\full"}, FullDiskLink);
+  const ProgramRun run = RunDynam34({"3", "Y", "b:\\r.dat", "b:\\full"}, {}, write_fault::FullDisk("/full"));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(cp866::ToUtf8(run.screen).find("Не удается создать файл b:\\full"), std::string::npos);
 }

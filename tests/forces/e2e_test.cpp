@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "cp866.h"
+#include "drive_links.h"
 #include "equilibrium_checks.h"
 #include "force_frame.h"
 #include "handover_bytes.h"
 #include "pipe_run.h"
 #include "report_text.h"
+#include "write_fault.h"
 
 namespace {
 
@@ -37,12 +39,14 @@ class Drive {
     fs::create_directories(dir_);
   }
   ~Drive() { fs::remove_all(dir_); }
+  const fs::path& Path() const { return dir_; }
 
   // Runs a program with the lines as its standard input; its exit status.
   // The screen and the error stream go to stdout.txt.
-  int Run(const std::string& program, const Script& lines) const {
+  int Run(const std::string& program, const Script& lines, const calctest::Environment& environment = {}) const {
     calctest::PipeRun how;
     how.folder = dir_;
+    how.environment = environment;
     how.errorsWithScreen = true;
     return calctest::RunThroughPipe(program, lines, how).exitStatus;
   }
@@ -473,12 +477,32 @@ TEST(Files, ReportThatCannotBeCreatedEndsWithStatus1) {
   EXPECT_EQ(drive.Run(FORCES34_PATH, s), 1);
 }
 
+// A report name that leads through a link out of the drive's folder cannot
+// be created; a link inside the folder is written through.
+TEST(Files, ReportThroughALinkStaysInTheDriveFolder) {
+  for (const char* name : {"b:\\out.dat", "b:\\od\\r.dat"}) {
+    Drive drive("links");
+    drive_links::MakeLinks(drive.Path());
+    Script s = QuizScript(kNo3, name);
+    s.push_back("1");
+    EXPECT_EQ(drive.Run(FORCES34_PATH, s), 1) << name;
+    const drive_links::Outcome after = drive_links::Look(drive.Path());
+    EXPECT_TRUE(after.outsideUnchanged) << name;
+    EXPECT_TRUE(after.outsideHasNoNewFile) << name;
+    fs::remove_all(drive.Path().parent_path() / (drive.Path().filename().string() + "-outside"));
+  }
+  Drive drive("links-in");
+  drive_links::MakeLinks(drive.Path());
+  drive.Write("d.fpd", HandOverNo3(1));
+  EXPECT_EQ(drive.Run(FORCES34_PATH, FileScript(kNo3, "b:\\in.dat", "b:\\d.fpd")), 0);
+  EXPECT_TRUE(drive_links::Look(drive.Path()).innerWritten);
+  fs::remove_all(drive.Path().parent_path() / (drive.Path().filename().string() + "-outside"));
+}
+
 TEST(Files, FullDiskEndsWithStatus1AndSaysSo) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
   Drive drive("fulldisk");
   drive.Write("d.fpd", HandOverNo3(1));
-  drive.Link("full.dat", "/dev/full");
-  EXPECT_EQ(drive.Run(FORCES34_PATH, FileScript(kNo3, "b:\\full.dat", "b:\\d.fpd")), 1);
+  EXPECT_EQ(drive.Run(FORCES34_PATH, FileScript(kNo3, "b:\\full.dat", "b:\\d.fpd"), write_fault::FullDisk("/full.dat")), 1);
   EXPECT_NE(drive.Bytes("stdout.txt").find("Ошибка записи в файл  b:\\full.dat"),
             std::string::npos);
 }

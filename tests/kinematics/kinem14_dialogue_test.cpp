@@ -8,6 +8,7 @@
 
 #include "ansi_screen.h"
 #include "cp866.h"
+#include "drive_links.h"
 #include "program_run.h"
 #include "report_reader.h"
 
@@ -150,6 +151,33 @@ TEST(Kinem14Dialogue, ReportNameStaysOnItsDrive) {
     ProgramRun run = RunProgram(Program(), {"4", "b:\\..\\..\\k.d"});
     EXPECT_TRUE(std::filesystem::exists(run.drive / "k.d"));
     EXPECT_FALSE(std::filesystem::exists(run.drive.parent_path() / "k.d"));
+}
+
+// A report name that leads through a link out of the drive's folder cannot
+// be created; a link inside the folder is written through.
+TEST(Kinem14Dialogue, ReportThroughALinkStaysInTheDriveFolder) {
+    for (const char* name : {"b:\\out.dat", "b:\\od\\new.dat"}) {
+        ProgramRun run = calctest::RunOnFreshDrive(Program(), {"1", name, "\x1a"}, {{"CALC_ENCODING", "cp866"}},
+                                                   [](const std::filesystem::path& drive) { drive_links::MakeLinks(drive); });
+        EXPECT_EQ(run.exitStatus, 1) << name;
+        tests::AnsiScreen screen;
+        screen.FeedCp866(run.screen);
+        ExpectShown(screen, {{14, 10, std::string("НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ ") + name}}, name);
+        drive_links::Outcome after = drive_links::Look(run.drive);
+        EXPECT_TRUE(after.outsideUnchanged) << name;
+        EXPECT_TRUE(after.outsideHasNoNewFile) << name;
+    }
+    ProgramRun run = calctest::RunOnFreshDrive(Program(), Join({"1", "b:\\in.dat"}, kDimensions1), {{"CALC_ENCODING", "cp866"}},
+                                               [](const std::filesystem::path& drive) { drive_links::MakeLinks(drive); });
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(drive_links::Look(run.drive).innerWritten);
+}
+
+// An escape sequence typed into a name never reaches the terminal raw.
+TEST(Kinem14Dialogue, TypedNameEchoesNoControlCharacters) {
+    ProgramRun run = RunProgram(Program(), {"1", "b:\\a\x1b[2Jc.d", "\x1a"});
+    EXPECT_EQ(run.screen.find("\x1b[2Jc"), std::string::npos);
+    EXPECT_NE(run.screen.find("[2Jc"), std::string::npos) << "the printable rest is shown";
 }
 
 TEST(Kinem14Dialogue, PositiveYDIsRefusedAndOnlyYDAskedAgain) {

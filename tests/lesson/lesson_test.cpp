@@ -364,6 +364,37 @@ TEST_F(SavedStateRun, EndedRunDeletesTheRecord) {
   EXPECT_EQ(ReadSaved(Course()).number, 0);
 }
 
+// A course file that is a link out of the folder of its drive is refused
+// as one that cannot be opened, and nothing is written through it; a link
+// inside the folder is played and written through.
+TEST_F(SavedStateRun, CourseFileLinkedFromOutsideTheDriveFolderIsNotOpened) {
+  BuildCourse(kLessonSections);
+  const fs::path outside = dir_.string() + "-outside";
+  fs::create_directories(outside);
+  fs::rename(dir_ / "DEMO.VRX", outside / "DEMO.VRX");
+  const std::string before = ReadFile(outside / "DEMO.VRX");
+  fs::create_symlink(outside / "DEMO.VRX", dir_ / "DEMO.VRX");
+  headless::Result refused = Play({}, "Enter\nsnap\nEsc\n" + Register("ONE") + kStopOnQuestionTwo);
+  EXPECT_EQ(refused.exitCode, 102);
+  ASSERT_FALSE(refused.snaps.empty());
+  EXPECT_TRUE(refused.snaps[0].Contains(".VRX ???")) << refused.snaps[0].Text();
+  EXPECT_EQ(ReadFile(outside / "DEMO.VRX"), before);
+  fs::remove_all(outside);
+}
+
+TEST_F(SavedStateRun, CourseFileLinkedInsideTheDriveFolderIsPlayed) {
+  BuildCourse(kLessonSections);
+  fs::create_directories(dir_ / "courses");
+  fs::rename(dir_ / "DEMO.VRX", dir_ / "courses" / "REAL.VRX");
+  fs::create_symlink("courses/REAL.VRX", dir_ / "DEMO.VRX");
+  headless::Result stop = Play({}, Register("ONE") + kStopOnQuestionTwo);
+  EXPECT_EQ(stop.exitCode, 0) << (stop.final ? stop.final->Text() : stop.stderrText);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "DEMO.VRX"));
+  SavedOnDisk saved = ReadSaved(ReadFile(dir_ / "courses" / "REAL.VRX"));
+  EXPECT_GT(saved.number, 0);
+  EXPECT_EQ(saved.section, "ONE     ");
+}
+
 TEST_F(SavedStateRun, NoFreeRecordEndsWithCode33) {
   BuildCourse(kLessonSections, 0);
   const std::string before = Course();

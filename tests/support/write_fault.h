@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace write_fault {
@@ -35,6 +36,19 @@ inline std::map<std::string, std::string> Variables(const std::string& library, 
   if (!fault.log.empty()) env["WRITE_FAULT_LOG"] = fault.log;
   return env;
 }
+
+// The same as name and value pairs, the form the pipe runs take.
+inline std::vector<std::pair<std::string, std::string>> Pairs(const std::map<std::string, std::string>& variables) {
+  return {variables.begin(), variables.end()};
+}
+
+#ifdef WRITE_FAULT_LIBRARY
+// A full disk for the files whose host path holds `path`: they are created,
+// and every write, flush and close of them fails with ENOSPC.
+inline std::vector<std::pair<std::string, std::string>> FullDisk(const std::string& path) {
+  return Pairs(Variables(WRITE_FAULT_LIBRARY, Fault{path, 1, Mode::kAlways, "ENOSPC", ""}));
+}
+#endif
 
 struct Operation {
   int number = 0;
