@@ -169,4 +169,15 @@ std::vector<std::string> TypedRun(const LinkageCase& mechanism, int t, bool extr
     return lines;
 }
 
+std::string RowPattern(TableKind kind) {
+    switch (kind) {
+        case TableKind::kPoint: return "{4}{8.2}{8.3}{8.3}{8.3}{8.3}{8.3}{8.3}";
+        case TableKind::kOutput8: return "{4}{8.2}{8.3}{8.3}{8.3}{8.3}{8.3}{8.3}{8.3}{8.3}";
+        case TableKind::kOutput7: return "{4}{8.2}{7.3}{7.3}{7.3}{7.3}{7.3}{7.3}{7.3}{7.3}";
+        case TableKind::kLinks: return "{4}{8.2}{8.2}{8.3}{8.3}{8.2}{8.3}{8.3}";
+        case TableKind::kIndentedLink: return std::string(15, ' ') + "{2}{8.2}{8.2}{8.3}{8.3}";
+    }
+    return "";
+}
+
 }  // namespace kintest

@@ -39,6 +39,9 @@ LinkageCase MakeLinkage(int number, int t);
 // Field widths of a table row, from the position number on.
 std::vector<int> RowWidths(TableKind kind);
 
+// The pattern of a table row for Mismatch (report_reader.h).
+std::string RowPattern(TableKind kind);
+
 // Which of the values of a row are angles in degrees.
 std::vector<bool> AngleColumns(TableKind kind);
 

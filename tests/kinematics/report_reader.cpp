@@ -1,10 +1,29 @@
 #include "report_reader.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "cp866.h"
 
 namespace kintest {
+namespace {
+
+// True when `field` is a number right-justified in its width with exactly
+// `decimals` digits after the point.
+bool IsFixedField(const std::string& field, int decimals) {
+    std::size_t pos = field.find_first_not_of(' ');
+    if (pos == std::string::npos) return false;
+    if (field[pos] == '-') ++pos;
+    std::size_t point = field.find('.', pos);
+    if (point == std::string::npos || field.size() - point - 1 != static_cast<std::size_t>(decimals))
+        return false;
+    for (std::size_t i = pos; i < field.size(); ++i)
+        if (i != point && !std::isdigit(static_cast<unsigned char>(field[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
 
 std::vector<double> Fields(const std::string& line, const std::vector<int>& widths) {
     std::vector<double> values;
@@ -41,6 +60,35 @@ std::vector<std::vector<double>> TableRows(const ReportLines& report, std::strin
         table.push_back(Fields(report.lines[*at + i], widths));
     }
     return table;
+}
+
+std::string Mismatch(const std::string& pattern, const std::string& line) {
+    std::size_t p = 0, l = 0;
+    while (p < pattern.size()) {
+        if (pattern[p] == '{') {
+            std::size_t close = pattern.find('}', p);
+            std::string format = pattern.substr(p + 1, close - p - 1);
+            int width = std::stoi(format);
+            std::size_t dot = format.find('.');
+            if (l + width > line.size()) return "line ends inside a field";
+            std::string field = line.substr(l, width);
+            bool ok = dot == std::string::npos
+                          ? field.find_first_not_of(' ') != std::string::npos &&
+                                field.find_first_not_of(" 0123456789") == std::string::npos &&
+                                field.back() != ' '
+                          : IsFixedField(field, std::stoi(format.substr(dot + 1)));
+            if (!ok) return "field {" + format + "} holds [" + field + "]";
+            l += width;
+            p = close + 1;
+        } else {
+            if (l >= line.size() || line[l] != pattern[p])
+                return "text differs at byte " + std::to_string(l);
+            ++p;
+            ++l;
+        }
+    }
+    if (l != line.size()) return "line is longer than expected";
+    return "";
 }
 
 }  // namespace kintest

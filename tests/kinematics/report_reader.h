@@ -26,4 +26,9 @@ std::vector<std::vector<double>> TableRows(const ReportLines& report, std::strin
                                            int rows, const std::vector<int>& widths,
                                            int occurrence = 0);
 
+// Matches a report line against a pattern of CP866 text and "{w.d}" or
+// "{w}" fields (a number right-justified in w characters with d decimals,
+// or an integer); an empty string, or what differs.
+std::string Mismatch(const std::string& pattern, const std::string& line);
+
 }  // namespace kintest
