@@ -11,51 +11,12 @@
 #include "drive_links.h"
 #include "program_run.h"
 #include "report_reader.h"
+#include "screen_checks.h"
 
 namespace kintest {
 namespace {
 
-// The program's end after the input ran out: colour 0 and the screen cleared.
-constexpr std::string_view kEndOfRun = "\x1b[37;40;0m\x1b[1;1H\x1b[2J";
-
-std::string Cp866(std::string_view utf8) { return cp866::Text(utf8); }
-
-// The screen just before the program cleared it on its way out.
-tests::AnsiScreen ScreenBeforeEnd(const ProgramRun& run) {
-    std::string_view out = run.screen;
-    std::size_t end = out.rfind(kEndOfRun);
-    tests::AnsiScreen screen;
-    screen.FeedCp866(end == std::string_view::npos ? out : out.substr(0, end));
-    return screen;
-}
-
-// The screen right after the n-th output of `marker` (UTF-8 text).
-tests::AnsiScreen ScreenAfter(const ProgramRun& run, std::string_view marker, int occurrence = 0) {
-    std::string bytes = Cp866(marker);
-    std::size_t at = run.screen.find(bytes);
-    while (at != std::string::npos && occurrence-- > 0) at = run.screen.find(bytes, at + 1);
-    tests::AnsiScreen screen;
-    EXPECT_NE(at, std::string::npos) << "never shown: " << marker;
-    if (at != std::string::npos) screen.FeedCp866(run.screen.substr(0, at + bytes.size()));
-    return screen;
-}
-
 std::string Program() { return KINEM14_PATH; }
-
-struct ShownText {
-    int row, col;
-    std::string text;
-};
-
-void ExpectShown(const tests::AnsiScreen& screen, const std::vector<ShownText>& texts,
-                 const std::string& where) {
-    for (const ShownText& t : texts) {
-        int length = static_cast<int>(cp866::Text(t.text).size());
-        EXPECT_EQ(screen.Text(t.row, t.col, length), t.text)
-            << where << " at (" << t.row << ", " << t.col << ")\n"
-            << screen.Dump();
-    }
-}
 
 const std::string kRetry = "исправьте, пожалуйста, ошибку и повторите ввод";
 
@@ -125,7 +86,7 @@ TEST(Kinem14Dialogue, EmptyFileNameIsAskedAgain) {
 
 TEST(Kinem14Dialogue, DollarLineShowsTheAuthorsAndAsksForTheNameAgain) {
     ProgramRun run = RunProgram(Program(), {"1", "$", "b:\\k1.dat"});
-    EXPECT_EQ(run.screen.find(Cp866(" - OШИБKA BBOДA - ")), std::string::npos);
+    EXPECT_EQ(run.screen.find(cp866::Text(" - OШИБKA BBOДA - ")), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(run.drive / "k1.dat"));
 }
 
@@ -220,16 +181,6 @@ TEST(Kinem14Dialogue, CoulisseShorterThanHalfTheStrokeIsRefused) {
                 "CD = 0.1");
     ExpectShown(ScreenBeforeEnd(run), {{14, 55, " CD =  0.5"}, {16, 55, "  H =  -0.4"}},
                 "CD = 0.5 taken");
-}
-
-// Counts the outputs of a text (UTF-8) on the screen's byte stream.
-int TimesShown(const ProgramRun& run, std::string_view utf8) {
-    std::string bytes = Cp866(utf8);
-    int count = 0;
-    for (std::size_t at = run.screen.find(bytes); at != std::string::npos;
-         at = run.screen.find(bytes, at + 1))
-        ++count;
-    return count;
 }
 
 TEST(Kinem14Dialogue, CorrectedDimensionsAreTypedAgainFromTheBlocksStart) {

@@ -75,9 +75,8 @@ class Kinem5to10Numbers : public testing::TestWithParam<Case> {
   // in the direction of rotation (roots compared after multiplying by T)
   // is the shorter one, or the longer one for the second kind.
   void ChooseExtremes() {
-    auto [low, high] = std::minmax_element(zeros_.begin(), zeros_.end(), [this](double a, double b) {
-      return Output(a) < Output(b);
-    });
+    auto [low, high] = std::minmax_element(zeros_.begin(), zeros_.end(),
+                                           [this](double a, double b) { return Output(a) < Output(b); });
     double r1 = std::min(*low, *high), r2 = std::max(*low, *high);
     int t = GetParam().t;
     double a1 = t * r1, a2 = t * r2;
@@ -127,7 +126,8 @@ TEST_P(Kinem5to10Numbers, ReportMatchesTheLinkage) {
   const TableLayout& output = OutputTable(run_.mechanism);
   double maximum = c.extremes ? Output(fix_) - Output(fir_) : 0;
   for (const TableLayout& table : run_.mechanism.tables) {
-    std::vector<std::vector<double>> rows = TableRows(report_, table.heading, kPositions, RowWidths(table.kind));
+    std::vector<std::vector<double>> rows =
+        TableRows(report_, table.heading, kPositions, RowWidths(table.kind));
     double first = Output(MainInput(0).u);
     for (int i = 0; i < kPositions; ++i) {
       oracle::Input in = MainInput(i);
@@ -183,7 +183,8 @@ TEST_P(Kinem5to10Numbers, ControlCalculationGivesOneRowPerTable) {
     std::vector<std::vector<double>> rows = TableRows(report_, table.heading, 1, RowWidths(table.kind), 1);
     // One row: its displacement is 0; the ratio column keeps row 1's.
     std::vector<std::vector<double>> main = TableRows(report_, table.heading, 1, RowWidths(table.kind), 0);
-    double ratio = table.kind == TableKind::kOutput7 || table.kind == TableKind::kOutput8 ? main[0].back() : 0;
+    double ratio =
+        table.kind == TableKind::kOutput7 || table.kind == TableKind::kOutput8 ? main[0].back() : 0;
     ExpectRow(table, rows[0], in, 0, ratio, table.heading + " control row");
     EXPECT_FALSE(FindLine(report_, table.heading, 2).has_value());
   }

@@ -87,7 +87,8 @@ LinkageRun MakeLinkageRun(int number, int t, int variant) {
           {h + "FI      XD      YD      VXD     VYD     AXD     AYD", TableKind::kPoint, PointOf(l, "D")},
           {h + "FI     XF     YF     VXF    VYF    AXF    AYF    SF   SF/SFM", TableKind::kOutput7,
            PointOf(l, "F"), 1},
-          {h + "FI     FI2      W2      E2     FI4      W4      E4", TableKind::kLinks, LinksOf(l, "F2", "F4")},
+          {h + "FI     FI2      W2      E2     FI4      W4      E4", TableKind::kLinks,
+           LinksOf(l, "F2", "F4")},
           {h + "FI      XS2     YS2    VXS2    VYS2    AXS2    AYS2", TableKind::kPoint, PointOf(l, "S2")},
           {h + "FI      XS4     YS4    VXS4    VYS4    AXS4    AYS4", TableKind::kPoint, PointOf(l, "S4")},
       };
@@ -117,7 +118,8 @@ LinkageRun MakeLinkageRun(int number, int t, int variant) {
           {h + "FI      XC      YC      VXC     VYC     AXC     AYC", TableKind::kPoint, PointOf(l, "C")},
           {h + "FI      XD      YD      VXD     VYD     AXD     AYD     SD    SD/SDM", TableKind::kOutput8,
            PointOf(l, "D"), 1},
-          {h + "FI     FI3      W3      E3     FI4      W4      E4", TableKind::kLinks, LinksOf(l, "F3", "F4")},
+          {h + "FI     FI3      W3      E3     FI4      W4      E4", TableKind::kLinks,
+           LinksOf(l, "F3", "F4")},
           {h + "FI      XS3     YS3    VXS3    VYS3    AXS3    AYS3", TableKind::kPoint, PointOf(l, "S3")},
           {h + "FI      XS4     YS4    VXS4    VYS4    AXS4    AYS4", TableKind::kPoint, PointOf(l, "S4")},
       };
@@ -134,7 +136,8 @@ LinkageRun MakeLinkageRun(int number, int t, int variant) {
           {h + "FI      XD      YD      VXD     VYD     AXD     AYD", TableKind::kPoint, PointOf(l, "D")},
           {h + "FI      XE      YE      VXE     VYE     AXE     AYE     SE   SE/SEM", TableKind::kOutput8,
            PointOf(l, "E"), 0},
-          {h + "FI     FI2      W2      E2     FI3      W3      E3", TableKind::kLinks, LinksOf(l, "F2", "F3")},
+          {h + "FI     FI2      W2      E2     FI3      W3      E3", TableKind::kLinks,
+           LinksOf(l, "F2", "F3")},
           {indented + "FI     FI4      W4      E4", TableKind::kIndentedLink, LinkOf(l, "F4")},
           {h + "FI      XS1     YS1    VXS1    VYS1    AXS1    AYS1", TableKind::kPoint, PointOf(l, "S1")},
           {h + "FI      XS2     YS2    VXS2    VYS2    AXS2    AYS2", TableKind::kPoint, PointOf(l, "S2")},
@@ -155,13 +158,15 @@ LinkageRun MakeLinkageRun(int number, int t, int variant) {
           {h + "FI      XB      YB      VXB     VYB     AXB     AYB", TableKind::kPoint, PointOf(l, "B")},
           {h + "FI      XC      YC      VXC     VYC     AXC     AYC     SC   SC/SCM", TableKind::kOutput8,
            PointOf(l, "C"), 1},
-          {h + "FI     FI2      W2      E2     FI4      W4      E4", TableKind::kLinks, LinksOf(l, "F2", "F4")},
+          {h + "FI     FI2      W2      E2     FI4      W4      E4", TableKind::kLinks,
+           LinksOf(l, "F2", "F4")},
           {h + "FI      XS1     YS1    VXS1    VYS1    AXS1    AYS1", TableKind::kPoint, PointOf(l, "S1")},
           {h + "FI      XS2     YS2    VXS2    VYS2    AXS2    AYS2", TableKind::kPoint, PointOf(l, "S2")},
           {h + "FI      XS4     YS4    VXS4    VYS4    AXS4    AYS4", TableKind::kPoint, PointOf(l, "S4")},
       };
       break;
-    default: throw std::invalid_argument("no such linkage");
+    default:
+      throw std::invalid_argument("no such linkage");
   }
   return run;
 }
@@ -178,8 +183,10 @@ std::vector<std::string> TypedRun(const LinkageRun& run, int t, bool extremes, b
     lines.push_back("N");
   }
   lines.insert(lines.end(), {t > 0 ? "1" : "-1", "13", "30", "N", extremes ? "Y" : "N"});
-  if (control) lines.insert(lines.end(), {"Y", "90", "2", "0.5"});
-  else lines.push_back("N");
+  if (control)
+    lines.insert(lines.end(), {"Y", "90", "2", "0.5"});
+  else
+    lines.push_back("N");
   return lines;
 }
 

@@ -13,10 +13,10 @@ namespace kintest {
 // A linkage of No. 5 to 10 as the tests run it.
 struct LinkageRun {
   LinkageCase mechanism;
-  std::string program;       // kinem58 or kinem910
-  bool longerTurn = false;   // FIR to FIX is the longer turn (No. 5, 9, 10)
-  std::vector<int> blockSizes;  // dimensions typed before each correction question
-  std::vector<int> reportOrder; // typed dimensions in the order the report lists them
+  std::string program;           // kinem58 or kinem910
+  bool longerTurn = false;       // FIR to FIX is the longer turn (No. 5, 9, 10)
+  std::vector<int> blockSizes;   // dimensions typed before each correction question
+  std::vector<int> reportOrder;  // typed dimensions in the order the report lists them
 };
 
 // `variant` 1: No. 6 dimensions whose output reverses four times a turn.

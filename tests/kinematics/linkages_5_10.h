@@ -15,9 +15,8 @@ namespace oracle {
 // at `pointName` now: it keeps its distance from the moving point `base`
 // and turns with the link (the point of a rod at the swivel block it
 // slides through, the point of a rod where it crosses a slide line).
-std::vector<double> PointOnLink(const Linkage& linkage, const std::string& base,
-                                const std::string& link, const std::string& pointName,
-                                const Input& in);
+std::vector<double> PointOnLink(const Linkage& linkage, const std::string& base, const std::string& link,
+                                const std::string& pointName, const Input& in);
 
 // The dimensions, in the order they are typed, of the linkages the tests
 // run; `variant` 1 gives No. 6 dimensions whose output reverses four times

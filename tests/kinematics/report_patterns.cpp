@@ -78,7 +78,8 @@ std::string Differences(const std::vector<std::string>& patterns, const std::vec
                      "] against [" + cp866::ToUtf8(patterns[i]) + "]\n";
   }
   if (patterns.size() != lines.size())
-    differences += std::to_string(lines.size()) + " lines, " + std::to_string(patterns.size()) + " expected\n";
+    differences +=
+        std::to_string(lines.size()) + " lines, " + std::to_string(patterns.size()) + " expected\n";
   return differences;
 }
 
