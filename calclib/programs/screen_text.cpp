@@ -38,13 +38,13 @@ void AskToCorrect(std::int32_t row, std::int32_t col) {
   Show(row, col, kCorrectIt);
 }
 
-std::string AskFileName(std::int32_t row, std::int32_t col) {
+std::string AskFileName(std::int32_t row, std::int32_t col, std::int32_t limit) {
   std::array<char, 81> line{};
   while (true) {
     // RLINE leaves the length alone after a '$' line (the authors' screen).
     const std::int32_t noLine = -1;
     std::int32_t length = noLine;
-    calclib::RLINE("", line, length, ' ', row, col, kFileNameLimit + 1);
+    calclib::RLINE("", line, length, ' ', row, col, limit + 1);
     if (length == noLine) continue;
     std::string name = Trimmed(std::string_view(line.data(), static_cast<std::size_t>(length)));
     if (!name.empty()) return name;

@@ -30,11 +30,11 @@ void AskToCorrect(std::int32_t row, std::int32_t col = 18);
 // The longest file name the student may type.
 inline constexpr std::int32_t kFileNameLimit = 13;
 
-// A file name typed at ROW, COL with an empty prompt: at most 13
+// A file name typed at ROW, COL with an empty prompt: at most `limit`
 // characters, trimmed of blanks. A '$' line (the authors' screen) is asked
 // again; an empty line gets the library's input error and is asked again.
 // CP866 bytes.
-std::string AskFileName(std::int32_t row, std::int32_t col);
+std::string AskFileName(std::int32_t row, std::int32_t col, std::int32_t limit = kFileNameLimit);
 
 // Ends the program through the console (which restores the terminal) with
 // the exit status.

@@ -29,14 +29,15 @@ constexpr std::string_view kYesNo = "Y:N$";
 
 }  // namespace
 
-void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report) {
+void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report,
+                    std::int32_t titleCol, std::int32_t nameLimit) {
     CLRPAG();
     PLI(cp866::Text("КИНЕМАТИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No.") + std::to_string(number), 4,
-        18, "", "");
+        titleCol, "", "");
     BEL(1, 2);
     Show(8, 19, "ВВЕДИТЕ имя файла для сохранения результатов");
     Show(9, 27, example);
-    run.fileName = calcprog::AskFileName(11, 35);
+    run.fileName = calcprog::AskFileName(11, 35, nameLimit);
     if (!report.Create(run.fileName))
         ReportFileFailure("НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ ", run.fileName, report.HostPath(),
                           report.Error());
@@ -92,16 +93,14 @@ void StartCalculation(FrameElements& frame, RunData& run, const StartLayout& lay
 bool AskControlCalculation(FrameElements& frame, RunData& run, const ControlLayout& layout) {
     bool yes;
     if (layout.capitals) {
-        yes = AskYes("БУДETE ДEЛATЬ KOHTPOЛЬHЫЙ ПPOCЧET? (Y/N)", layout.questionRow,
-                     layout.questionCol);
+        yes = AskYes(layout.question, layout.questionRow, layout.questionCol);
     } else {
         Show(layout.questionRow, layout.questionCol, "Будете делать контрольный просчет? (Y/N)");
         yes = AskYes("", layout.questionRow, 61);
     }
     if (!yes) return false;
     Show(layout.headingRow, layout.headingCol,
-         layout.capitals ? "BBEДИTE ДAHHЫE ДЛЯ KOHTPOЛЬHOГO ПPOCЧETA:"
-                         : "Bведите данные для контрольного просчета:");
+         layout.capitals ? layout.heading : "Bведите данные для контрольного просчета:");
     float fi = AskReal("FI= ", layout.firstPromptRow, layout.promptCol);
     frame.input.omega = AskReal("OM= ", layout.firstPromptRow + 1, layout.promptCol);
     frame.input.epsilon = AskReal("EP= ", layout.firstPromptRow + 2, layout.promptCol);

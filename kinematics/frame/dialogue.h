@@ -17,11 +17,12 @@ namespace kinframe {
 // Shows a text of the system (a UTF-8 literal) at ROW, COL.
 using calcprog::Show;
 
-// Step 1: the title with the mechanism's number, the question for the report
-// file name (at most 13 characters; the example per mechanism), and the
-// report file created under it. A file that cannot be created ends the
-// program with a message and exit status 1.
-void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report);
+// Step 1: the title with the mechanism's number (at row 4, `titleCol`), the
+// question for the report file name (at most `nameLimit` characters; the
+// example per mechanism), and the report file created under it. A file that
+// cannot be created ends the program with a message and exit status 1.
+void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report,
+                    std::int32_t titleCol = 18, std::int32_t nameLimit = calcprog::kFileNameLimit);
 
 // Ends the program when the report could not be written (a full disk).
 void CheckReportWritten(const RunData& run, ReportFile& report);
@@ -69,6 +70,9 @@ struct ControlLayout {
     std::int32_t headingRow, headingCol;
     std::int32_t firstPromptRow, promptCol;
     bool mirrorWhenClockwise = false;
+    // The texts of the first form where a unit has its own spelling.
+    std::string_view question = "БУДETE ДEЛATЬ KOHTPOЛЬHЫЙ ПPOCЧET? (Y/N)";
+    std::string_view heading = "BBEДИTE ДAHHЫE ДЛЯ KOHTPOЛЬHOГO ПPOCЧETA:";
 };
 bool AskControlCalculation(FrameElements& frame, RunData& run, const ControlLayout& layout);
 

@@ -4,6 +4,7 @@
 // fills. RunMechanism runs the whole routine from such a description.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "mechanism_state.h"
 #include "positions.h"
 #include "report_lines.h"
+#include "screen_text.h"
 
 namespace kinframe {
 
@@ -76,6 +78,8 @@ struct ReportLayout {
   int dimensionHeadingBlanks = 0;
   std::string_view dimensionNames;  // UTF-8 with its blanks
   int valueBlanks = 0;
+  // How many of the dimensions, from the first, the lines list (0: all).
+  int dimensionCount = 0;
   int directionBlanks = 15;
   bool spacedDirection = false;  // "T = " rather than "T="
   ControlHeadingStyle control = {false, false};
@@ -85,6 +89,10 @@ struct ReportLayout {
 struct Mechanism {
   int number = 0;
   std::string_view reportExample;  // "(например, b:\\kin1_3.dat) :"
+  std::int32_t titleCol = 18;      // of the title above the file-name question
+  std::int32_t fileNameLimit = calcprog::kFileNameLimit;
+  // What a unit asks right after the file name (a data-variant number).
+  void (*afterFileName)() = nullptr;
 
   // The unit's mechanism record: its elements 1 to 5 and its dimensions
   // (in the order the dimension screen stores them).
@@ -107,6 +115,10 @@ struct Mechanism {
   // are compared as found and the degrees count in the sense of T.
   bool turnsWithT = false;
   ExtremeRule extremes = {};
+  // More than two roots of the model are narrowed to the two at the ends of
+  // the output's stroke (where its coordinate is smallest and largest)
+  // before the rule picks FIR and FIX.
+  bool extremesAtStrokeEnds = false;
   ExtremeLayout extremeLayout = {};
   ControlLayout control = {};
   FarewellLayout farewell = {};

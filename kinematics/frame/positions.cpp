@@ -1,5 +1,7 @@
 #include "positions.h"
 
+#include <algorithm>
+
 #include "cp866.h"
 #include "dialogue.h"
 
@@ -26,10 +28,28 @@ float ShownDegrees(float angle, float T, StepRule counting) {
     return angle * 180.0f / kPi;
 }
 
+// Of the roots found, the two where the output coordinate is smallest and
+// largest, in increasing order.
+void EndsOfStroke(calclib::ModelFunction model, const RunData& run,
+                  const std::function<float()>& outputCoordinate, float& R1, float& R2) {
+    int low = 0, high = 0;
+    float lowest = 0, highest = 0;
+    for (int k = 0; k < run.N - 1; ++k) {
+        float X = run.R[k], Y = 0.0f;
+        model(X, Y);
+        float coordinate = outputCoordinate();
+        if (k == 0 || coordinate < lowest) low = k, lowest = coordinate;
+        if (k == 0 || coordinate > highest) high = k, highest = coordinate;
+    }
+    R1 = run.R[std::min(low, high)];
+    R2 = run.R[std::max(low, high)];
+}
+
 }  // namespace
 
 void FindExtremePositions(calclib::ModelFunction model, FrameElements& frame, RunData& run,
-                          const ExtremeRule& rule, const ExtremeLayout& layout) {
+                          const ExtremeRule& rule, const ExtremeLayout& layout,
+                          const std::function<float()>& outputCoordinate) {
     // The model takes each angle of the search into the record; without
     // extreme positions the run starts where it would have started.
     const float start = frame.input.angle;
@@ -50,7 +70,9 @@ void FindExtremePositions(calclib::ModelFunction model, FrameElements& frame, Ru
         Show(layout.valuesRow, layout.firCol, "расчет ведется без крайних положений.");
         return;
     }
-    ChooseExtremes(run.R[0], run.R[rule.secondRoot - 1], frame.T, rule, run.FIR, run.FIX);
+    float R1 = run.R[0], R2 = run.R[rule.secondRoot - 1];
+    if (outputCoordinate && found > 2) EndsOfStroke(model, run, outputCoordinate, R1, R2);
+    ChooseExtremes(R1, R2, frame.T, rule, run.FIR, run.FIX);
     run.FIRdegrees = ShownDegrees(run.FIR, frame.T, rule.counting);
     run.FIXdegrees = ShownDegrees(run.FIX, frame.T, rule.counting);
     Show(layout.headingRow, layout.headingCol, layout.heading);

@@ -33,8 +33,13 @@ void ChooseExtremes(float R1, float R2, float T, const ExtremeRule& rule, float&
 // FIX chosen and shown, FI set to FIR. When fewer roots are found than the
 // rule uses, the screen says so and the run goes on without extreme
 // positions (element 1 becomes 2, FI keeps its start, FIR = FIX = 0).
+// Given `outputCoordinate` (which reads the output's tabulated coordinate
+// from the record the model has just written), more than two roots are
+// narrowed to the ends of the stroke: the roots where that coordinate is
+// smallest and largest, then ordered by the rule.
 void FindExtremePositions(calclib::ModelFunction model, FrameElements& frame, RunData& run,
-                          const ExtremeRule& rule, const ExtremeLayout& layout);
+                          const ExtremeRule& rule, const ExtremeLayout& layout,
+                          const std::function<float()>& outputCoordinate = {});
 
 // The input angle in degrees as the FI table holds it.
 float TableDegrees(float fi, float T, StepRule rule);

@@ -1,5 +1,7 @@
 #include "kinematics.h"
 
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "console.h"
@@ -24,7 +26,8 @@ class Routine {
       : m_(mechanism), frame_(*mechanism.frame), rows_(mechanism.tables.size()) {}
 
   void Run() {
-    OpenReportFile(m_.number, m_.reportExample, run_, report_);
+    OpenReportFile(m_.number, m_.reportExample, run_, report_, m_.titleCol, m_.fileNameLimit);
+    if (m_.afterFileName) m_.afterFileName();
     calcprog::AskDimensions(*m_.dimensions, m_.dims, calcprog::FieldClearing::kBeforeRetries);
     const ReportLayout& layout = m_.report;
     if (layout.when == DimensionsWritten::kAfterInput) {
@@ -55,7 +58,9 @@ class Routine {
         rule.comparison = RootComparison::kAsFound;
         rule.counting = StepRule::kInDirection;
       }
-      FindExtremePositions(m_.model, frame_, run_, rule, m_.extremeLayout);
+      std::function<float()> coordinate;
+      if (m_.extremesAtStrokeEnds) coordinate = [this] { return OutputCoordinate(); };
+      FindExtremePositions(m_.model, frame_, run_, rule, m_.extremeLayout, coordinate);
     }
     run_.NP = run_.S;
     Calculate();
@@ -68,8 +73,20 @@ class Routine {
  private:
   void WriteDimensionLines() {
     const ReportLayout& layout = m_.report;
+    std::span<const float> listed = m_.dims;
+    if (layout.dimensionCount > 0) listed = listed.first(layout.dimensionCount);
     WriteDimensions(report_, layout.dimensionHeadingBlanks, m_.number, layout.dimensionNames,
-                    layout.valueBlanks, m_.dims);
+                    layout.valueBlanks, listed);
+  }
+
+  // The output's coordinate as the model (and what the unit derives) left it.
+  float OutputCoordinate() const {
+    if (m_.derive) m_.derive();
+    for (const Table& table : m_.tables) {
+      if (table.kind != Table::Kind::kOutput) continue;
+      return m_.output.coordinate == 0 ? table.point->X : table.point->Y;
+    }
+    return 0.0f;
   }
 
   // Row i of every table from the mechanism record.

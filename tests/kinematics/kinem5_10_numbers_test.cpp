@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include "cp866.h"
@@ -30,12 +31,15 @@ struct Case {
   int nv = 1;       // No. 6's data-variant number
 };
 
-std::string Name(const testing::TestParamInfo<Case>& info) {
-  const Case& c = info.param;
+std::string Describe(const Case& c) {
   return "No" + std::to_string(c.number) + (c.t > 0 ? "_ccw" : "_cw") +
          (c.extremes ? "_extremes" : "_fromZero") + (c.control ? "_control" : "") +
          (c.variant == 1 ? "_fourReversals" : "") + (c.nv == 8 ? "_NV8" : "");
 }
+
+void PrintTo(const Case& c, std::ostream* os) { *os << Describe(c); }
+
+std::string Name(const testing::TestParamInfo<Case>& info) { return Describe(info.param); }
 
 double Degrees(double radians) { return radians * 180 / kPi; }
 
