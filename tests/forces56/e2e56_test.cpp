@@ -402,6 +402,35 @@ INSTANTIATE_TEST_SUITE_P(Runs, DynamicsOracle,
                                   (info.param.T > 0 ? "Counterclockwise" : "Clockwise");
                          });
 
+// A law of motion that could not go on (the dynamics' STOP screen answered
+// 3) leaves zeros in OM after the position where it stopped: forces56 names
+// that position and writes no report.
+TEST(DynamicsFile, ALawOfMotionThatEndedEarlyIsRefused) {
+#ifndef DYNAM56_PATH
+  GTEST_SKIP() << "dynam56 is not built in this tree";
+#else
+  dyn59::Case59 dynamics = dyn59::Sample(5);
+  dynamics.N1 = 2;  // too slow to carry the working stroke
+  const calctest::ProgramRun ran = dyn59::RunLinkage(5, dyn59::FinishedRun(dynamics));
+  ASSERT_EQ(ran.exitStatus, 0);
+  ASSERT_NE(cp866::ToUtf8(ran.screen).find("S T O P"), std::string::npos)
+      << "the case must stop the law of motion";
+  const std::string handover = calctest::ReadBytes(ran.drive / "h.fpd");
+  const ForceData d = forces56_test::DecodeHandOver(5, handover);
+  int stopped = 0;
+  while (stopped < d.S && d.law.OM[stopped] > 0) ++stopped;
+  ASSERT_LT(stopped, d.S) << "no position without speed in the file";
+
+  Forces56Run file(FileScript(5, "b:\\sil.dat", "b:\\h.fpd"), {{"h.fpd", handover}});
+  EXPECT_EQ(file.run.exitStatus, 0);
+  const std::string screen = cp866::ToUtf8(file.run.screen);
+  EXPECT_NE(
+      screen.find("В положении No. " + std::to_string(stopped + 1) + " угловая скорость OM не больше нуля."),
+      std::string::npos);
+  EXPECT_EQ(file.Bytes("sil.dat"), "");
+#endif
+}
+
 // --- Other projects ------------------------------------------------------
 
 TEST(MainProgram, ProjectFourIsRefusedAndFiveStartsNo5) {
