@@ -72,6 +72,39 @@ std::vector<DimensionField> Linkage4Fields() {
   };
 }
 
+enum Linkage5 { kXD, kYD5, kXE5, kAB5, kAS15, kBC5, kBS2, kXS5 };
+
+std::vector<DimensionField> Linkage5Fields() {
+  return {
+      {.texts = {{9, 4, "Абсцисса неподвижного шарнира D:"}},
+       .prompt = "XD = ", .row = 9, .col = 55, .index = kXD},
+      {.texts = {{10, 4, "Ордината неподвижного шарнира D:"}},
+       .prompt = "YD = ", .row = 10, .col = 55, .index = kYD5},
+      {.texts = {{11, 4, "Абсцисса вертикальной оси перемещения ползуна 5:"},
+                 {13, 16, "внимание: значение XE должно быть отрицательным"}},
+       .prompt = "XE = ", .row = 11, .col = 55, .index = kXE5,
+       .rule = {NotPositive,
+                {{15, 9, "несмотря на предупреждение, Вы ввели положительное значение XE !"},
+                 {16, 18, kCorrectIt}}},
+       .after = {Erase(12)}},
+      {.texts = {{12, 4, "Длина кривошипа 1:"}},
+       .prompt = "AB = ", .row = 12, .col = 55, .index = kAB5},
+      {.texts = {{13, 4, "Расстояние между шарниром A и центром"}, {14, 22, "тяжести кривошипа 1:"}},
+       .prompt = "AS1 = ", .row = 14, .col = 54, .index = kAS15},
+      {.texts = {{15, 4, "Расстояние между шарнирами B и C шатуна 2:"}},
+       .prompt = "BC = ", .row = 15, .col = 55, .index = kBC5},
+      {.texts = {{16, 4, "Расстояние между шарниром B и центром"}, {17, 25, "тяжести шатуна 2:"}},
+       .prompt = "BS2 = ", .row = 17, .col = 54, .index = kBS2},
+      {.texts = {{18, 4, "Абсцисса центра тяжести ползуна 5:"},
+                 {20, 16, "внимание: значение XS5 должно быть отрицательным"}},
+       .prompt = "XS5 = ", .row = 18, .col = 54, .index = kXS5,
+       .rule = {NotPositive,
+                {{22, 8, "несмотря на предупреждение, Вы ввели положительное значение XS5 !"},
+                 {23, 18, kCorrectIt}}},
+       .after = {Erase(20)}},
+  };
+}
+
 }  // namespace
 
 const DimensionDialogue& Linkage3Dimensions() {
@@ -97,6 +130,14 @@ const DimensionDialogue& Linkage4ForceDimensions() {
       .heading = {},
       .blocks = {{{}, Opening(3, kOriginAtCrank), Linkage4Fields(), {{22, 24, kDone}},
                   {24, 24, kCorrectThem}}}};
+  return dialogue;
+}
+
+const DimensionDialogue& Linkage5Dimensions() {
+  static const DimensionDialogue dialogue{
+      .heading = {},
+      .blocks = {{{}, Opening(2, kOriginAtCrank), Linkage5Fields(), {{21, 24, kDone}},
+                  {23, 24, kCorrectThem}}}};
   return dialogue;
 }
 

@@ -15,6 +15,10 @@ const DimensionDialogue& Linkage3Dimensions();
 // dynamics).
 const DimensionDialogue& Linkage4Dimensions();
 
+// Linkage No. 5: XD, YD, XE, AB, AS1, BC, BS2, XS5 (dynamics and force
+// analysis).
+const DimensionDialogue& Linkage5Dimensions();
+
 // Linkage No. 4 as the force analysis asks it: its origin line names the
 // crank and its question stands on row 24.
 const DimensionDialogue& Linkage4ForceDimensions();

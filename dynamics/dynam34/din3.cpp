@@ -24,12 +24,6 @@ struct Din3Records {
   AngleMotion link3, link4;
 };
 
-struct LinkRow {
-  float angle = 0;  // degrees
-  float W = 0;
-  float E = 0;
-};
-
 // The model's records and their copies per position.
 struct Din3Storage {
   Din3Records records;
@@ -49,8 +43,8 @@ void StorePosition(int index) {
   u.E[index] = r.E;
   u.S3[index] = r.S3;
   u.S4[index] = r.S4;
-  u.link3[index] = {r.link3.angle * 180.0f / kPi, r.link3.omega, r.link3.epsilon};
-  u.link4[index] = {r.link4.angle * 180.0f / kPi, r.link4.omega, r.link4.epsilon};
+  u.link3[index] = InDegrees(r.link3);
+  u.link4[index] = InDegrees(r.link4);
 }
 
 Reduction Reduce(int i, const Dimensions&, const Run& run) {

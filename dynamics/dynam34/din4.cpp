@@ -25,12 +25,6 @@ struct Din4Records {
   AngleMotion crank3, rod4;
 };
 
-struct LinkRow {
-  float angle = 0;  // degrees
-  float W = 0;
-  float E = 0;
-};
-
 // The model's records and their copies per position.
 struct Din4Storage {
   Din4Records records;
@@ -52,8 +46,8 @@ void StorePosition(int index) {
   u.S1[index] = r.S1;
   u.S3[index] = r.S3;
   u.S4[index] = r.S4;
-  u.crank3[index] = {r.crank3.angle * 180.0f / kPi, r.crank3.omega, r.crank3.epsilon};
-  u.rod4[index] = {r.rod4.angle * 180.0f / kPi, r.rod4.omega, r.rod4.epsilon};
+  u.crank3[index] = InDegrees(r.crank3);
+  u.rod4[index] = InDegrees(r.rod4);
 }
 
 Reduction Reduce(int i, const Dimensions& d, const Run& run) {

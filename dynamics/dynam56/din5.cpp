@@ -6,6 +6,7 @@
 
 #include "calclib.h"
 #include "din.h"
+#include "linkages.h"
 #include "screen.h"
 #include "screen_text.h"
 
@@ -23,12 +24,6 @@ enum Dimension { kXD, kYD, kXE, kAB, kAS1, kBC, kBS2, kXS5, kDimensionCount };
 struct Din5Records {
   PointMotion C, S1, S2;
   AngleMotion link2;
-};
-
-struct LinkRow {
-  float angle = 0;  // degrees
-  float W = 0;
-  float E = 0;
 };
 
 // The model's records and their copies per position.
@@ -49,7 +44,7 @@ void StorePosition(int index) {
   u.C[index] = r.C;
   u.S1[index] = r.S1;
   u.S2[index] = r.S2;
-  u.link2[index] = {r.link2.angle * 180.0f / kPi, r.link2.omega, r.link2.epsilon};
+  u.link2[index] = InDegrees(r.link2);
   // Slider 5 moves on x = XE at the height of C.
   u.slider5[index] = {Mechanism().dims[kXE], r.C.Y, 0.0f, r.C.VY, 0.0f, r.C.AY};
 }
@@ -89,52 +84,6 @@ float J0(const Dimensions& d, const Run& run) {
   return run.JR + J1A + run.JM;
 }
 
-const calcprog::DimensionDialogue& Dimensions5() {
-  using calcprog::ClearPage;
-  using calcprog::Erase;
-  using calcprog::Text;
-  static const calcprog::DimensionDialogue dialogue{
-      .heading = {},
-      .blocks = {{
-          .opening = {ClearPage(), Text(2, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX"),
-                      Text(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака"),
-                      Text(5, 2, "в декартовой системе, начало которой совпадает с осью A вращения кривошипа 1,"),
-                      Text(6, 14, "а длины звеньев задаются в абсолютном значении величин."),
-                      Text(8, 4, "Координаты неподвижного шарнира A:                 XA = 0.;  YA = 0.")},
-          .fields =
-              {{.texts = {{9, 4, "Абсцисса неподвижного шарнира D:"}},
-                .prompt = "XD = ", .row = 9, .col = 55, .index = kXD},
-               {.texts = {{10, 4, "Ордината неподвижного шарнира D:"}},
-                .prompt = "YD = ", .row = 10, .col = 55, .index = kYD},
-               {.texts = {{11, 4, "Абсцисса вертикальной оси перемещения ползуна 5:"},
-                          {13, 16, "внимание: значение XE должно быть отрицательным"}},
-                .prompt = "XE = ", .row = 11, .col = 55, .index = kXE,
-                .rule = {calcprog::NotPositive,
-                         {{15, 9, "несмотря на предупреждение, Вы ввели положительное значение XE !"},
-                          {16, 18, calcprog::kCorrectIt}}},
-                .after = {Erase(12)}},
-               {.texts = {{12, 4, "Длина кривошипа 1:"}},
-                .prompt = "AB = ", .row = 12, .col = 55, .index = kAB},
-               {.texts = {{13, 4, "Расстояние между шарниром A и центром"}, {14, 22, "тяжести кривошипа 1:"}},
-                .prompt = "AS1 = ", .row = 14, .col = 54, .index = kAS1},
-               {.texts = {{15, 4, "Расстояние между шарнирами B и C шатуна 2:"}},
-                .prompt = "BC = ", .row = 15, .col = 55, .index = kBC},
-               {.texts = {{16, 4, "Расстояние между шарниром B и центром"}, {17, 25, "тяжести шатуна 2:"}},
-                .prompt = "BS2 = ", .row = 17, .col = 54, .index = kBS2},
-               {.texts = {{18, 4, "Абсцисса центра тяжести ползуна 5:"},
-                          {20, 16, "внимание: значение XS5 должно быть отрицательным"}},
-                .prompt = "XS5 = ", .row = 18, .col = 54, .index = kXS5,
-                .rule = {calcprog::NotPositive,
-                         {{22, 8, "несмотря на предупреждение, Вы ввели положительное значение XS5 !"},
-                          {23, 18, calcprog::kCorrectIt}}},
-                .after = {Erase(20)}}},
-          .closing = {{21, 24, "Ввод размеров механизма закончен."}},
-          .question = {23, 24, "Будете их корректировать? (Y/N) "},
-      }},
-  };
-  return dialogue;
-}
-
 constexpr calcprog::Band kWithinOnePercent{0.99f, 1.01f};
 constexpr calcprog::Band kUpToTwice{1.0f, 2.0f};
 constexpr calcprog::Band kAboveZero{1.0f, 0.0f, true};
@@ -165,7 +114,7 @@ const Linkage& Din5Linkage() {
       .number = 5,
       .reportExample = "(например, b:\\din5_3.dat):",
       .handOverExample = "(например, b:\\din5_3.fpd):",
-      .dimensions = &Dimensions5(),
+      .dimensions = &calcprog::Linkage5Dimensions(),
       .dimensionCount = kDimensionCount,
       .weights = {{
           {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !",

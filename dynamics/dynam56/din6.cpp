@@ -28,12 +28,6 @@ struct Din6Records {
   AngleMotion link2, link4;
 };
 
-struct LinkRow {
-  float angle = 0;  // degrees
-  float W = 0;
-  float E = 0;
-};
-
 // The model's records and their copies per position.
 struct Din6Storage {
   Din6Records records;
@@ -52,8 +46,8 @@ void StorePosition(int index) {
   u.F[index] = r.F;
   u.S2[index] = r.S2;
   u.S4[index] = r.S4;
-  u.link2[index] = {r.link2.angle * 180.0f / kPi, r.link2.omega, r.link2.epsilon};
-  u.link4[index] = {r.link4.angle * 180.0f / kPi, r.link4.omega, r.link4.epsilon};
+  u.link2[index] = InDegrees(r.link2);
+  u.link4[index] = InDegrees(r.link4);
 }
 
 float SliderHeight() { return Storage().records.F.Y; }

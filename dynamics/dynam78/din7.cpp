@@ -28,12 +28,6 @@ struct Din7Records {
   AngleMotion link2;
 };
 
-struct LinkRow {
-  float angle = 0;  // degrees
-  float W = 0;
-  float E = 0;
-};
-
 // The model's records and their copies per position.
 struct Din7Storage {
   Din7Records records;
@@ -55,7 +49,7 @@ void StorePosition(int index) {
   u.B2[index] = r.B2;
   u.B5[index] = r.B5;
   u.S2[index] = r.S2;
-  u.link2[index] = {r.link2.angle * 180.0f / kPi, r.link2.omega, r.link2.epsilon};
+  u.link2[index] = InDegrees(r.link2);
 }
 
 float SliderHeight() { return Storage().records.B5.Y; }

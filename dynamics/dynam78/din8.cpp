@@ -29,12 +29,6 @@ struct Din8Records {
   PointMotion D, S4;
 };
 
-struct LinkRow {
-  float angle = 0;  // degrees
-  float W = 0;
-  float E = 0;
-};
-
 // The model's records and their copies per position.
 struct Din8Storage {
   Din8Records records;
@@ -57,8 +51,8 @@ void StorePosition(int index) {
   u.D[index] = r.D;
   u.S3[index] = r.S3;
   u.S4[index] = r.S4;
-  u.link3[index] = {r.rocker3.angle * 180.0f / kPi, r.rocker3.omega, r.rocker3.epsilon};
-  u.link4[index] = {r.rod4.angle * 180.0f / kPi, r.rod4.omega, r.rod4.epsilon};
+  u.link3[index] = InDegrees(r.rocker3);
+  u.link4[index] = InDegrees(r.rod4);
 }
 
 float SliderHeight() { return Storage().records.D.Y; }

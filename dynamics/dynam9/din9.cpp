@@ -33,12 +33,6 @@ struct Din9Records {
   AngleMotion rod4;
 };
 
-struct LinkRow {
-  float angle = 0;  // degrees
-  float W = 0;
-  float E = 0;
-};
-
 // The model's records and their copies per position.
 struct Din9Storage {
   Din9Records records;
@@ -63,9 +57,9 @@ void StorePosition(int index) {
   u.S2[index] = r.S2;
   u.S3[index] = r.S3;
   u.S4[index] = r.S4;
-  u.link2[index] = {r.coupler2.angle * 180.0f / kPi, r.coupler2.omega, r.coupler2.epsilon};
+  u.link2[index] = InDegrees(r.coupler2);
   u.link3[index] = {(r.toC.angle - kPi) * 180.0f / kPi, r.toC.omega, r.toC.epsilon};
-  u.link4[index] = {r.rod4.angle * 180.0f / kPi, r.rod4.omega, r.rod4.epsilon};
+  u.link4[index] = InDegrees(r.rod4);
 }
 
 float SliderPlace() { return Storage().records.E.X; }

@@ -95,6 +95,19 @@ struct CheckedInput {
   std::int32_t retryCol = 18;
 };
 
+// A link's row of the tables: its angle in degrees, the first and the
+// second derivative.
+struct LinkRow {
+  float angle = 0;  // degrees
+  float W = 0;
+  float E = 0;
+};
+
+// The row of a link whose motion a model wrote in radians.
+inline LinkRow InDegrees(const calclib::AngleMotion& link) {
+  return {link.angle * 180.0f / kPi, link.omega, link.epsilon};
+}
+
 // The reduction terms of one position (step 9).
 struct Reduction {
   float MPC = 0, DJP = 0, DDJP = 0;
