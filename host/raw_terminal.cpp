@@ -1,5 +1,6 @@
 #include "raw_terminal.h"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -125,6 +126,14 @@ bool TerminalSizeChanged() { return g_terminal.resized; }
 bool TakeTerminalSizeChange() {
   if (!g_terminal.resized) return false;
   g_terminal.resized = 0;
+  return true;
+}
+
+bool TerminalSize(int& rows, int& columns) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  rows = size.ws_row;
+  columns = size.ws_col;
   return true;
 }
 

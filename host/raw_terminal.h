@@ -39,4 +39,8 @@ bool TerminalSizeChanged();
 // Whether it changed, and forgets the change.
 bool TakeTerminalSizeChange();
 
+// The size of the terminal on standard output; false when it is not a
+// terminal or does not say.
+bool TerminalSize(int& rows, int& columns);
+
 }  // namespace host

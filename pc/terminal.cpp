@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -43,6 +44,9 @@ void AppendMove(std::string& out, int row, int col) {
   out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
+// How often a wait for a larger terminal looks at its size again.
+constexpr int kSizeRecheckMs = 250;
+
 // Block or underline, from how many scan lines the cursor covers.
 bool IsBlockCursor(const TextScreen& s) { return (s.cursorEnd & 0x1F) - (s.cursorStart & 0x1F) >= 3; }
 
@@ -61,10 +65,52 @@ bool TerminalFrontend::Open(std::string& error) {
   return true;
 }
 
+bool TerminalFrontend::PlaceScreen() {
+  int rows = TextScreen::kRows, columns = TextScreen::kColumns;
+  host::TerminalSize(rows, columns);  // a terminal that does not say is taken as 80x25
+  terminal_rows_ = rows;
+  terminal_columns_ = columns;
+  top_ = std::max(0, (rows - TextScreen::kRows) / 2);
+  left_ = std::max(0, (columns - TextScreen::kColumns) / 2);
+  placed_ = true;
+  return rows >= TextScreen::kRows && columns >= TextScreen::kColumns;
+}
+
+void TerminalFrontend::ShowSizeNeeded() {
+  std::string line = "This terminal is " + std::to_string(terminal_columns_) + "x" + std::to_string(terminal_rows_) +
+                     "; the screen needs " + std::to_string(TextScreen::kColumns) + "x" +
+                     std::to_string(TextScreen::kRows) + " or more.";
+  if (int(line.size()) > terminal_columns_) line.resize(std::size_t(std::max(terminal_columns_, 1)));
+  std::string out = "\x1b[0m\x1b[2J\x1b[?25l\x1b[1;1H" + line;
+  host::WriteToTerminal(out.data(), out.size());
+}
+
+void TerminalFrontend::WaitForRoom() {
+  while (!PlaceScreen()) {
+    ShowSizeNeeded();
+    host::TerminalInput::Wait wait = decoder_.Read(kSizeRecheckMs);
+    if (wait == host::TerminalInput::Wait::kClosed || wait == host::TerminalInput::Wait::kFailed) {
+      host::GiveBackTerminal();
+      raise(SIGHUP);
+      return;
+    }
+    // Keys typed at the message would land on a screen nobody sees.
+    while (decoder_.Next(true)) {
+    }
+    host::TakeTerminalSizeChange();
+  }
+}
+
 void TerminalFrontend::Draw(Machine& m) {
   if (!host::TerminalTaken()) return;
+  if (host::TakeTerminalSizeChange() || !placed_) {
+    shown_.reset();
+    if (!PlaceScreen()) {
+      if (closing_) return;
+      WaitForRoom();
+    }
+  }
   last_draw_ms_ = HostMs();
-  if (host::TakeTerminalSizeChange()) shown_.reset();
   TextScreen now = ReadShownScreen(m);
   std::string out;
   bool full = !shown_;
@@ -74,7 +120,7 @@ void TerminalFrontend::Draw(Machine& m) {
     for (int col = 0; col < TextScreen::kColumns; ++col) {
       int i = row * TextScreen::kColumns + col;
       if (!full && shown_->chars[i] == now.chars[i] && shown_->attrs[i] == now.attrs[i]) continue;
-      if (row != atRow || col != atCol) AppendMove(out, row, col);
+      if (row != atRow || col != atCol) AppendMove(out, top_ + row, left_ + col);
       if (now.attrs[i] != attr) {
         attr = now.attrs[i];
         AppendAttribute(out, std::uint8_t(attr));
@@ -87,7 +133,7 @@ void TerminalFrontend::Draw(Machine& m) {
                        shown_->cursorColumn != now.cursorColumn || IsBlockCursor(*shown_) != IsBlockCursor(now);
   if (cursorChanged || !out.empty()) {
     if (now.cursorVisible) {
-      AppendMove(out, now.cursorRow, now.cursorColumn);
+      AppendMove(out, top_ + now.cursorRow, left_ + now.cursorColumn);
       out += IsBlockCursor(now) ? "\x1b[2 q" : "\x1b[4 q";
       out += "\x1b[?25h";
     } else {
@@ -162,6 +208,7 @@ void TerminalFrontend::Report(Machine& m, const std::string& message) {
 
 void TerminalFrontend::Close(Machine& m, int code) {
   (void)code;
+  closing_ = true;
   Draw(m);
   host::GiveBackTerminal();
   if (!reports_.empty()) std::fputs(reports_.c_str(), stderr);

@@ -1,6 +1,9 @@
 // The terminal front end: the text page drawn in a UTF-8 terminal (the
 // alternate screen, 16 colours, only changed cells redrawn, the hardware
-// cursor and its shape) and keys read from it in raw mode. The terminal is
+// cursor and its shape) and keys read from it in raw mode. A terminal larger
+// than 80x25 shows the screen in its middle; a smaller one shows a line with
+// the size needed until it is made large enough (keys typed meanwhile are
+// dropped). The terminal is
 // put back as it was on every way out: a normal end, any exit code, a crash,
 // SIGINT, SIGTERM or SIGHUP, and an uncaught exception.
 #pragma once
@@ -35,6 +38,11 @@ class TerminalFrontend : public Frontend {
 
  private:
   void Draw(Machine& m);
+  // Where the screen stands in the terminal; false when the terminal is too small.
+  bool PlaceScreen();
+  void ShowSizeNeeded();
+  // Waits, showing the size needed, until the terminal can hold the screen.
+  void WaitForRoom();
   // Reads what the terminal sent within `timeoutMs` (-1: until something
   // comes) and puts the keys into the buffer.
   void ReadInput(Machine& m, int timeoutMs);
@@ -46,6 +54,10 @@ class TerminalFrontend : public Frontend {
   std::int64_t last_draw_ms_ = 0;
   std::int64_t last_empty_poll_ms_ = 0;
   std::string reports_;
+  bool placed_ = false;
+  bool closing_ = false;
+  int top_ = 0, left_ = 0;
+  int terminal_rows_ = 0, terminal_columns_ = 0;
 };
 
 }  // namespace pc

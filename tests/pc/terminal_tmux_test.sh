@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The terminal front end in a real terminal (tmux): pc_demo's lines appear,
-# a key ends it, and the terminal is left as it was found, whichever way the
-# program ends (an exit code, a crash, a signal from outside).
+# The terminal front end in a real terminal (tmux): pc_demo's lines appear
+# (in the middle of a terminal larger than 80x25), a key ends it, and the
+# terminal is left as it was found, whichever way the program ends (an exit
+# code, a crash, a signal from outside). A terminal smaller than 80x25 shows
+# the size needed until it is made larger.
 set -u
 unset TMUX  # our own server, even when the tests run inside tmux
 demo="$1"
@@ -48,10 +50,13 @@ SCRIPT
   grep -q "pc_demo: line one through DOS" <<<"$screen" || fail "$name: DOS line missing"
   grep -q "pc_demo: строка два через BIOS" <<<"$screen" || fail "$name: Cyrillic BIOS line missing"
   [ "$(tmux_ display -p -t "$name" '#{alternate_on}')" = 1 ] || fail "$name: not on the alternate screen"
-  # Attribute 1Eh: bright yellow (93) on blue (44).
-  tmux_ capture-pane -e -p -t "$name" | sed -n 4p | grep -qF $'\e[93m\e[44mpc_demo: yellow on blue' ||
+  # The 80x25 screen stands in the middle of the 100x30 pane: 10 columns
+  # and 2 rows in. Attribute 1Eh: bright yellow (93) on blue (44).
+  sed -n 3p <<<"$screen" | grep -q '^          pc_demo: line one through DOS' ||
+    fail "$name: the screen is not in the middle of the terminal"
+  tmux_ capture-pane -e -p -t "$name" | sed -n 6p | grep -qF $'\e[93m\e[44mpc_demo: yellow on blue' ||
     fail "$name: the coloured line lost its colours"
-  [ "$(tmux_ display -p -t "$name" '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "14,5,1" ] ||
+  [ "$(tmux_ display -p -t "$name" '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "24,7,1" ] ||
     fail "$name: the cursor is not after 'Press a key...'"
   case "$action" in
     key:*) tmux_ send-keys -t "$name" "${action#key:}" ;;
@@ -78,6 +83,33 @@ run_case throw "throw" "key:y" 134
 run_case sigint "" "signal:INT" 130
 run_case sigterm "" "signal:TERM" 143
 run_case sighup "" "signal:HUP" 129
+
+# A terminal smaller than 80x25 shows one line with the size needed; keys
+# typed meanwhile are dropped; made large enough, it shows the screen.
+size_case() {
+  local name=small
+  tmux_ new-session -d -s "$name" -x 70 -y 20 "$demo keys; sleep 60"
+  wait_for "tmux_ capture-pane -p -t $name | grep -q 'This terminal is 70x20; the screen needs 80x25 or more.'" ||
+    { fail "$name: no line with the size needed: $(tmux_ capture-pane -p -t $name | head -3)"; return; }
+  tmux_ capture-pane -p -t "$name" | grep -q 'pc_demo' && fail "$name: the screen is drawn into a small terminal"
+  tmux_ send-keys -t "$name" F1
+  sleep 0.3
+  tmux_ resize-window -t "$name" -x 80 -y 25
+  wait_for "tmux_ capture-pane -p -t $name | grep -q 'Press a key'" || { fail "$name: no screen once large enough"; return; }
+  [ "$(tmux_ capture-pane -p -t "$name" | sed -n 1p)" = "pc_demo: line one through DOS" ] ||
+    fail "$name: at 80x25 the screen does not start at the top left"
+  tmux_ capture-pane -p -t "$name" | grep -q 'key 3B00' && fail "$name: a key typed at the size line reached the program"
+  tmux_ resize-window -t "$name" -x 120 -y 40
+  wait_for "tmux_ capture-pane -p -t $name | sed -n 8p | grep -q '^                    pc_demo: line one'" ||
+    fail "$name: at 120x40 the screen is not in the middle: $(tmux_ capture-pane -p -t $name | sed -n 8p)"
+  tmux_ resize-window -t "$name" -x 60 -y 30
+  wait_for "tmux_ capture-pane -p -t $name | grep -q 'This terminal is 60x30'" || fail "$name: narrowed, no size line"
+  tmux_ resize-window -t "$name" -x 80 -y 25
+  wait_for "tmux_ capture-pane -p -t $name | grep -q 'Press a key'" || fail "$name: no screen after the second resize"
+  tmux_ send-keys -t "$name" Escape
+  tmux_ kill-session -t "$name"
+}
+size_case
 
 # Keys as tmux sends them arrive as the BIOS key words of a PC keyboard
 # (at most 18 a run, so that none scrolls off pc_demo's screen).
