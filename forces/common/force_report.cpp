@@ -1,6 +1,7 @@
 #include "force_report.h"
 
 #include "report_fields.h"
+#include "report_table.h"
 #include "screen.h"
 
 namespace forces {
@@ -10,9 +11,8 @@ namespace {
 std::string Number(int mechanism) { return std::to_string(mechanism); }
 
 std::string Values(int blanks, const float* values, int count, int w, int d) {
-  std::string line = Blanks(blanks);
-  for (int k = 0; k < count; ++k) line += FieldF(values[k], w, d) + " ";
-  return line;
+  const calcprog::Column column{w, d, 1};
+  return Blanks(blanks) + calcprog::Fields({&column, 1}, {values, static_cast<std::size_t>(count)}, kFieldStyle);
 }
 
 std::string DimensionsHeading(int mechanism) {
@@ -24,17 +24,16 @@ std::string DirectionLine(int blanks, float T) {
 }
 
 std::string LawRow(int blanks, int epWidth, const ForceData& data, int i) {
-  return Blanks(blanks) + FieldI(i, 2) + FieldF(data.law.FI[i - 1], 8, 2) +
-         FieldF(data.law.OM[i - 1], 9, 3) + FieldF(data.law.EP[i - 1], epWidth, 3) +
-         FieldF(data.law.PC[i - 1], 10, 3);
+  const calcprog::TableLayout layout{.start = {.blanks = blanks, .numberWidth = 2},
+                                     .columns = {{9, 3}, {epWidth, 3}, {10, 3}},
+                                     .style = kFieldStyle};
+  const float values[] = {data.law.OM[i - 1], data.law.EP[i - 1], data.law.PC[i - 1]};
+  return calcprog::TableRow(layout, i, data.law.FI[i - 1], values);
 }
 
 std::string InertiaValues(const DataLayout& layout, int blanks, const ForceData& data) {
-  std::string line = Blanks(blanks);
-  for (float v : data.inertia) {
-    line += FieldF(v, layout.inertiaWidth, layout.inertiaDecimals) + Blanks(layout.inertiaGap);
-  }
-  return line;
+  const calcprog::Column column{layout.inertiaWidth, layout.inertiaDecimals, layout.inertiaGap};
+  return Blanks(blanks) + calcprog::Fields({&column, 1}, data.inertia, kFieldStyle);
 }
 
 }  // namespace
@@ -98,8 +97,17 @@ Lines DataPage2(const MechanismTexts& texts, const ForceData& data) {
   return page;
 }
 
+calcprog::TableLayout ReactionRows(int blanks, std::vector<calcprog::Column> columns) {
+  return {.start = {.blanks = blanks, .numberWidth = 2}, .columns = std::move(columns), .style = kFieldStyle};
+}
+
 std::string TableRowStart(int blanks, const ForceData& data, int i) {
-  return Blanks(blanks) + FieldI(i, 2) + FieldF(data.law.FI[i - 1], 8, 2);
+  return calcprog::RowBegin(ReactionRows(blanks, {}), i, data.law.FI[i - 1]);
+}
+
+std::string ReactionRow(const calcprog::TableLayout& layout, const ForceData& data, int i,
+                        std::span<const float> values) {
+  return calcprog::TableRow(layout, i, data.law.FI[i - 1], values);
 }
 
 std::string SingularRowText() { return Blanks(3) + Cp("система уравнений вырождена"); }

@@ -7,6 +7,7 @@
 
 #include "force_frame.h"
 #include "report_file.h"
+#include "report_table.h"
 
 namespace forces {
 
@@ -18,8 +19,14 @@ void AppendReportData(const MechanismTexts& texts, const ForceData& data, Lines&
 Lines DataPage1(const MechanismTexts& texts, const ForceData& data);
 Lines DataPage2(const MechanismTexts& texts, const ForceData& data);
 
-// The start of a reaction-table row: n blanks, position number I2, FI F8.2.
+// The layout of reaction-table rows: n blanks, position number I2, FI F8.2,
+// then the columns.
+calcprog::TableLayout ReactionRows(int blanks, std::vector<calcprog::Column> columns);
+// The start of a reaction-table row.
 std::string TableRowStart(int blanks, const ForceData& data, int i);
+// A whole row of position i (from 1).
+std::string ReactionRow(const calcprog::TableLayout& layout, const ForceData& data, int i,
+                        std::span<const float> values);
 // What a singular position shows in place of its values.
 std::string SingularRowText();
 

@@ -21,8 +21,9 @@ void NormalReaction(float component, float psi, float& R, float& angle) {
 }
 
 std::string SixColumnRow(const ForceData& data, int i, const std::array<float, 6>& v) {
-  return TableRowStart(2, data, i) + FieldF(v[0], 10, 2) + FieldF(v[1], 10, 2) +
-         FieldF(v[2], 9, 2) + FieldF(v[3], 10, 2) + FieldF(v[4], 10, 2) + FieldF(v[5], 9, 2);
+  static const calcprog::TableLayout layout =
+      ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}});
+  return ReactionRow(layout, data, i, v);
 }
 
 std::string SixColumnUnits() {

@@ -1,16 +1,29 @@
 #include "report_lines.h"
 
+#include <array>
 #include <string>
 
 #include "cp866.h"
+#include "report_table.h"
 
 namespace kinframe {
 namespace {
 
 std::string Text(std::string_view utf8) { return cp866::Text(utf8); }
 
-std::string RowStart(const RunData& run, int i) {
-    return Integer(i + 1, 4) + Fixed(run.FI[i], 8, 2);
+// The rows of the tables: the position number 4 wide, FI 8 wide with 2
+// decimals, then the values; a link's angle with 2 decimals, ω and ε with 3.
+const calcprog::TableLayout kPointRows{.start = {}, .columns = {{8, 3}}};
+const calcprog::TableLayout kLinkRows{.start = {}, .columns = {{8, 2}, {8, 3}, {8, 3}, {8, 2}, {8, 3}, {8, 3}}};
+const calcprog::TableLayout kIndentedLinkRows{.start = {.blanks = 15, .numberWidth = 2},
+                                              .columns = {{8, 2}, {8, 3}, {8, 3}}};
+
+// A table's heading and its rows, `values(i)` those of row i.
+template <typename Values>
+void WriteRows(ReportFile& report, std::string_view heading, const calcprog::TableLayout& layout,
+               const RunData& run, Values values) {
+    report.Line(Text(heading));
+    for (int i = 0; i < run.NP; ++i) report.Line(calcprog::TableRow(layout, i + 1, run.FI[i], values(i)));
 }
 
 }  // namespace
@@ -24,9 +37,8 @@ void WriteDimensions(ReportFile& report, int headingBlanks, int number, std::str
                      int valueBlanks, std::span<const float> values) {
     report.Line(Blanks(headingBlanks) + Text("PAЗMEPЫ MEXAHИЗMA No. ") + std::to_string(number));
     report.Line(Text(names));
-    std::string line = Blanks(valueBlanks);
-    for (float value : values) line += Fixed(value, 6, 3) + " ";
-    report.Line(line);
+    const calcprog::Column value{6, 3, 1};
+    report.Line(Blanks(valueBlanks) + calcprog::Fields({&value, 1}, values));
     report.Line("");
 }
 
@@ -63,22 +75,13 @@ void WriteSeparator(ReportFile& report) { report.Line(Blanks(3)); }
 
 void WritePointTable(ReportFile& report, std::string_view heading, const PointTable& table,
                      const RunData& run) {
-    report.Line(Text(heading));
-    for (int i = 0; i < run.NP; ++i) {
-        std::string line = RowStart(run, i);
-        for (float value : table[i]) line += Fixed(value, 8, 3);
-        report.Line(line);
-    }
+    WriteRows(report, heading, kPointRows, run, [&table](int i) { return std::span<const float>(table[i]); });
 }
 
 void WriteOutputTable(ReportFile& report, std::string_view heading, const OutputTable& table,
                       const RunData& run, int width) {
-    report.Line(Text(heading));
-    for (int i = 0; i < run.NP; ++i) {
-        std::string line = RowStart(run, i);
-        for (float value : table[i]) line += Fixed(value, width, 3);
-        report.Line(line);
-    }
+    const calcprog::TableLayout layout{.start = {}, .columns = {{width, 3}}};
+    WriteRows(report, heading, layout, run, [&table](int i) { return std::span<const float>(table[i]); });
 }
 
 void WriteMaxDisplacement(ReportFile& report, std::string_view name, float value) {
@@ -89,23 +92,15 @@ void WriteMaxDisplacement(ReportFile& report, std::string_view name, float value
 
 void WriteLinkTable(ReportFile& report, std::string_view heading, const LinkTable& first,
                     const LinkTable& second, const RunData& run) {
-    report.Line(Text(heading));
-    for (int i = 0; i < run.NP; ++i) {
-        std::string line = RowStart(run, i);
-        for (const LinkTable* link : {&first, &second})
-            line += Fixed((*link)[i][0], 8, 2) + Fixed((*link)[i][1], 8, 3) +
-                    Fixed((*link)[i][2], 8, 3);
-        report.Line(line);
-    }
+    WriteRows(report, heading, kLinkRows, run, [&first, &second](int i) {
+        return std::array<float, 6>{first[i][0],  first[i][1],  first[i][2],
+                                    second[i][0], second[i][1], second[i][2]};
+    });
 }
 
 void WriteIndentedLinkTable(ReportFile& report, std::string_view heading, const LinkTable& link,
                             const RunData& run) {
-    report.Line(Text(heading));
-    for (int i = 0; i < run.NP; ++i) {
-        report.Line(Blanks(15) + Integer(i + 1, 2) + Fixed(run.FI[i], 8, 2) +
-                    Fixed(link[i][0], 8, 2) + Fixed(link[i][1], 8, 3) + Fixed(link[i][2], 8, 3));
-    }
+    WriteRows(report, heading, kIndentedLinkRows, run, [&link](int i) { return std::span<const float>(link[i]); });
 }
 
 }  // namespace kinframe
