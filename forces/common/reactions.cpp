@@ -20,15 +20,4 @@ void NormalReaction(float component, float psi, float& R, float& angle) {
   }
 }
 
-std::string SixColumnRow(const ForceData& data, int i, const std::array<float, 6>& v) {
-  static const calcprog::TableLayout layout =
-      ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}});
-  return ReactionRow(layout, data, i, v);
-}
-
-std::string SixColumnUnits() {
-  return Blanks(3) + Cp("-   град.      Н         Н        Н         Н") + Blanks(9) + Cp("Н") +
-         Blanks(8) + Cp("Н");
-}
-
 }  // namespace forces

@@ -212,60 +212,36 @@ bool Sila3::CalculatePosition(const ForceData& data, int i) {
   return true;
 }
 
+namespace {
+
+// The reaction tables of the report: heading, row layout and the row's
+// values column by column.
+const std::vector<forces::ReactionTable<Sila3Row>>& ReactionTables() {
+  static const std::vector<forces::ReactionTable<Sila3Row>> tables{
+      {.heading = {"  No.   FI       R61x      R61y     R61       R12x      R12y     R12",
+                   "   -   град.      Н         Н        Н         Н         Н        Н"},
+       .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}}),
+       .values = {&Sila3Row::R61x, &Sila3Row::R61y, &Sila3Row::R61, &Sila3Row::R12x, &Sila3Row::R12y, &Sila3Row::R12}},
+      {.heading = {"  No.   FI       R23       Fi23      M23      R63x      R63y     R63",
+                   "   -   град.      Н        град.     Н*м       Н         Н        Н"},
+       .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {8, 2, 1}, {10, 2}, {10, 2}, {9, 2}}),
+       .values = {&Sila3Row::R23, &Sila3Row::Fi23, &Sila3Row::M23, &Sila3Row::R63x, &Sila3Row::R63y, &Sila3Row::R63}},
+      {.heading = {"  No.   FI       R34x      R34y     R34       R45x      R45y     R45",
+                   "   -   град.      Н         Н        Н         Н         Н        Н"},
+       .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}}),
+       .values = {&Sila3Row::R34x, &Sila3Row::R34y, &Sila3Row::R34, &Sila3Row::R45x, &Sila3Row::R45y, &Sila3Row::R45}},
+      {.heading = {"            No.   FI       R65      M65   Mу(с.р.)   Mу(м.Ж)",
+                   "             -   град.      Н       Н*м      Н*м       Н*м"},
+       .layout = forces::ReactionRows(12, {{10, 2}, {7, 2}, {10, 2}, {10, 2}}),
+       .values = {&Sila3Row::R65, &Sila3Row::M65, &Sila3Row::Mb, &Sila3Row::MbPower}},
+  };
+  return tables;
+}
+
+}  // namespace
+
 void Sila3::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
-  report.push_back(Blanks(2) + "No.   FI       R61x      R61y     R61       R12x" + Blanks(6) +
-                   "R12y     R12");
-  report.push_back(forces::SixColumnUnits());
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila3Row& r = Row(i);
-    if (r.singular) {
-      report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
-      continue;
-    }
-    report.push_back(forces::SixColumnRow(data, i, {r.R61x, r.R61y, r.R61, r.R12x, r.R12y, r.R12}));
-  }
-  report.push_back(Blanks(3));
-  report.push_back(Blanks(2) +
-                   "No.   FI       R23       Fi23      M23      R63x      R63y     R63");
-  report.push_back(Blanks(3) +
-                   Cp("-   град.      Н        град.     Н*м       Н         Н        Н"));
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila3Row& r = Row(i);
-    std::string line = forces::TableRowStart(2, data, i);
-    if (r.singular) {
-      line += forces::SingularRowText();
-    } else {
-      line += FieldF(r.R23, 10, 2) + FieldF(r.Fi23, 10, 2) + FieldF(r.M23, 8, 2) + " " +
-              FieldF(r.R63x, 10, 2) + FieldF(r.R63y, 10, 2) + FieldF(r.R63, 9, 2);
-    }
-    report.push_back(line);
-  }
-  report.push_back(Blanks(3));
-  report.push_back(Blanks(2) + "No.   FI       R34x      R34y     R34       R45x" + Blanks(6) +
-                   "R45y     R45");
-  report.push_back(forces::SixColumnUnits());
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila3Row& r = Row(i);
-    if (r.singular) {
-      report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
-      continue;
-    }
-    report.push_back(forces::SixColumnRow(data, i, {r.R34x, r.R34y, r.R34, r.R45x, r.R45y, r.R45}));
-  }
-  report.push_back(Blanks(3));
-  report.push_back(Blanks(12) + Cp("No.   FI       R65      M65   Mу(с.р.)   Mу(м.Ж)"));
-  report.push_back(Blanks(13) + Cp("-   град.      Н       Н*м      Н*м       Н*м"));
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila3Row& r = Row(i);
-    std::string line = forces::TableRowStart(12, data, i);
-    if (r.singular) {
-      line += forces::SingularRowText();
-    } else {
-      line += FieldF(r.R65, 10, 2) + FieldF(r.M65, 7, 2) + FieldF(r.Mb, 10, 2) +
-              FieldF(r.MbPower, 10, 2);
-    }
-    report.push_back(line);
-  }
+  forces::AppendReactionTables<Sila3Row>(ReactionTables(), data, rows_, report);
 }
 
 void sila3() {

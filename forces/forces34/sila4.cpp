@@ -227,54 +227,36 @@ bool Sila4::CalculatePosition(const ForceData& data, int i) {
   return true;
 }
 
-void Sila4::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
-  auto singularLine = [&data](int blanks, int i) {
-    return forces::TableRowStart(blanks, data, i) + forces::SingularRowText();
+namespace {
+
+// The reaction tables of the report: heading, row layout and the row's
+// values column by column.
+const std::vector<forces::ReactionTable<Sila4Row>>& ReactionTables() {
+  static const std::vector<forces::ReactionTable<Sila4Row>> tables{
+      {.heading = {"  No.   FI       R16x      R16y     R16       R12       Fi12      M12",
+                   "   -   град.      Н         Н        Н         Н        град.     Н*м"},
+       .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {8, 2}}),
+       .values = {&Sila4Row::R16x, &Sila4Row::R16y, &Sila4Row::R16, &Sila4Row::R12, &Sila4Row::Fi12, &Sila4Row::M12}},
+      {.heading = {"  No.   FI       R23x      R23y     R23       R34x      R34y     R34",
+                   "   -   град.      Н         Н        Н         Н         Н        Н"},
+       .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}}),
+       .values = {&Sila4Row::R23x, &Sila4Row::R23y, &Sila4Row::R23, &Sila4Row::R34x, &Sila4Row::R34y, &Sila4Row::R34}},
+      {.heading = {"  No.   FI       R36x      R36y     R36       R45x      R45y     R45",
+                   "   -   град.      Н         Н        Н         Н         Н        Н"},
+       .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}}),
+       .values = {&Sila4Row::R36x, &Sila4Row::R36y, &Sila4Row::R36, &Sila4Row::R45x, &Sila4Row::R45y, &Sila4Row::R45}},
+      {.heading = {"            No.   FI       R56      M56   Mу(с.р.)   Mу(м.Ж)",
+                   "             -   град.      Н       Н*м      Н*м       Н*м"},
+       .layout = forces::ReactionRows(12, {{10, 2}, {7, 2}, {10, 2}, {10, 2}}),
+       .values = {&Sila4Row::R56, &Sila4Row::M56, &Sila4Row::Mb, &Sila4Row::MbPower}},
   };
-  report.push_back(Blanks(2) +
-                   "No.   FI       R16x      R16y     R16       R12       Fi12      M12");
-  report.push_back(Blanks(3) +
-                   Cp("-   град.      Н         Н        Н         Н        град.     Н*м"));
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila4Row& r = Row(i);
-    if (r.singular) {
-      report.push_back(singularLine(2, i));
-      continue;
-    }
-    report.push_back(forces::TableRowStart(2, data, i) + FieldF(r.R16x, 10, 2) +
-                     FieldF(r.R16y, 10, 2) + FieldF(r.R16, 9, 2) + FieldF(r.R12, 10, 2) +
-                     FieldF(r.Fi12, 10, 2) + FieldF(r.M12, 8, 2));
-  }
-  report.push_back(Blanks(3));
-  report.push_back(Blanks(2) + "No.   FI       R23x      R23y     R23       R34x" + Blanks(6) +
-                   "R34y     R34");
-  report.push_back(forces::SixColumnUnits());
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila4Row& r = Row(i);
-    report.push_back(
-        r.singular ? singularLine(2, i)
-                   : forces::SixColumnRow(data, i, {r.R23x, r.R23y, r.R23, r.R34x, r.R34y, r.R34}));
-  }
-  report.push_back(Blanks(3));
-  report.push_back(Blanks(2) + "No.   FI       R36x      R36y     R36       R45x" + Blanks(6) +
-                   "R45y     R45");
-  report.push_back(forces::SixColumnUnits());
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila4Row& r = Row(i);
-    report.push_back(
-        r.singular ? singularLine(2, i)
-                   : forces::SixColumnRow(data, i, {r.R36x, r.R36y, r.R36, r.R45x, r.R45y, r.R45}));
-  }
-  report.push_back(Blanks(3));
-  report.push_back(Blanks(12) + Cp("No.   FI       R56      M56   Mу(с.р.)   Mу(м.Ж)"));
-  report.push_back(Blanks(13) + Cp("-   град.      Н       Н*м      Н*м       Н*м"));
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila4Row& r = Row(i);
-    report.push_back(r.singular ? singularLine(12, i)
-                                : forces::TableRowStart(12, data, i) + FieldF(r.R56, 10, 2) +
-                                      FieldF(r.M56, 7, 2) + FieldF(r.Mb, 10, 2) +
-                                      FieldF(r.MbPower, 10, 2));
-  }
+  return tables;
+}
+
+}  // namespace
+
+void Sila4::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
+  forces::AppendReactionTables<Sila4Row>(ReactionTables(), data, rows_, report);
 }
 
 void sila4() {
