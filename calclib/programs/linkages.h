@@ -15,7 +15,7 @@ const DimensionDialogue& Linkage3Dimensions();
 // dynamics).
 const DimensionDialogue& Linkage4Dimensions();
 
-// Linkage No. 5: XD, YD, XE, AB, AS1, BC, BS2, XS5 (dynamics and force
+// Linkage No. 5: XD, YD, XE, AB, AS1, BC, BS2, XS5 (kinematics, dynamics and force
 // analysis).
 const DimensionDialogue& Linkage5Dimensions();
 

@@ -5,8 +5,9 @@
 #include <cstddef>
 
 #include "calclib.h"
-#include "dimension_texts.h"
 #include "kin5.h"
+#include "screen_places.h"
+#include "linkages.h"
 #include "screen_text.h"
 
 namespace kin5 {
@@ -66,74 +67,6 @@ void DeriveSlider() {
   E = {r.dims[kXE], r.C2.Y, 0.0f, r.C2.VY, 0.0f, r.C2.AY};
 }
 
-const calcprog::DimensionDialogue& Dimensions() {
-  using namespace calcprog;
-  static const DimensionDialogue dialogue{
-      .heading = {},
-      .blocks = {{
-          .opening = {ClearPage(), Text(2, 13, kDimensionsHeading), Text(4, 9, kSignsCount),
-                      Text(5, 2, kOriginAtA), Text(6, 14, kAbsoluteLengths), Text(8, 4, kPivotA)},
-          .fields =
-              {
-                  {.texts = {{9, 4, "Абсцисса неподвижного шарнира D:"}},
-                   .prompt = "XD = ",
-                   .row = 9,
-                   .col = 55,
-                   .index = kXD},
-                  {.texts = {{10, 4, "Ордината неподвижного шарнира D:"}},
-                   .prompt = "YD = ",
-                   .row = 10,
-                   .col = 55,
-                   .index = kYD},
-                  {.texts = {{11, 4, "Абсцисса вертикальной оси перемещения ползуна 5:"},
-                             {13, 16, "внимание: значение XE должно быть отрицательным"}},
-                   .prompt = "XE = ",
-                   .row = 11,
-                   .col = 55,
-                   .index = kXE,
-                   .rule = {NotPositive,
-                            {{15, 9, "несмотря на предупреждение, Вы ввели положительное значение XE !"},
-                             {16, 18, kCorrectIt}}},
-                   .after = {Erase(12)}},
-                  {.texts = {{12, 4, "Длина кривошипа 1:"}},
-                   .prompt = "AB = ",
-                   .row = 12,
-                   .col = 55,
-                   .index = kAB},
-                  {.texts = {{13, 4, "Расстояние между шарниром A и центром"},
-                             {14, 22, "тяжести кривошипа 1:"}},
-                   .prompt = "AS1 = ",
-                   .row = 14,
-                   .col = 54,
-                   .index = kAS1},
-                  {.texts = {{15, 4, "Расстояние между шарнирами B и C шатуна 2:"}},
-                   .prompt = "BC = ",
-                   .row = 15,
-                   .col = 55,
-                   .index = kBC},
-                  {.texts = {{16, 4, "Расстояние между шарниром B и центром"}, {17, 25, "тяжести шатуна 2:"}},
-                   .prompt = "BS2 = ",
-                   .row = 17,
-                   .col = 54,
-                   .index = kBS2},
-                  {.texts = {{18, 4, "Абсцисса центра тяжести ползуна 5:"},
-                             {20, 16, "внимание: значение XS5 должно быть отрицательным"}},
-                   .prompt = "XS5 = ",
-                   .row = 18,
-                   .col = 54,
-                   .index = kXS5,
-                   .rule = {NotPositive,
-                            {{22, 8, "несмотря на предупреждение, Вы ввели положительное значение XS5 !"},
-                             {23, 18, kCorrectIt}}},
-                   .after = {Erase(20)}},
-              },
-          .closing = {{21, 24, kDimensionsDone}},
-          .question = {23, 24, kCorrectThem},
-      }},
-  };
-  return dialogue;
-}
-
 }  // namespace
 
 const Mechanism& Kin5() {
@@ -143,29 +76,16 @@ const Mechanism& Kin5() {
       .reportExample = "(например, b:\\kin5_1.dat) :",
       .frame = &r.frame,
       .dims = r.dims,
-      .dimensions = &Dimensions(),
+      .dimensions = &calcprog::Linkage5Dimensions(),
       .model = KINM5,
       .derive = DeriveSlider,
-      .positions = {.clearBeforeS = 10,
-                    .correctionQuestion = "Будете корректировать параметры  T,  S  и  DFI ? (Y/N) "},
-      .start =
-          {.questionBelowTitle = true, .titleRow = 2, .titleCol = 33, .questionRow = 0, .questionCol = 0},
+      .positions = kSpacedPositions,
+      .start = kQuestionBelowTitle.start,
       .extremes = {.kind = ExtremeKind::kLongerTurn},
       .extremesAtStrokeEnds = true,
-      .extremeLayout = {.headingRow = 10,
-                        .headingCol = 21,
-                        .valuesRow = 11,
-                        .firCol = 20,
-                        .fixCol = 45,
-                        .spacedLabels = false},
-      .control = {.capitals = false,
-                  .questionRow = 13,
-                  .questionCol = 20,
-                  .headingRow = 15,
-                  .headingCol = 20,
-                  .firstPromptRow = 16,
-                  .promptCol = 36},
-      .farewell = {.row = 20, .col = 22, .closingLines = true},
+      .extremeLayout = kQuestionBelowTitle.extremes,
+      .control = kQuestionBelowTitle.control,
+      .farewell = kQuestionBelowTitle.farewell,
       .report = {.when = DimensionsWritten::kBeforeResults,
                  .titleBlanks = 11,
                  .dimensionHeadingBlanks = 23,

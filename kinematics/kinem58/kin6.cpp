@@ -7,6 +7,7 @@
 #include "calclib.h"
 #include "dimension_texts.h"
 #include "kin6.h"
+#include "screen_places.h"
 #include "screen_text.h"
 
 namespace kin6 {
@@ -146,25 +147,12 @@ const Mechanism& Kin6() {
       .dims = r.dims,
       .dimensions = &Dimensions(),
       .model = KINM6,
-      .positions = {.clearBeforeS = 10,
-                    .correctionQuestion = "Будете корректировать параметры  T,  S  и  DFI ? (Y/N) "},
-      .start =
-          {.questionBelowTitle = true, .titleRow = 2, .titleCol = 33, .questionRow = 0, .questionCol = 0},
+      .positions = kSpacedPositions,
+      .start = kQuestionBelowTitle.start,
       .extremesAtStrokeEnds = true,
-      .extremeLayout = {.headingRow = 10,
-                        .headingCol = 21,
-                        .valuesRow = 11,
-                        .firCol = 20,
-                        .fixCol = 45,
-                        .spacedLabels = false},
-      .control = {.capitals = false,
-                  .questionRow = 13,
-                  .questionCol = 20,
-                  .headingRow = 15,
-                  .headingCol = 20,
-                  .firstPromptRow = 16,
-                  .promptCol = 36},
-      .farewell = {.row = 20, .col = 22, .closingLines = true},
+      .extremeLayout = kQuestionBelowTitle.extremes,
+      .control = kQuestionBelowTitle.control,
+      .farewell = kQuestionBelowTitle.farewell,
       .report = {.when = DimensionsWritten::kBeforeResults,
                  .titleBlanks = 11,
                  .dimensionHeadingBlanks = 22,

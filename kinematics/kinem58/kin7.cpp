@@ -7,6 +7,7 @@
 #include "calclib.h"
 #include "dimension_texts.h"
 #include "kin7.h"
+#include "screen_places.h"
 #include "screen_text.h"
 
 namespace kin7 {
@@ -131,25 +132,12 @@ const Mechanism& Kin7() {
       .dims = r.dims,
       .dimensions = &Dimensions(),
       .model = KINM7,
-      .positions = {.clearBeforeS = 25,
-                    .correctionQuestion = "Будете корректировать параметры  T, S и DFI  ? (Y/N) "},
-      .start =
-          {.questionBelowTitle = false, .titleRow = 6, .titleCol = 33, .questionRow = 8, .questionCol = 19},
+      .positions = kPlainPositions,
+      .start = kQuestionOnRow8.start,
       .extremesAtStrokeEnds = true,
-      .extremeLayout = {.headingRow = 12,
-                        .headingCol = 22,
-                        .valuesRow = 13,
-                        .firCol = 20,
-                        .fixCol = 45,
-                        .spacedLabels = true},
-      .control = {.capitals = true,
-                  .questionRow = 15,
-                  .questionCol = 20,
-                  .headingRow = 17,
-                  .headingCol = 20,
-                  .firstPromptRow = 18,
-                  .promptCol = 34},
-      .farewell = {.row = 22, .col = 22, .closingLines = false},
+      .extremeLayout = kQuestionOnRow8.extremes,
+      .control = kQuestionOnRow8.control,
+      .farewell = kQuestionOnRow8.farewell,
       .report = {.when = DimensionsWritten::kAfterInputAndCorrections,
                  .dimensionHeadingBlanks = 22,
                  .dimensionNames = "                      OA     AC     AS2     A",

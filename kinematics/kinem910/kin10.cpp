@@ -7,6 +7,7 @@
 #include "calclib.h"
 #include "dimension_texts.h"
 #include "kin10.h"
+#include "screen_places.h"
 #include "screen_text.h"
 
 namespace kin10 {
@@ -147,6 +148,26 @@ const calcprog::DimensionDialogue& Dimensions() {
   return dialogue;
 }
 
+// No. 10 spells the questions and headings of its screens its own way.
+StartLayout Start() {
+  StartLayout start = kQuestionOnRow8.start;
+  start.question = "Будете определять кpaйниe пoлoжeния? (Y/N)";
+  return start;
+}
+
+ExtremeLayout ExtremesOnScreen() {
+  ExtremeLayout extremes = kQuestionOnRow8.extremes;
+  extremes.heading = "Знaчeния углa FI в кpaйниx пoлoжeнияx:";
+  return extremes;
+}
+
+ControlLayout Control() {
+  ControlLayout control = kQuestionOnRow8.control;
+  control.question = "Будeтe дeлaть кoнтpoльный пpocчeт? (Y/N)";
+  control.heading = "Bвeдитe дaнhыe для кoнтpoльнoгo пpocчeтa:";
+  return control;
+}
+
 }  // namespace
 
 const Mechanism& Kin10() {
@@ -164,31 +185,12 @@ const Mechanism& Kin10() {
       .atStart = [] { State().pi = kPi; },
       .positions = {.clearBeforeS = 30,
                     .correctionQuestion = "Будете корректироать параметры  T, S и DFI  ? (Y/N) "},
-      .start = {.questionBelowTitle = false,
-                .titleRow = 6,
-                .titleCol = 33,
-                .questionRow = 8,
-                .questionCol = 19,
-                .question = "Будете определять кpaйниe пoлoжeния? (Y/N)"},
+      .start = Start(),
       .extremes = {.kind = ExtremeKind::kLongerTurn},
       .extremesAtStrokeEnds = true,
-      .extremeLayout = {.headingRow = 12,
-                        .headingCol = 22,
-                        .valuesRow = 13,
-                        .firCol = 20,
-                        .fixCol = 45,
-                        .spacedLabels = true,
-                        .heading = "Знaчeния углa FI в кpaйниx пoлoжeнияx:"},
-      .control = {.capitals = true,
-                  .questionRow = 15,
-                  .questionCol = 20,
-                  .headingRow = 17,
-                  .headingCol = 20,
-                  .firstPromptRow = 18,
-                  .promptCol = 34,
-                  .question = "Будeтe дeлaть кoнтpoльный пpocчeт? (Y/N)",
-                  .heading = "Bвeдитe дaнhыe для кoнтpoльнoгo пpocчeтa:"},
-      .farewell = {.row = 22, .col = 22, .closingLines = false},
+      .extremeLayout = ExtremesOnScreen(),
+      .control = Control(),
+      .farewell = kQuestionOnRow8.farewell,
       .report = {.when = DimensionsWritten::kAfterInput,
                  .dimensionHeadingBlanks = 22,
                  .dimensionNames = "        OA     OD     AB     BC      A     OS1    AS2    BS4",

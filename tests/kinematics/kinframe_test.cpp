@@ -174,6 +174,38 @@ TEST(ExtremeSearch, WithoutRootsTheStartAngleSurvivesTheSearch) {
     }
 }
 
+// An output that reverses four times a turn: q = cos(2u) + 0.3 cos(u), whose
+// velocity -sin(u) (4 cos(u) + 0.3) is the model's result; the stroke runs
+// from its smallest value (-1.011 at 94.30 and 265.70 degrees) to its
+// largest (1.3 at 0 degrees); 180 degrees is a local maximum of 0.7.
+float g_output = 0;
+void FourReversals(float& X, float& Y) {
+    g_output = std::cos(2 * X) + 0.3f * std::cos(X);
+    Y = -2 * std::sin(2 * X) - 0.3f * std::sin(X);
+}
+
+TEST(ExtremeSearch, MoreThanTwoRootsGiveTheEndsOfTheStroke) {
+    calclib::ScriptedConsole console;
+    calclib::ConsoleScope scope(console);
+    FrameElements frame;
+    frame.T = 1;
+    frame.mode = kExtremesDetermined;
+    RunData run;
+    FindExtremePositions(FourReversals, frame, run, {}, {12, 22, 13, 20, 45, true},
+                         [] { return g_output; });
+    ASSERT_EQ(run.N - 1, 4) << "roots near 94.30, 180, 265.70 and 360 degrees";
+    // Of the two smallest values the first found (94.30) pairs with the
+    // largest (360); the turn from 360 to 94.30 is the shorter one.
+    EXPECT_NEAR(run.FIRdegrees, 360, 0.05);
+    EXPECT_NEAR(run.FIXdegrees, 94.30, 0.05);
+    // Without the output the fixed pairing of the first two roots stands.
+    RunData fixed;
+    frame.mode = kExtremesDetermined;
+    FindExtremePositions(FourReversals, frame, fixed, {}, {12, 22, 13, 20, 45, true});
+    EXPECT_NEAR(fixed.FIRdegrees, 94.30, 0.05);
+    EXPECT_NEAR(fixed.FIXdegrees, 180, 0.05);
+}
+
 TEST(DirectionAndPositions, OnePassTellsWhetherTheStudentCorrects) {
     struct Case {
         const char* answer;
