@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 #include "host/ending_signals.h"
 #include "machine.h"
+#include "png_picture.h"
+#include "renderer.h"
 #include "text_screen.h"
 
 namespace pc {
@@ -57,6 +60,14 @@ HeadlessFrontend::~HeadlessFrontend() {
 }
 
 bool HeadlessFrontend::Open(std::string& error) {
+  if (!pictures_folder_.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(pictures_folder_, ec);
+    if (!std::filesystem::is_directory(pictures_folder_)) {
+      error = "PC_PICTURES " + pictures_folder_ + ": " + (ec ? ec.message() : "not a folder");
+      return false;
+    }
+  }
   if (screen_file_.empty()) return true;
   screen_ = std::fopen(screen_file_.c_str(), "w");
   if (!screen_) {
@@ -73,7 +84,10 @@ void HeadlessFrontend::Attach(Machine& m) {
 void HeadlessFrontend::RunDue(Machine& m) {
   timeline_.RunDue(
       m.clock().NowMs(), [&](std::uint16_t key) { return m.PushKey(key); },
-      [&] { WriteScreen(m, "--- snap " + std::to_string(++snaps_) + " ---"); });
+      [&] {
+        ++snaps_;
+        WriteScreen(m, "--- snap " + std::to_string(snaps_) + " ---", "snap-" + std::to_string(snaps_) + ".png");
+      });
 }
 
 void HeadlessFrontend::Poll(Machine& m) {
@@ -116,17 +130,22 @@ void HeadlessFrontend::RunOut(Machine& m) {
   Exit(kScriptRunOutExitCode);
 }
 
-void HeadlessFrontend::WriteScreen(Machine& m, const std::string& title) {
-  if (!screen_) return;
-  std::string dump = FormatScreenDump(ReadShownScreen(m), title);
-  std::fwrite(dump.data(), 1, dump.size(), screen_);
-  std::fflush(screen_);
+void HeadlessFrontend::WriteScreen(Machine& m, const std::string& title, const std::string& pictureName) {
+  if (screen_) {
+    std::string dump = FormatScreenDump(ReadShownScreen(m), title);
+    std::fwrite(dump.data(), 1, dump.size(), screen_);
+    std::fflush(screen_);
+  }
+  if (!pictures_folder_.empty()) {
+    std::string error;
+    if (!WritePng(RenderScreen(m), pictures_folder_ + "/" + pictureName, error)) m.Warn("pc: PC_PICTURES: " + error);
+  }
 }
 
 void HeadlessFrontend::Close(Machine& m, int code) {
   (void)code;
   g_crash.armed = 0;
-  WriteScreen(m, "--- final ---");
+  WriteScreen(m, "--- final ---", "final.png");
   if (screen_) std::fclose(screen_);
   screen_ = nullptr;
 }

@@ -3,7 +3,8 @@
 // blocks for the script's snaps and a "--- final ---" block at exit.
 // Once the script has run out, a blocking key read, or one more virtual
 // second of polling, ends the program with exit code 125. A crash or a
-// signal from outside (SIGTERM, SIGINT, SIGHUP) writes the final screen too.
+// signal from outside (SIGTERM, SIGINT, SIGHUP) writes the final screen too
+// (the text block; a picture only at an orderly end).
 #pragma once
 
 #include <cstdio>
@@ -23,6 +24,9 @@ class HeadlessFrontend : public Frontend {
   HeadlessFrontend(KeyScript script, std::string screenFile, std::int64_t startMs);
   ~HeadlessFrontend() override;
   bool Open(std::string& error);
+  // Each snap and the final screen also as a PNG picture in `folder`
+  // (snap-N.png, final.png); the folder is made when it is missing.
+  void WritePicturesTo(std::string folder) { pictures_folder_ = std::move(folder); }
   // From now on a crash or a fatal signal still writes the final screen.
   void Attach(Machine& m);
 
@@ -34,11 +38,12 @@ class HeadlessFrontend : public Frontend {
 
  private:
   void RunDue(Machine& m);
-  void WriteScreen(Machine& m, const std::string& title);
+  void WriteScreen(Machine& m, const std::string& title, const std::string& pictureName);
   [[noreturn]] void RunOut(Machine& m);
 
   KeyTimeline timeline_;
   std::string screen_file_;
+  std::string pictures_folder_;
   std::FILE* screen_ = nullptr;
   int snaps_ = 0;
 };

@@ -63,6 +63,7 @@ Settings SettingsFromEnvironment(std::string& error) {
 
   s.keys = Env("PC_KEYS");
   s.screenFile = Env("PC_SCREEN");
+  s.picturesFolder = Env("PC_PICTURES");
 
   std::string clock = Env("PC_CLOCK");
   ParseClockSetting(kDefaultClock, s.clockStart);
