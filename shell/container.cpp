@@ -116,28 +116,17 @@ bool SeekTo(std::uint16_t handle, std::int32_t offset) {
   return pc::DosSeek(handle, offset, pc::kDosFromStart, position) == 0 && position == std::uint32_t(offset);
 }
 
-// `count` bytes (at most a record) from `offset`; false when DOS refuses or
-// the file ends before them.
-bool ReadFully(std::uint16_t handle, std::uint8_t* bytes, std::size_t count, std::int32_t offset) {
+// Reads or writes (`transfer`: DosRead or DosWrite) `count` bytes, at most
+// a record, at `offset`; false when DOS refuses them, the file ends before
+// them or the disk is full.
+template <typename Byte, typename Transfer>
+bool TransferFully(std::uint16_t handle, Byte* bytes, std::size_t count, std::int32_t offset, Transfer transfer) {
   if (!SeekTo(handle, offset)) return false;
   while (count > 0) {
-    std::uint16_t got = 0;
-    if (pc::DosRead(handle, bytes, std::uint16_t(count), got) != 0 || got == 0) return false;
-    bytes += got;
-    count -= got;
-  }
-  return true;
-}
-
-// `count` bytes (at most a record) at `offset`; false when DOS refuses them
-// or the disk is full.
-bool WriteFully(std::uint16_t handle, const std::uint8_t* bytes, std::size_t count, std::int32_t offset) {
-  if (!SeekTo(handle, offset)) return false;
-  while (count > 0) {
-    std::uint16_t put = 0;
-    if (pc::DosWrite(handle, bytes, std::uint16_t(count), put) != 0 || put == 0) return false;
-    bytes += put;
-    count -= put;
+    std::uint16_t moved = 0;
+    if (transfer(handle, bytes, std::uint16_t(count), moved) != 0 || moved == 0) return false;
+    bytes += moved;
+    count -= moved;
   }
   return true;
 }
@@ -162,11 +151,15 @@ RecordStatus RecordIO(ContainerState& state, int mode, RecordBuffer& buffer, int
   std::size_t inside = std::size_t(std::min<long long>(kRecordBytes, state.fileBytes - offset));
   if (mode == kReadRecord) {
     RecordBuffer bytes{};
-    if (!ReadFully(state.file.Handle(), bytes.data(), inside, offset)) return Failed(state, kRecordHostFailure);
+    if (!TransferFully(state.file.Handle(), bytes.data(), inside, offset, pc::DosRead)) {
+      return Failed(state, kRecordHostFailure);
+    }
     buffer = bytes;
     return kRecordDone;
   }
-  if (!WriteFully(state.file.Handle(), buffer.data(), inside, offset)) return Failed(state, kRecordHostFailure);
+  if (!TransferFully(state.file.Handle(), buffer.data(), inside, offset, pc::DosWrite)) {
+    return Failed(state, kRecordHostFailure);
+  }
   bool lost = std::any_of(buffer.begin() + long(inside), buffer.end(), [](std::uint8_t b) { return b != 0; });
   return lost ? Failed(state, kRecordCut) : kRecordDone;
 }

@@ -10,15 +10,12 @@
 #include "field_editor.h"
 #include "frame_loader.h"
 #include "lesson.h"
-#include "pc/dos.h"
-#include "pc/machine.h"
 #include "registration.h"
 #include "saved_state.h"
 #include "toolkit/console.h"
 #include "toolkit/kernel.h"
 #include "toolkit/keys.h"
 #include "toolkit/mouse.h"
-#include "toolkit/registers.h"
 
 namespace shell {
 

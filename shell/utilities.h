@@ -1,6 +1,6 @@
 // Small operations that many parts of the training shell share: the clock,
 // the lesson's random numbers, bits of flag bytes, colour attributes, the
-// current window style, free disk space and blank-padded texts.
+// current window style, free disk space and the console's text output.
 #pragma once
 
 #include <array>
