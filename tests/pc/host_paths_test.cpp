@@ -14,7 +14,7 @@ namespace {
 class DosPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("dospath_" + std::to_string(::getpid()));
+    root_ = fs::temp_directory_path() / ("host_paths_" + std::to_string(::getpid()));
     fs::create_directories(root_ / "Sub");
     std::ofstream(root_ / "Sub" / "Kin1_3.DAT") << "x";
     std::ofstream(root_ / "Урок.txt") << "y";
