@@ -10,6 +10,7 @@
 #include "cp866.h"
 #include "host/raw_terminal.h"
 #include "machine.h"
+#include "renderer.h"
 
 namespace pc {
 
@@ -105,15 +106,23 @@ void TerminalFrontend::Draw(Machine& m) {
   if (!host::TerminalTaken()) return;
   if (host::TakeTerminalSizeChange() || !placed_) {
     shown_.reset();
+    shown_picture_.reset();
     if (!PlaceScreen()) {
       if (closing_) return;
       WaitForRoom();
     }
   }
   last_draw_ms_ = HostMs();
-  TextScreen now = ReadShownScreen(m);
   std::string out;
+  if (m.video().ShowsGraphics()) DrawGraphics(m, out);
+  else DrawText(m, out);
+  if (!out.empty()) host::WriteToTerminal(out.data(), out.size());
+}
+
+void TerminalFrontend::DrawText(Machine& m, std::string& out) {
+  TextScreen now = ReadShownScreen(m);
   bool full = !shown_;
+  shown_picture_.reset();
   if (full) out += "\x1b[0m\x1b[2J";
   int attr = -1, atRow = -1, atCol = -1;
   for (int row = 0; row < TextScreen::kRows; ++row)
@@ -141,7 +150,31 @@ void TerminalFrontend::Draw(Machine& m) {
     }
   }
   shown_ = now;
-  if (!out.empty()) host::WriteToTerminal(out.data(), out.size());
+}
+
+// Each cell an upper half block: its colour the upper picture row's, the
+// cell's background the lower one's.
+void TerminalFrontend::DrawGraphics(Machine& m, std::string& out) {
+  HalfBlockScreen now = ScaleToHalfBlocks(RenderScreen(m), TextScreen::kColumns, TextScreen::kRows);
+  bool full = !shown_picture_;
+  shown_.reset();
+  if (full) out += "\x1b[0m\x1b[2J\x1b[?25l";
+  int colours = -1, atRow = -1, atCol = -1;
+  for (int row = 0; row < now.rows; ++row)
+    for (int col = 0; col < now.columns; ++col) {
+      const HalfBlockCell& cell = now.At(col, row);
+      if (!full && shown_picture_->At(col, row) == cell) continue;
+      if (row != atRow || col != atCol) AppendMove(out, top_ + row, left_ + col);
+      int pair = cell.bottom * 16 + cell.top;
+      if (pair != colours) {
+        colours = pair;
+        AppendAttribute(out, std::uint8_t(pair));
+      }
+      out += "\u2580";
+      atRow = row;
+      atCol = col + 1;
+    }
+  shown_picture_ = std::move(now);
 }
 
 void TerminalFrontend::DeliverKeys(Machine& m, bool quiet) {

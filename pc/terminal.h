@@ -1,6 +1,8 @@
 // The terminal front end: the text page drawn in a UTF-8 terminal (the
 // alternate screen, 16 colours, only changed cells redrawn, the hardware
-// cursor and its shape) and keys read from it in raw mode. A terminal larger
+// cursor and its shape) and keys read from it in raw mode. A graphics screen
+// is drawn scaled into the same 80x25 cells with half blocks, two picture
+// rows a cell, again only where it changed. A terminal larger
 // than 80x25 shows the screen in its middle; a smaller one shows a line with
 // the size needed until it is made large enough (keys typed meanwhile are
 // dropped). The terminal is
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "frontend.h"
+#include "half_blocks.h"
 #include "terminal_keys.h"
 #include "text_screen.h"
 
@@ -38,6 +41,8 @@ class TerminalFrontend : public Frontend {
 
  private:
   void Draw(Machine& m);
+  void DrawText(Machine& m, std::string& out);
+  void DrawGraphics(Machine& m, std::string& out);
   // Where the screen stands in the terminal; false when the terminal is too small.
   bool PlaceScreen();
   void ShowSizeNeeded();
@@ -51,6 +56,7 @@ class TerminalFrontend : public Frontend {
   TerminalKeyDecoder decoder_;
   std::deque<std::uint16_t> typed_;  // keys the full BIOS buffer could not take yet
   std::optional<TextScreen> shown_;
+  std::optional<HalfBlockScreen> shown_picture_;
   std::int64_t last_draw_ms_ = 0;
   std::int64_t last_empty_poll_ms_ = 0;
   std::string reports_;
