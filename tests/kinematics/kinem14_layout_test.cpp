@@ -66,14 +66,7 @@ TEST_P(Kinem14Layout, EveryLineAsTheReportDescribes) {
     int number = GetParam();
     LinkageCase mechanism = MakeLinkage(number, 1);
     std::vector<std::string> typed = TypedRun(mechanism, 1, true, true, "b:\\kin.dat");
-    // Two positions a full turn apart.
-    for (std::size_t i = 0; i + 2 < typed.size(); ++i) {
-        if (typed[i] == "13" && typed[i + 1] == "30") {
-            typed[i] = "2";
-            typed[i + 1] = "360";
-            break;
-        }
-    }
+    TwoPositionsATurnApart(typed);
     ProgramRun run = RunProgram(KINEM14_PATH, typed);
     ASSERT_EQ(run.exitStatus, 0);
     std::string bytes = ReadFile(run.drive / "kin.dat");

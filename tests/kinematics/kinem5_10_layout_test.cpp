@@ -69,14 +69,7 @@ TEST_P(Kinem5to10Layout, EveryLineAsTheReportDescribes) {
   const int number = GetParam();
   LinkageRun run = MakeLinkageRun(number, 1);
   std::vector<std::string> typed = TypedRun(run, 1, true, true, "b:\\kin.dat");
-  // Two positions a full turn apart.
-  for (std::size_t i = 0; i + 2 < typed.size(); ++i) {
-    if (typed[i] == "13" && typed[i + 1] == "30") {
-      typed[i] = "2";
-      typed[i + 1] = "360";
-      break;
-    }
-  }
+  TwoPositionsATurnApart(typed);
   ProgramRun program = RunProgram(number <= 8 ? KINEM58_PATH : KINEM910_PATH, typed);
   ASSERT_EQ(program.exitStatus, 0);
   std::string bytes = ReadFile(program.drive / "kin.dat");

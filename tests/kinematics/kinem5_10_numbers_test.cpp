@@ -43,16 +43,6 @@ std::string Name(const testing::TestParamInfo<Case>& info) { return Describe(inf
 
 double Degrees(double radians) { return radians * 180 / kPi; }
 
-// The difference of two angles in degrees, taken round the circle.
-double AngleGap(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
-
-// How far a printed value may stand from the exact one: half a unit of its
-// last decimal, what single precision and the root tolerance of the search
-// (1e-4 rad in the start angle) add.
-double Tolerance(double value, int decimals) {
-  return (decimals == 2 ? 0.012 : 0.0012) + 2e-3 * std::fabs(value);
-}
-
 class Kinem5to10Numbers : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {

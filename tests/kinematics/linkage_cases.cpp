@@ -180,4 +180,20 @@ std::string RowPattern(TableKind kind) {
     return "";
 }
 
+double AngleGap(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+
+double Tolerance(double value, int decimals) {
+    return (decimals == 2 ? 0.012 : 0.0012) + 2e-3 * std::fabs(value);
+}
+
+void TwoPositionsATurnApart(std::vector<std::string>& typed) {
+    for (std::size_t i = 0; i + 2 < typed.size(); ++i) {
+        if (typed[i] == "13" && typed[i + 1] == "30") {
+            typed[i] = "2";
+            typed[i + 1] = "360";
+            return;
+        }
+    }
+}
+
 }  // namespace kintest

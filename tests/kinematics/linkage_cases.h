@@ -45,6 +45,18 @@ std::string RowPattern(TableKind kind);
 // Which of the values of a row are angles in degrees.
 std::vector<bool> AngleColumns(TableKind kind);
 
+// The difference of two angles in degrees, taken round the circle.
+double AngleGap(double a, double b);
+
+// How far a printed value may stand from the exact one: half a unit of its
+// last decimal, what single precision and the root tolerance of the search
+// (1e-4 rad in the start angle) add.
+double Tolerance(double value, int decimals);
+
+// Turns the typed S = 13, DFI = 30 of a run into two positions a full turn
+// apart (S = 2, DFI = 360).
+void TwoPositionsATurnApart(std::vector<std::string>& typed);
+
 // The lines a student types for a whole run of linkage `number`.
 std::vector<std::string> TypedRun(const LinkageCase& mechanism, int t, bool extremes, bool control,
                                   const std::string& fileName);

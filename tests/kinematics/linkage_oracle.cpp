@@ -4,33 +4,13 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "plane_geometry.h"
+
 namespace oracle {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kStep = 1e-4;
-
-struct Vec {
-    double x, y;
-};
-
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
-double Length(Vec a) { return std::hypot(a.x, a.y); }
-Vec Unit(Vec a) { return (1.0 / Length(a)) * a; }
-Vec LeftNormal(Vec a) { return {-a.y, a.x}; }
-double Direction(Vec a) { return std::atan2(a.y, a.x); }
-
-// The point at distance r1 from p1 and r2 from p2, on the left of p1 -> p2.
-Vec CircleMeet(Vec p1, double r1, Vec p2, double r2) {
-    double d = Length(p2 - p1);
-    double a = (d * d + r1 * r1 - r2 * r2) / (2 * d);
-    double h2 = r1 * r1 - a * a;
-    if (h2 < 0) throw std::domain_error("linkage does not close");
-    Vec u = Unit(p2 - p1);
-    return p1 + a * u + std::sqrt(h2) * LeftNormal(u);
-}
 
 void Put(Snapshot& s, const std::string& name, Vec p) {
     s["X" + name] = p.x;
