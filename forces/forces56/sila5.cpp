@@ -6,17 +6,12 @@
 #include "dialogues.h"
 #include "force_report.h"
 #include "report_fields.h"
-#include "screen.h"
 #include "screen_text.h"
 
 namespace forces56 {
 
-using forces::Blanks;
-using forces::Cp;
-using forces::FieldF;
 using forces::ForceData;
 using forces::kG;
-using forces::Show;
 
 namespace {
 
@@ -146,14 +141,14 @@ const forces::MechanismTexts kTexts{
                        }}},
     // As the dynamics computes it: the crank's inertia about A, its own and
     // its centre of mass's at AS1, with JR and JM.
-    .j0 = [](const ForceData& d) {
-      const auto& J = d.inertia;  // JS1, JS2, JR, JM, J0
-      const float AS1 = d.dims[kAS1];
-      const float crankAboutA = J[0] + (d.G[0] / kG) * AS1 * AS1;
-      return J[2] + crankAboutA + J[3];
-    },
+    .j0 =
+        [](const ForceData& d) {
+          const auto& J = d.inertia;  // JS1, JS2, JR, JM, J0
+          const float AS1 = d.dims[kAS1];
+          const float crankAboutA = J[0] + (d.G[0] / kG) * AS1 * AS1;
+          return J[2] + crankAboutA + J[3];
+        },
 };
-
 
 // The dimension screen of No. 5, in the order of the hand-over file.
 const calcprog::DimensionDialogue& Dimensions() {
@@ -242,48 +237,30 @@ bool Sila5::CalculatePosition(const ForceData& data, int i) {
 
 namespace {
 
-// A row of the reaction tables of No. 5: the position, FI and six F9.3.
-std::string SixValues(const ForceData& data, int i, const std::array<float, 6>& v) {
-  std::string line = forces::TableRowStart(2, data, i);
-  for (float x : v) line += FieldF(x, 9, 3);
-  return line;
-}
+// The rows of No. 5's tables: the position (I2), FI (F8.2), then F9.3.
+const calcprog::TableLayout kRows{.start = {.blanks = 2, .numberWidth = 2, .fi = {8, 2}},
+                                  .columns = {{9, 3}},
+                                  .style = forces::kFieldStyle};
 
-std::string ForceUnits() {
-  return Blanks(3) + Cp("-   град.     Н        Н        Н        Н        Н") + Blanks(8) + Cp("Н");
-}
+const forces::ReactionTable<Sila5Row> kTables[] = {
+    {{{"  No.   FI      R16x     R16y     R16      R12x     R12y     R12",
+       "   -   град.     Н        Н        Н        Н        Н        Н"},
+      kRows},
+     {&Sila5Row::R16x, &Sila5Row::R16y, &Sila5Row::R16, &Sila5Row::R12x, &Sila5Row::R12y, &Sila5Row::R12}},
+    {{{"  No.   FI      R23x     R23y     R23      R36x     R36y     R36",
+       "   -   град.     Н        Н        Н        Н        Н        Н"},
+      kRows},
+     {&Sila5Row::R23x, &Sila5Row::R23y, &Sila5Row::R23, &Sila5Row::R36x, &Sila5Row::R36y, &Sila5Row::R36}},
+    {{{"  No.   FI      R24x     R24y     R24      R45y     M56      Mур",
+       "   -   град.     Н        Н        Н        Н       Н*м      Н*м"},
+      kRows},
+     {&Sila5Row::R24x, &Sila5Row::R24y, &Sila5Row::R24, &Sila5Row::R45y, &Sila5Row::M56, &Sila5Row::Mb}},
+};
 
 }  // namespace
 
 void Sila5::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
-  struct Table {
-    std::string_view names;
-    std::string_view last;
-    bool moments;
-  };
-  const Table tables[] = {{"No.   FI      R16x     R16y     R16      R12x     R12y", "R12", false},
-                          {"No.   FI      R23x     R23y     R23      R36x     R36y", "R36", false},
-                          {"No.   FI      R24x     R24y     R24      R45y     M56 ", "Mур", true}};
-  for (int t = 0; t < 3; ++t) {
-    if (t > 0) report.push_back(Blanks(3));
-    report.push_back(Blanks(2) + Cp(tables[t].names) + Blanks(5) + Cp(tables[t].last));
-    report.push_back(tables[t].moments
-                         ? Blanks(3) + Cp("-   град.     Н        Н        Н        Н       Н*м") +
-                               Blanks(6) + Cp("Н*м")
-                         : ForceUnits());
-    for (int i = 1; i <= data.S; ++i) {
-      const Sila5Row& r = Row(i);
-      if (r.singular) {
-        report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
-      } else if (t == 0) {
-        report.push_back(SixValues(data, i, {r.R16x, r.R16y, r.R16, r.R12x, r.R12y, r.R12}));
-      } else if (t == 1) {
-        report.push_back(SixValues(data, i, {r.R23x, r.R23y, r.R23, r.R36x, r.R36y, r.R36}));
-      } else {
-        report.push_back(SixValues(data, i, {r.R24x, r.R24y, r.R24, r.R45y, r.M56, r.Mb}));
-      }
-    }
-  }
+  forces::AppendReactionTables<Sila5Row>(kTables, data, rows_, report);
 }
 
 void sila5() {

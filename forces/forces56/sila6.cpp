@@ -1,21 +1,19 @@
 #include "sila6.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "dialogues.h"
 #include "force_report.h"
 #include "report_fields.h"
-#include "screen.h"
-#include "typed_input.h"
+#include "screen_text.h"
 
 namespace forces56 {
 
-using forces::Blanks;
-using forces::Cp;
-using forces::FieldF;
 using forces::ForceData;
 using forces::kG;
-using forces::Show;
 
 namespace {
 
@@ -31,8 +29,81 @@ Sila6Storage& Storage() {
   return storage;
 }
 
-// The dimensions in hand-over order.
-enum Dimension { kAB, kAS1, kBD, kBS2, kXC, kDF, kDS4, kXF };
+// The dimensions in hand-over order, and the variant number asked after them.
+enum Dimension { kAB, kAS1, kBD, kBS2, kXC, kDF, kDS4, kXF, kNV };
+
+// The dimension screen of No. 6 with the variant number last.
+const calcprog::DimensionDialogue& Dimensions() {
+  using calcprog::ClearPage;
+  using calcprog::Erase;
+  using calcprog::Text;
+  static const calcprog::DimensionDialogue dialogue{
+      .heading = {},
+      .blocks = {{
+          .opening = {ClearPage(), Text(2, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX"),
+                      Text(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака"),
+                      Text(5, 2,
+                           "в декартовой системе, начало которой совпадает с осью A вращения кривошипа 1,"),
+                      Text(6, 14, "а длины звеньев задаются в абсолютном значении величин."),
+                      Text(8, 4, "Координаты неподвижного шарнира A:                 XA = 0.;  YA = 0.")},
+          .fields = {{.texts = {{9, 4, "Длина кривошипа 1:"}},
+                      .prompt = "AB = ",
+                      .row = 9,
+                      .col = 55,
+                      .index = kAB},
+                     {.texts = {{10, 4, "Расстояние между шарниром A и центром"},
+                                {11, 25, "масс кривошипа 1:"},
+                                {13, 12, "внимание: в задании указано, что центр масс S1 кривошипа 1"},
+                                {14, 27, "лежит на оси A его вращения"}},
+                      .prompt = "AS1 = ",
+                      .row = 11,
+                      .col = 54,
+                      .index = kAS1,
+                      .rule = {calcprog::IsZero,
+                               {{16, 11, "несмотря на предупреждение, Вы ввели НЕВЕРНОЕ значение AS1 !"},
+                                {17, 18, calcprog::kCorrectIt}}},
+                      .after = {Erase(12)}},
+                     {.texts = {{12, 4, "Длина шатуна 2:"}},
+                      .prompt = "BD = ",
+                      .row = 12,
+                      .col = 55,
+                      .index = kBD},
+                     {.texts = {{13, 4, "Расстояние между шарниром B и центром"}, {14, 28, "масс шатуна 2:"}},
+                      .prompt = "BS2 = ",
+                      .row = 14,
+                      .col = 54,
+                      .index = kBS2},
+                     {.texts = {{15, 4, "Абсцисса неподвижного шарнира C:"}},
+                      .prompt = "XC = ",
+                      .row = 15,
+                      .col = 55,
+                      .index = kXC},
+                     {.texts = {{16, 4, "Длина шатуна 4:"}},
+                      .prompt = "DF = ",
+                      .row = 16,
+                      .col = 55,
+                      .index = kDF},
+                     {.texts = {{17, 4, "Расстояние между шарниром D и центром"}, {18, 28, "масс шатуна 4:"}},
+                      .prompt = "DS4 = ",
+                      .row = 18,
+                      .col = 54,
+                      .index = kDS4},
+                     {.texts = {{19, 4, "Абсцисса вертикальной оси перемещения ползуна 5:"}},
+                      .prompt = "XF = ",
+                      .row = 19,
+                      .col = 55,
+                      .index = kXF},
+                     {.texts = {{21, 18, "Bведите номер варианта исходных данных NV = "}},
+                      .prompt = "",
+                      .row = 21,
+                      .col = 62,
+                      .index = kNV,
+                      .integer = true}},
+          .closing = {{23, 24, "Ввод размеров механизма закончен."}},
+          .question = {24, 24, "Будете их корректировать? (Y/N) "},
+      }}};
+  return dialogue;
+}
 
 constexpr calcprog::Band kWithinOnePercent{0.99f, 1.01f};
 constexpr calcprog::Band kTwiceWithinOnePercent{1.98f, 2.02f};
@@ -108,10 +179,11 @@ const forces::MechanismTexts kTexts{
                          const float DF = d.dims[kDF];
                          return 0.1f * DF * DF * d.G[3] / kG;
                        }}},
-    .j0 = [](const ForceData& d) {
-      const auto& J = d.inertia;  // JS1, JS2, JS4, JR, JM, J0
-      return J[3] + J[0] + J[4];
-    },
+    .j0 =
+        [](const ForceData& d) {
+          const auto& J = d.inertia;  // JS1, JS2, JS4, JR, JM, J0
+          return J[3] + J[0] + J[4];
+        },
 };
 
 }  // namespace
@@ -119,40 +191,12 @@ const forces::MechanismTexts kTexts{
 const forces::MechanismTexts& Sila6::Texts() const { return kTexts; }
 
 void Sila6::InputDimensions(ForceData& data) {
-  auto& d = data.dims;
-  do {
-    forces::DimensionScreenHeading(2);
-    Show(9, 4, "Длина кривошипа 1:");
-    d[0] = forces::ReadDimension("AB = ", 9, 55);
-    Show(10, 4, "Расстояние между шарниром A и центром");
-    Show(11, 25, "масс кривошипа 1:");
-    Show(13, 12, "внимание: в задании указано, что центр масс S1 кривошипа 1");
-    Show(14, 27, "лежит на оси A его вращения");
-    while (true) {
-      d[1] = forces::ReadDimension("AS1 = ", 11, 54);
-      if (d[1] == 0) break;
-      Show(16, 11, "несмотря на предупреждение, Вы ввели НЕВЕРНОЕ значение AS1 !");
-      forces::AskToCorrect(17);
-    }
-    calclib::ERASE(12, 1);
-    Show(12, 4, "Длина шатуна 2:");
-    d[2] = forces::ReadDimension("BD = ", 12, 55);
-    Show(13, 4, "Расстояние между шарниром B и центром");
-    Show(14, 28, "масс шатуна 2:");
-    d[3] = forces::ReadDimension("BS2 = ", 14, 54);
-    Show(15, 4, "Абсцисса неподвижного шарнира C:");
-    d[4] = forces::ReadDimension("XC = ", 15, 55);
-    Show(16, 4, "Длина шатуна 4:");
-    d[5] = forces::ReadDimension("DF = ", 16, 55);
-    Show(17, 4, "Расстояние между шарниром D и центром");
-    Show(18, 28, "масс шатуна 4:");
-    d[6] = forces::ReadDimension("DS4 = ", 18, 54);
-    Show(19, 4, "Абсцисса вертикальной оси перемещения ползуна 5:");
-    d[7] = forces::ReadDimension("XF = ", 19, 55);
-    Show(21, 18, "Bведите номер варианта исходных данных NV = ");
-    Storage().NV = calclib::JINPU("", 21, 62, 0, 0);
-    Show(23, 24, "Ввод размеров механизма закончен.");
-  } while (forces::AskYes("Будете их корректировать? (Y/N) ", 24, 24));
+  std::array<float, kNV + 1> typed{};
+  std::copy(data.dims.begin(), data.dims.end(), typed.begin());
+  typed[kNV] = static_cast<float>(Storage().NV);
+  calcprog::AskDimensions(Dimensions(), typed, calcprog::FieldClearing::kBeforeEveryField);
+  std::copy(typed.begin(), typed.begin() + kNV, data.dims.begin());
+  Storage().NV = static_cast<std::int32_t>(typed[kNV]);
 }
 
 std::string Sila6::RefuseHandOver(const ForceData& data) const {
@@ -166,47 +210,32 @@ bool Sila6::CalculatePosition(const ForceData& data, int i) {
 
 namespace {
 
-// A row of the first three tables: the position, FI and the columns
-// F10.3, F10.3, F9.3, F10.3, F10.3, F9.3.
-std::string SixValues(const ForceData& data, int i, const std::array<float, 6>& v) {
-  return forces::TableRowStart(2, data, i) + FieldF(v[0], 10, 3) + FieldF(v[1], 10, 3) + FieldF(v[2], 9, 3) +
-         FieldF(v[3], 10, 3) + FieldF(v[4], 10, 3) + FieldF(v[5], 9, 3);
-}
+// The rows of No. 6's tables: the position (I2), FI (F8.2), then the
+// reactions' columns.
+const calcprog::TableLayout kRows{.start = {.blanks = 2, .numberWidth = 2, .fi = {8, 2}},
+                                  .columns = {{10, 3}, {10, 3}, {9, 3}, {10, 3}, {10, 3}, {9, 3}},
+                                  .style = forces::kFieldStyle};
+constexpr std::string_view kUnits = "   -   град.      Н         Н        Н         Н         Н        Н";
+
+const forces::ReactionTable<Sila6Row> kTables[] = {
+    {{{"  No.   FI       R16x      R16y     R16       R12x      R12y     R12", kUnits}, kRows},
+     {&Sila6Row::R16x, &Sila6Row::R16y, &Sila6Row::R16, &Sila6Row::R12x, &Sila6Row::R12y, &Sila6Row::R12}},
+    {{{"  No.   FI       R23x      R23y     R23       R36x      R36y     R36", kUnits}, kRows},
+     {&Sila6Row::R23x, &Sila6Row::R23y, &Sila6Row::R23, &Sila6Row::R36x, &Sila6Row::R36y, &Sila6Row::R36}},
+    {{{"  No.   FI       R24x      R24y     R24       R45x      R45y     R45", kUnits}, kRows},
+     {&Sila6Row::R24x, &Sila6Row::R24y, &Sila6Row::R24, &Sila6Row::R45x, &Sila6Row::R45y, &Sila6Row::R45}},
+    {{{"                     No.   FI       R56x      Mур",
+       "                      -   град.      Н        Н*м"},
+      {.start = {.blanks = 21, .numberWidth = 2, .fi = {8, 2}},
+       .columns = {{10, 3}},
+       .style = forces::kFieldStyle}},
+     {&Sila6Row::R56x, &Sila6Row::Mb}},
+};
 
 }  // namespace
 
 void Sila6::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
-  const char* const heads[] = {"No.   FI       R16x      R16y     R16       R12x",
-                               "No.   FI       R23x      R23y     R23       R36x",
-                               "No.   FI       R24x      R24y     R24       R45x"};
-  const char* const tails[] = {"R12y     R12", "R36y     R36", "R45y     R45"};
-  for (int t = 0; t < 3; ++t) {
-    if (t > 0) report.push_back(Blanks(3));
-    report.push_back(Blanks(2) + heads[t] + Blanks(6) + tails[t]);
-    report.push_back(Blanks(3) + Cp("-   град.      Н         Н        Н         Н") + Blanks(9) + Cp("Н") +
-                     Blanks(8) + Cp("Н"));
-    for (int i = 1; i <= data.S; ++i) {
-      const Sila6Row& r = Row(i);
-      if (r.singular) {
-        report.push_back(forces::TableRowStart(2, data, i) + forces::SingularRowText());
-      } else if (t == 0) {
-        report.push_back(SixValues(data, i, {r.R16x, r.R16y, r.R16, r.R12x, r.R12y, r.R12}));
-      } else if (t == 1) {
-        report.push_back(SixValues(data, i, {r.R23x, r.R23y, r.R23, r.R36x, r.R36y, r.R36}));
-      } else {
-        report.push_back(SixValues(data, i, {r.R24x, r.R24y, r.R24, r.R45x, r.R45y, r.R45}));
-      }
-    }
-  }
-  report.push_back(Blanks(3));
-  report.push_back(Blanks(21) + Cp("No.   FI       R56x      Mур"));
-  report.push_back(Blanks(22) + Cp("-   град.      Н        Н*м"));
-  for (int i = 1; i <= data.S; ++i) {
-    const Sila6Row& r = Row(i);
-    std::string line = forces::TableRowStart(21, data, i);
-    line += r.singular ? forces::SingularRowText() : FieldF(r.R56x, 10, 3) + FieldF(r.Mb, 10, 3);
-    report.push_back(line);
-  }
+  forces::AppendReactionTables<Sila6Row>(kTables, data, rows_, report);
 }
 
 void sila6() {
