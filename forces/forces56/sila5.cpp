@@ -5,6 +5,7 @@
 
 #include "dialogues.h"
 #include "force_report.h"
+#include "reactions.h"
 #include "report_fields.h"
 #include "screen_text.h"
 
@@ -237,30 +238,33 @@ bool Sila5::CalculatePosition(const ForceData& data, int i) {
 
 namespace {
 
-// The rows of No. 5's tables: the position (I2), FI (F8.2), then F9.3.
-const calcprog::TableLayout kRows{.start = {.blanks = 2, .numberWidth = 2, .fi = {8, 2}},
-                                  .columns = {{9, 3}},
-                                  .style = forces::kFieldStyle};
-
-const forces::ReactionTable<Sila5Row> kTables[] = {
-    {{{"  No.   FI      R16x     R16y     R16      R12x     R12y     R12",
-       "   -   град.     Н        Н        Н        Н        Н        Н"},
-      kRows},
-     {&Sila5Row::R16x, &Sila5Row::R16y, &Sila5Row::R16, &Sila5Row::R12x, &Sila5Row::R12y, &Sila5Row::R12}},
-    {{{"  No.   FI      R23x     R23y     R23      R36x     R36y     R36",
-       "   -   град.     Н        Н        Н        Н        Н        Н"},
-      kRows},
-     {&Sila5Row::R23x, &Sila5Row::R23y, &Sila5Row::R23, &Sila5Row::R36x, &Sila5Row::R36y, &Sila5Row::R36}},
-    {{{"  No.   FI      R24x     R24y     R24      R45y     M56      Mур",
-       "   -   град.     Н        Н        Н        Н       Н*м      Н*м"},
-      kRows},
-     {&Sila5Row::R24x, &Sila5Row::R24y, &Sila5Row::R24, &Sila5Row::R45y, &Sila5Row::M56, &Sila5Row::Mb}},
-};
+// The reaction tables of the report: heading, row layout (the position,
+// FI, then F9.3) and the row's values column by column.
+const std::vector<forces::ReactionTable<Sila5Row>>& ReactionTables() {
+  static const std::vector<forces::ReactionTable<Sila5Row>> tables{
+      {.heading = {"  No.   FI      R16x     R16y     R16      R12x     R12y     R12",
+                   "   -   град.     Н        Н        Н        Н        Н        Н"},
+       .layout = forces::ReactionRows(2, {{9, 3}}),
+       .values = {&Sila5Row::R16x, &Sila5Row::R16y, &Sila5Row::R16, &Sila5Row::R12x, &Sila5Row::R12y,
+                  &Sila5Row::R12}},
+      {.heading = {"  No.   FI      R23x     R23y     R23      R36x     R36y     R36",
+                   "   -   град.     Н        Н        Н        Н        Н        Н"},
+       .layout = forces::ReactionRows(2, {{9, 3}}),
+       .values = {&Sila5Row::R23x, &Sila5Row::R23y, &Sila5Row::R23, &Sila5Row::R36x, &Sila5Row::R36y,
+                  &Sila5Row::R36}},
+      {.heading = {"  No.   FI      R24x     R24y     R24      R45y     M56      Mур",
+                   "   -   град.     Н        Н        Н        Н       Н*м      Н*м"},
+       .layout = forces::ReactionRows(2, {{9, 3}}),
+       .values = {&Sila5Row::R24x, &Sila5Row::R24y, &Sila5Row::R24, &Sila5Row::R45y, &Sila5Row::M56,
+                  &Sila5Row::Mb}},
+  };
+  return tables;
+}
 
 }  // namespace
 
 void Sila5::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
-  forces::AppendReactionTables<Sila5Row>(kTables, data, rows_, report);
+  forces::AppendReactionTables<Sila5Row>(ReactionTables(), data, rows_, report);
 }
 
 void sila5() {

@@ -7,6 +7,7 @@
 
 #include "dialogues.h"
 #include "force_report.h"
+#include "reactions.h"
 #include "report_fields.h"
 #include "screen_text.h"
 
@@ -210,32 +211,36 @@ bool Sila6::CalculatePosition(const ForceData& data, int i) {
 
 namespace {
 
-// The rows of No. 6's tables: the position (I2), FI (F8.2), then the
-// reactions' columns.
-const calcprog::TableLayout kRows{.start = {.blanks = 2, .numberWidth = 2, .fi = {8, 2}},
-                                  .columns = {{10, 3}, {10, 3}, {9, 3}, {10, 3}, {10, 3}, {9, 3}},
-                                  .style = forces::kFieldStyle};
-constexpr std::string_view kUnits = "   -   град.      Н         Н        Н         Н         Н        Н";
-
-const forces::ReactionTable<Sila6Row> kTables[] = {
-    {{{"  No.   FI       R16x      R16y     R16       R12x      R12y     R12", kUnits}, kRows},
-     {&Sila6Row::R16x, &Sila6Row::R16y, &Sila6Row::R16, &Sila6Row::R12x, &Sila6Row::R12y, &Sila6Row::R12}},
-    {{{"  No.   FI       R23x      R23y     R23       R36x      R36y     R36", kUnits}, kRows},
-     {&Sila6Row::R23x, &Sila6Row::R23y, &Sila6Row::R23, &Sila6Row::R36x, &Sila6Row::R36y, &Sila6Row::R36}},
-    {{{"  No.   FI       R24x      R24y     R24       R45x      R45y     R45", kUnits}, kRows},
-     {&Sila6Row::R24x, &Sila6Row::R24y, &Sila6Row::R24, &Sila6Row::R45x, &Sila6Row::R45y, &Sila6Row::R45}},
-    {{{"                     No.   FI       R56x      Mур",
-       "                      -   град.      Н        Н*м"},
-      {.start = {.blanks = 21, .numberWidth = 2, .fi = {8, 2}},
-       .columns = {{10, 3}},
-       .style = forces::kFieldStyle}},
-     {&Sila6Row::R56x, &Sila6Row::Mb}},
-};
+// The reaction tables of the report: heading, row layout and the row's
+// values column by column.
+const std::vector<forces::ReactionTable<Sila6Row>>& ReactionTables() {
+  const std::vector<calcprog::Column> reactions = {{10, 3}, {10, 3}, {9, 3}, {10, 3}, {10, 3}, {9, 3}};
+  constexpr std::string_view kUnits = "   -   град.      Н         Н        Н         Н         Н        Н";
+  static const std::vector<forces::ReactionTable<Sila6Row>> tables{
+      {.heading = {"  No.   FI       R16x      R16y     R16       R12x      R12y     R12", kUnits},
+       .layout = forces::ReactionRows(2, reactions),
+       .values = {&Sila6Row::R16x, &Sila6Row::R16y, &Sila6Row::R16, &Sila6Row::R12x, &Sila6Row::R12y,
+                  &Sila6Row::R12}},
+      {.heading = {"  No.   FI       R23x      R23y     R23       R36x      R36y     R36", kUnits},
+       .layout = forces::ReactionRows(2, reactions),
+       .values = {&Sila6Row::R23x, &Sila6Row::R23y, &Sila6Row::R23, &Sila6Row::R36x, &Sila6Row::R36y,
+                  &Sila6Row::R36}},
+      {.heading = {"  No.   FI       R24x      R24y     R24       R45x      R45y     R45", kUnits},
+       .layout = forces::ReactionRows(2, reactions),
+       .values = {&Sila6Row::R24x, &Sila6Row::R24y, &Sila6Row::R24, &Sila6Row::R45x, &Sila6Row::R45y,
+                  &Sila6Row::R45}},
+      {.heading = {"                     No.   FI       R56x      Mур",
+                   "                      -   град.      Н        Н*м"},
+       .layout = forces::ReactionRows(21, {{10, 3}}),
+       .values = {&Sila6Row::R56x, &Sila6Row::Mb}},
+  };
+  return tables;
+}
 
 }  // namespace
 
 void Sila6::AppendReactionTables(const ForceData& data, forces::Lines& report) const {
-  forces::AppendReactionTables<Sila6Row>(kTables, data, rows_, report);
+  forces::AppendReactionTables<Sila6Row>(ReactionTables(), data, rows_, report);
 }
 
 void sila6() {
