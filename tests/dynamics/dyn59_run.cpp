@@ -188,61 +188,6 @@ std::vector<std::string> SplitReport(const std::string& bytes, bool* crlf) {
 
 int EpWidth(int mechanism) { return mechanism == 5 ? 8 : 9; }
 
-std::size_t LineStarting(const std::vector<std::string>& lines, const std::string& text) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].rfind(text, 0) == 0) return i;
-  }
-  return lines.size();
-}
-
-namespace {
-
-std::vector<double> Cut(const std::string& line, std::size_t at, const std::vector<int>& widths) {
-  std::vector<double> values;
-  for (int w : widths) {
-    values.push_back(std::stod(line.substr(at, static_cast<std::size_t>(w))));
-    at += static_cast<std::size_t>(w);
-  }
-  return values;
-}
-
-}  // namespace
-
-ReportTables TablesOf(const std::vector<std::string>& lines, int S, bool withoutFlywheel,
-                      int epWidth) {
-  ReportTables t;
-  t.complete = true;
-  const std::size_t model = LineStarting(lines, "  No.   FI      PC");
-  std::vector<int> widths = {2, 8, 9, 10, 10, 7};
-  if (withoutFlywheel) widths.insert(widths.end(), {10, 10});
-  const std::size_t modelWidth = withoutFlywheel ? 68 : 48;
-  for (int i = 0; i < S; ++i) {
-    const std::size_t at = model + 2 + static_cast<std::size_t>(i);
-    if (at >= lines.size() || lines[at].size() != modelWidth) {
-      t.complete = false;
-      break;
-    }
-    const auto v = Cut(lines[at], 2, widths);
-    t.model.push_back({static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5],
-                       withoutFlywheel ? v[6] : 0, withoutFlywheel ? v[7] : 0});
-  }
-  for (const std::string& line : lines) {
-    const std::size_t at = line.find("MD =");
-    if (at != std::string::npos) t.MD = std::stod(line.substr(at + 4, 9));
-  }
-  const std::size_t energy = LineStarting(lines, "  No.   FI       ASS");
-  const std::size_t energyWidth = 59 + static_cast<std::size_t>(epWidth);
-  for (int i = 0; i < S; ++i) {
-    const std::size_t at = energy + 2 + static_cast<std::size_t>(i);
-    if (at >= lines.size() || lines[at].size() != energyWidth) {
-      t.complete = false;
-      break;
-    }
-    const auto v = Cut(lines[at], 2, {2, 8, 10, 10, 9, 8, 10, epWidth});
-    t.energy.push_back({static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
-  }
-  return t;
-}
 
 int FileDimensions(int mechanism) {
   switch (mechanism) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "body_oracle.h"
+#include "expected_report.h"
+#include "motion_checks.h"
 #include "pipe_run.h"
 
 namespace dyn59 {
@@ -84,28 +86,16 @@ std::vector<FilePosition> PositionsOf(const std::string& file, int items);
 // line ended with CR LF.
 std::vector<std::string> SplitReport(const std::string& bytes, bool* crlf);
 
-// The numbers of a report's two tables, cut by their field widths.
-struct ModelRow {
-  int number;
-  double FI, PC, MPC, MP, DJP, MMIN, MMAX;
-};
-struct EnergyRow {
-  int number;
-  double FI, ASS, DT, OM, DOM, N1, EP;
-};
-struct ReportTables {
-  std::vector<ModelRow> model;
-  std::vector<EnergyRow> energy;
-  double MD = 0;
-  bool complete = false;  // S rows in each table, each of its full width
-};
+// The numbers of a report's two tables.
+using dyncheck::EnergyRow;
+using dyncheck::ModelRow;
+using dyncheck::ReportTables;
+using dyncheck::TablesOf;
 // EP stands in 8 characters in No. 5's report, in 9 in the others.
 int EpWidth(int mechanism);
-ReportTables TablesOf(const std::vector<std::string>& lines, int S, bool withoutFlywheel,
-                      int epWidth);
 
-// The index of the first line that starts with `text` (lines.size() when none).
-std::size_t LineStarting(const std::vector<std::string>& lines, const std::string& text);
+// The index of the first line that starts with a text.
+using dyncheck::LineStarting;
 
 // How many dimensions and moments record 1 of a linkage holds.
 int FileDimensions(int mechanism);

@@ -11,39 +11,17 @@
 
 #include "cp866.h"
 #include "dyn59_run.h"
+#include "expected_report.h"
 
 namespace dyn59 {
 namespace {
 
 constexpr float kG = 9.81f;
 
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-// A fixed-point field as a report writes it.
-std::string F(double value, int width, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-  std::string text = buffer;
-  if (decimals == 0) text = text.substr(1) + ".";
-  return text;
-}
-
-std::string I2(int value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%2d", value);
-  return buffer;
-}
-
-std::string Cp(const std::string& utf8) { return cp866::FromUtf8(utf8); }
-
-std::vector<double> Cut(const std::string& row, std::size_t lead, const std::vector<int>& widths) {
-  std::vector<double> values;
-  for (int w : widths) {
-    values.push_back(std::stod(row.substr(lead, static_cast<std::size_t>(w))));
-    lead += static_cast<std::size_t>(w);
-  }
-  return values;
-}
+using dyncheck::Blanks;
+using dyncheck::Cp;
+using dyncheck::Cut;
+using dyncheck::F;
 
 // J0 as the constant part of the reduced moment of inertia (the crank about
 // its pivot), in the order the programs add it.
@@ -126,99 +104,26 @@ std::vector<std::string> InertiaPart(const Case59& c) {
   }
 }
 
-// The whole report of a finished calculation, built from its layout; the
-// computed columns come from the program's rows and hand-over file (their
-// values are the physics test's business), everything else from the case.
+// The whole report of a finished calculation: the shared layout with this
+// linkage's own lines.
 std::vector<std::string> ExpectedReport(const Case59& c, const std::vector<std::string>& actual,
                                         const std::vector<FilePosition>& positions) {
-  const bool withoutFlywheel = c.JM == 0;
-  const std::string n = std::to_string(c.mechanism);
-  std::vector<std::string> out;
-  if (withoutFlywheel) {
-    out.push_back(Blanks(3) + Cp("ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. " + n + ". (без маховика)"));
-  } else {
-    out.push_back(Blanks(4) + Cp("ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. " + n + ". (с маховиком)"));
+  dyncheck::ReportCase report{.mechanism = c.mechanism,
+                              .dimensionLines = DimensionPart(c),
+                              .inertiaLines = InertiaPart(c),
+                              .T = c.T,
+                              .G = {c.G.begin(), c.G.end()},
+                              .JM = c.JM,
+                              .N1 = c.N1,
+                              .PC = c.PC,
+                              .epWidth = EpWidth(c.mechanism)};
+  // No. 9 has one blank more before the first unit of the moments.
+  if (c.mechanism == 9) {
+    report.modelUnits = "   -   град.     Н        Н.м       Н.м    кг.м^2     Н.м       Н.м";
   }
-  out.push_back(Blanks(19) + Cp("PAЗMEPЫ MEXAHИЗMA No. " + n + " (метры):"));
-  for (const std::string& line : DimensionPart(c)) out.push_back(line);
-  out.push_back(" ");
-  out.push_back(Blanks(13) + Cp("HAПPABЛEHИE BPAЩEHИЯ BXOДHOГO ЗBEHA   T = ") + F(c.T, 3, 0));
-  out.push_back(" ");
-  out.push_back(Blanks(22) + Cp("ВЕСА  ЗВЕНЬЕВ (ньютоны):"));
-  out.push_back(Blanks(14) + "G1       G2       G3       G4       G5");
-  std::string weights = Blanks(10);
-  for (float g : c.G) weights += F(g, 8, 3) + " ";
-  out.push_back(weights);
-  out.push_back(" ");
-  out.push_back(Blanks(20) + Cp("ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МАШИНЫ:"));
-  for (const std::string& line : InertiaPart(c)) out.push_back(line);
-  out.push_back(" ");
-  out.push_back(Blanks(19) + Cp("ПАРАМЕТРЫ ДИНАМИЧЕСКОЙ МОДЕЛИ:"));
-  out.push_back(Blanks(4) + Cp("Принятые обозначения:"));
-  out.push_back(Blanks(2) + Cp("MPC - приведенный момент сил сопротивления;"));
-  out.push_back(Blanks(3) + Cp("MP - приведенный (избыточный) момент сил;"));
-  out.push_back(Blanks(2) + Cp("DJP - переменная составляющая привед. момента инерции механизма;"));
-  if (withoutFlywheel) {
-    out.push_back(Blanks(2) + Cp("MMIN - приведенный момент сил при миним. угловой скорости;"));
-    out.push_back(Blanks(2) + Cp("MMAX - приведенный момент сил при макс. угловой скорости."));
-    out.push_back(Blanks(2) + "No.   FI      PC        MPC       MP      DJP      MMIN" + Blanks(6) + "MMAX");
-    // No. 9 has one blank more before the first unit of the moments.
-    const std::string units = c.mechanism == 9 ? "-   град.     Н        Н.м       Н.м    кг.м^2     Н.м"
-                                               : "-   град.     Н        Н.м       Н.м    кг.м^2    Н.м";
-    out.push_back(Blanks(3) + Cp(units) + Blanks(7) + Cp("Н.м"));
-  } else {
-    out.push_back(Blanks(2) + "No.   FI      PC        MPC       MP      DJP");
-    out.push_back(Blanks(3) + Cp("-   град.     Н        Н.м       Н.м    кг.м^2"));
-  }
-  const std::size_t modelRows = LineStarting(actual, Blanks(2) + "No.   FI      PC") + 2;
-  for (int i = 0; i < c.S; ++i) {
-    const std::size_t at = modelRows + static_cast<std::size_t>(i);
-    const std::string row = at < actual.size() ? actual[at] : "";
-    const auto v = row.size() >= 48 ? Cut(row, 21, {10, 10, 7}) : std::vector<double>{0, 0, 0};
-    std::string line = Blanks(2) + I2(i + 1) + F(positions[i].FI, 8, 2) + F(c.PC[i], 9, 3) +
-                       F(v[0], 10, 3) + F(v[1], 10, 3) + F(v[2], 7, 3);
-    if (withoutFlywheel) {
-      const auto mm = row.size() >= 68 ? Cut(row, 48, {10, 10}) : std::vector<double>{0, 0};
-      line += F(mm[0], 10, 3) + F(mm[1], 10, 3);
-    }
-    out.push_back(line);
-  }
-  const std::size_t mdLine = LineStarting(actual, Blanks(7) + Cp("ПРИВЕДЕННЫЙ МОМЕНТ СИЛ ДВИЖУЩИХ    MD ="));
-  const double md = mdLine < actual.size() ? Cut(actual[mdLine], 46, {9})[0] : 0;
-  out.push_back(Blanks(7) + Cp("ПРИВЕДЕННЫЙ МОМЕНТ СИЛ ДВИЖУЩИХ    MD =") + F(md, 9, 3) + Cp(" Н.м"));
-  out.push_back(" ");
-  out.push_back(Blanks(10) + Cp("ЭНЕРГЕТИЧЕСКИЕ И КИНЕМАТИЧЕСКИЕ ПАРАМЕТРЫ МАШИНЫ:"));
-  out.push_back(Blanks(4) + Cp("Принятые обозначения:"));
-  out.push_back(Blanks(4) + Cp("ASS - работа сил сопротивления;"));
-  out.push_back(Blanks(5) + Cp("DT - приращение кинетической энергии механизма;"));
-  out.push_back(Blanks(5) + Cp("OM - угловая скорость вращения входного звена;"));
-  out.push_back(Blanks(5) + Cp("DOM - приращение угловой скорости вращения входного звена;"));
-  out.push_back(Blanks(5) + Cp("N1 - частота вращения входного звена;"));
-  out.push_back(Blanks(5) + Cp("EP - угловое ускорение входного звена."));
-  out.push_back(Blanks(2) + "No." + Blanks(3) + "FI" + Blanks(7) + "ASS" + Blanks(8) + "DT" + Blanks(7) +
-                "OM" + Blanks(6) + "DOM" + Blanks(7) + "N1" + Blanks(6) + "EP");
-  out.push_back(Blanks(3) + Cp("-   град.    джоуль    джоуль    рад/с    рад/с   об/мин  рад/с^2"));
-  const std::size_t energyRows = LineStarting(actual, Blanks(2) + "No.   FI       ASS") + 2;
-  const double omegaN = 3.1415925 * c.N1 / 30;
-  const int epWidth = c.mechanism == 5 ? 8 : 9;
-  double nmax = -1e30, nmin = 1e30;
-  for (int i = 0; i < c.S; ++i) {
-    const std::size_t at = energyRows + static_cast<std::size_t>(i);
-    const std::string row = at < actual.size() ? actual[at] : "";
-    const auto v = row.size() >= 67 ? Cut(row, 12, {10, 10}) : std::vector<double>{0, 0};
-    const double om = positions[i].OM;
-    const double n1 = om * 30 / 3.1415925;
-    nmax = std::max(nmax, n1);
-    nmin = std::min(nmin, n1);
-    out.push_back(Blanks(2) + I2(i + 1) + F(positions[i].FI, 8, 2) + F(v[0], 10, 3) + F(v[1], 10, 3) +
-                  F(om, 9, 3) + F(om - omegaN, 8, 3) + F(n1, 10, 3) + F(positions[i].EP, epWidth, 3));
-  }
-  const double nsr = (nmax + nmin) / 2;
-  out.push_back(Blanks(7) + Cp("КОЭФФИЦИЕНТ НЕРАВНОМЕРНОСТИ ДВИЖЕНИЯ    DELTR =") + F((nmax - nmin) / nsr, 7, 5));
-  out.push_back(Blanks(2) + Cp("Максим. значение частоты вращ. глав. вала (об/мин) NMAX = ") + F(nmax, 7, 3));
-  out.push_back(Blanks(2) + Cp("Миним.  значение частоты вращ. глав. вала (об/мин) NMIN = ") + F(nmin, 7, 3));
-  out.push_back(Blanks(2) + Cp("Среднее значение частоты вращ. глав. вала (об/мин)  NSR = ") + F(nsr, 7, 3));
-  return out;
+  std::vector<dyncheck::ReportPosition> shown;
+  for (const FilePosition& p : positions) shown.push_back({p.FI, p.OM, p.EP});
+  return dyncheck::ExpectedReport(report, actual, shown);
 }
 
 struct GoldenCase {
