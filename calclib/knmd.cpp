@@ -32,9 +32,16 @@ bool Finite(const AngleMotion& f) { return AllFinite({f.angle, f.omega, f.epsilo
 bool Finite(const LengthMotion& h) { return AllFinite({h.value, h.rate, h.accel}); }
 
 // Rows 20 and 22: a group (or the slotted link) that cannot be assembled.
+// A failure line on a row of its own: what stood there is cleared first.
+void FailureLine(const std::string& text, std::int32_t row, std::int32_t col) {
+  const std::int32_t first = 1, toTheEnd = 0;
+  CLRSTR(row, first, toTheEnd);
+  PLI(text, row, col, "$", "$");
+}
+
 [[noreturn]] void GroupFailure(const char* row20, const char* row22, std::int32_t col) {
-  PLI(cp866::Text(row20), 20, col, "$", "$");
-  PLI(cp866::Text(row22), 22, col, "$", "$");
+  FailureLine(cp866::Text(row20), 20, col);
+  FailureLine(cp866::Text(row22), 22, col);
   EndOnFailure();
 }
 
@@ -46,8 +53,8 @@ bool Finite(const LengthMotion& h) { return AllFinite({h.value, h.rate, h.accel}
 
 // Rows 5 and 6: a point module that meets a position it cannot handle.
 [[noreturn]] void ModuleFailure(const char* row5, const char* row6) {
-  PLI(cp866::Text(row5), 5, 5, "$", "$");
-  PLI(cp866::Text(row6), 6, 5, "$", "$");
+  FailureLine(cp866::Text(row5), 5, 5);
+  FailureLine(cp866::Text(row6), 6, 5);
   EndOnFailure();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,11 @@ class StdioConsole final : public Console {
   }
 
   void Write(std::string_view bytes) override {
+    if (!sizeChecked_) {
+      sizeChecked_ = true;
+      WaitForScreenSize();
+    }
+    NoteBlankScreen(bytes);
     if (cp866Output_) {
       WriteRaw(bytes);
     } else {
@@ -72,13 +78,55 @@ class StdioConsole final : public Console {
 
   [[noreturn]] void End(int status) override {
     host::GiveBackTerminal();
-    // Leave a person's terminal in its normal colours on a fresh line.
-    if (isatty(STDOUT_FILENO)) WriteRaw("\x1b[0m\r\n");
+    // Leave a person's terminal in its normal colours on a fresh line: below
+    // the program's 24 rows, unless the screen was just cleared.
+    if (isatty(STDOUT_FILENO)) WriteRaw(screenBlank_ ? "\x1b[0m\r\n" : "\x1b[0m\x1b[24;1H\r\n");
     std::fflush(stdout);
     std::exit(status);
   }
 
  private:
+  // A terminal smaller than the program's 80x24 screen wraps its texts mid-word:
+  // the program says what it needs and waits until the terminal is made large
+  // enough, or Enter says to go on as it is.
+  void WaitForScreenSize() {
+    constexpr int kRows = 24, kColumns = 80, kRecheckMilliseconds = 250;
+    int rows = 0, columns = 0;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !host::TerminalSize(rows, columns)) return;
+    if (rows >= kRows && columns >= kColumns) return;
+    if (!EnterRawMode()) return;
+    host::WatchTerminalSize();
+    const std::string sizeNeeded = std::to_string(kColumns) + "x" + std::to_string(kRows);
+    const std::string sizeNow = std::to_string(columns) + "x" + std::to_string(rows);
+    const std::string message = cp866::Text("Программе нужен терминал не меньше " + sizeNeeded +
+                                            " знаков, а этот - " + sizeNow + ".\r\n" +
+                                            "Увеличьте окно или нажмите Enter, чтобы продолжить так.");
+    WriteRaw("\r\n");
+    WriteRaw(cp866Output_ ? message : cp866::ToUtf8(message));
+    for (;;) {
+      const host::TerminalInput::Wait wait = input_.Read(kRecheckMilliseconds, 1);
+      if (wait == host::TerminalInput::Wait::kClosed || wait == host::TerminalInput::Wait::kFailed) return;
+      while (std::optional<host::TerminalItem> item = input_.Next(false)) {
+        if (item->kind == host::TerminalItem::Kind::kControl && (item->character == '\r' || item->character == '\n'))
+          return;
+      }
+      if (host::TerminalSize(rows, columns) && rows >= kRows && columns >= kColumns) return;
+    }
+  }
+
+  // Whether nothing but blanks was written since the screen was last cleared.
+  void NoteBlankScreen(std::string_view bytes) {
+    constexpr std::string_view kClearScreen = "\x1b[2J";
+    const std::size_t clear = bytes.rfind(kClearScreen);
+    const std::size_t after = clear == std::string_view::npos ? 0 : clear + kClearScreen.size();
+    const bool onlyBlanksAfter = bytes.find_first_not_of(' ', after) == std::string_view::npos;
+    if (clear != std::string_view::npos) {
+      screenBlank_ = onlyBlanksAfter;
+    } else if (!onlyBlanksAfter) {
+      screenBlank_ = false;
+    }
+  }
+
   void WriteRaw(std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
@@ -219,6 +267,8 @@ class StdioConsole final : public Console {
   host::TerminalInput input_;
   bool pauses_ = true;
   int failedReads_ = 0;
+  bool screenBlank_ = true;
+  bool sizeChecked_ = false;
 };
 
 }  // namespace

@@ -54,6 +54,24 @@ std::string AskFileName(std::int32_t row, std::int32_t col, std::int32_t limit) 
   }
 }
 
+void EndOnFileFailure(std::int32_t row, std::int32_t col, std::string_view message, std::string_view cp866Name,
+                      std::string_view after, std::string_view reason) {
+  const std::int32_t first = 1, toTheEnd = 0;
+  // The host's reason (an English text of the system) as far as one row holds it.
+  constexpr std::size_t kReasonWidth = 78;
+  std::string reasonText = "(" + std::string(reason) + ")";
+  if (reasonText.size() > kReasonWidth) reasonText.resize(kReasonWidth);
+  calclib::SETCOL(1);
+  calclib::CLRSTR(row, first, toTheEnd);
+  calclib::CLRSTR(row + 1, first, toTheEnd);
+  calclib::SETCOL(3);
+  calclib::PLI(Cp(message), row, col, std::string(cp866Name), Cp(after));
+  calclib::PLI(cp866::FromUtf8(reasonText), row + 1, col, "", "");
+  calclib::BEL(2, 2);
+  calclib::SETCOL(0);
+  EndProgram(1);
+}
+
 void EndProgram(int status) {
   calclib::CurrentConsole().End(status);
   std::exit(status);  // End does not return; this keeps the promise for the compiler

@@ -40,4 +40,12 @@ std::string AskFileName(std::int32_t row, std::int32_t col, std::int32_t limit =
 // the exit status.
 [[noreturn]] void EndProgram(int status);
 
+// Ends the program (status 1) after a file of the student's could not be
+// created or written: `message` (UTF-8) followed by the file's name (CP866)
+// and `after` (UTF-8) at ROW, COL, and the host's reason on the row below,
+// both in the error colour on rows cleared first.
+[[noreturn]] void EndOnFileFailure(std::int32_t row, std::int32_t col, std::string_view message,
+                                   std::string_view cp866Name, std::string_view after,
+                                   std::string_view reason);
+
 }  // namespace calcprog

@@ -9,17 +9,10 @@
 namespace dynamics {
 namespace {
 
-// Shows what went wrong with a file on rows 22 and 23 in the error colour,
-// repeats it on the error stream and ends the program with status 1.
-[[noreturn]] void FileFailure(std::string_view what, const std::string& dosName,
-                              const std::string& detail) {
-  calclib::SETCOL(3);
-  calclib::PLI(Cp(what), 22, 2, dosName, "");
-  calclib::PLI(cp866::FromUtf8(detail), 23, 2, "", "");
-  calclib::SETCOL(0);
-  std::fprintf(stderr, "%s%s: %s\n", std::string(what).c_str(), cp866::ToUtf8(dosName).c_str(),
-               detail.c_str());
-  calcprog::EndProgram(1);
+// Shows what went wrong with a file on rows 22 and 23 and ends the program
+// with status 1.
+[[noreturn]] void FileFailure(std::string_view what, const std::string& dosName, const std::string& reason) {
+  calcprog::EndOnFileFailure(22, 2, what, dosName, "", reason);
 }
 
 }  // namespace
@@ -34,7 +27,7 @@ void OutputFiles::CloseForNewNames() {
 void OutputFiles::CreateReport(const std::string& dosName) {
   reportName_ = dosName;
   if (!report_.Create(dosName)) {
-    FileFailure("Не удается создать файл ", dosName, report_.HostPath() + ": " + report_.Error());
+    FileFailure("Не удается создать файл ", dosName, report_.Error());
   }
 }
 

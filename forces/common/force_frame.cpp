@@ -59,7 +59,7 @@ bool ChooseTypedData() {
 
 void CreateReport(ReportFile& report, const std::string& name) {
   if (!report.Create(name)) {
-    EndWithFileError("Не удается создать файл  ", name, "  для сохранения результатов !");
+    EndWithFileError("Не удается создать файл  ", name, "  для сохранения результатов !", report.Error());
   }
 }
 
@@ -110,7 +110,7 @@ void RunMechanismRoutine(ForceMechanism& mechanism, ForceData& data) {
     mechanism.AppendReactionTables(data, lines);
     report.Lines(lines);
     if (!report.Close()) {
-      EndWithFileError("Ошибка записи в файл  ", reportName, "  (диск заполнен?)");
+      EndWithFileError("Ошибка записи в файл  ", reportName, "", report.Error());
     }
     calclib::PLI(Cp("Силовые параметры рассчитаны и записаны в указанный Вами файл:  "), 11, 3,
                  reportName, "");

@@ -19,8 +19,9 @@ using calcprog::Show;
 // "для продолжения нажмите Enter" at ROW, COL, waiting for Enter.
 void AskEnter(std::string_view promptUtf8, std::int32_t row, std::int32_t col);
 
-// Shows a failure on row 24 in red and ends the program with status 1.
+// Shows a file failure on row 21 and the host's reason on row 22 in red and
+// ends the program with status 1.
 [[noreturn]] void EndWithFileError(std::string_view utf8Before, std::string_view cp866Name,
-                                   std::string_view utf8After);
+                                   std::string_view utf8After, std::string_view reason);
 
 }  // namespace forces

@@ -16,17 +16,6 @@ using calclib::PLI;
 
 constexpr std::string_view kYesNo = "Y:N$";
 
-// Ends the program after a report file failure, naming the file.
-[[noreturn]] void ReportFileFailure(std::string_view what, const std::string& name,
-                                    const std::string& hostPath, const std::string& error) {
-    calclib::SETCOL(3);
-    PLI(cp866::Text(what), 14, 10, name, "");
-    calclib::SETCOL(0);
-    std::fprintf(stderr, "%s%s (%s): %s\n", cp866::ToUtf8(cp866::Text(what)).c_str(),
-                 cp866::ToUtf8(name).c_str(), hostPath.c_str(), error.c_str());
-    calcprog::EndProgram(1);
-}
-
 }  // namespace
 
 void OpenReportFile(int number, std::string_view example, RunData& run, ReportFile& report,
@@ -39,14 +28,12 @@ void OpenReportFile(int number, std::string_view example, RunData& run, ReportFi
     Show(9, 27, example);
     run.fileName = calcprog::AskFileName(11, 35, nameLimit);
     if (!report.Create(run.fileName))
-        ReportFileFailure("НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ ", run.fileName, report.HostPath(),
-                          report.Error());
+        calcprog::EndOnFileFailure(14, 10, "НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ ", run.fileName, "", report.Error());
 }
 
 void CheckReportWritten(const RunData& run, ReportFile& report) {
     if (!report.Flush())
-        ReportFileFailure("НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ ", run.fileName, report.HostPath(),
-                          report.Error());
+        calcprog::EndOnFileFailure(14, 10, "НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ ", run.fileName, "", report.Error());
 }
 
 void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout) {

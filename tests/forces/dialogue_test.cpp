@@ -351,7 +351,9 @@ TEST_F(RoutineRun, TypedAngularVelocityMustBePositive) {
 TEST_F(RoutineRun, ReportThatCannotBeCreatedEndsWithStatus1) {
   SnapshotConsole console(Join({Start("b:\\no\\r.dat"), {"1"}}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), 1);
-  EXPECT_TRUE(forces_test::ShowsAt(console.Now(), 24, 2, "Не удается создать файл  "));
+  EXPECT_TRUE(forces_test::ShowsAt(console.Now(), 21, 2,
+                                   "Не удается создать файл  b:\\no\\r.dat  для сохранения результатов !"));
+  EXPECT_TRUE(forces_test::ShowsAt(console.Now(), 22, 2, "(No such file or directory)"));
 }
 
 TEST_F(RoutineRun, LeavingAtTheTitleSaysGoodbye) {
