@@ -85,6 +85,38 @@ struct ReportLayout {
   ControlHeadingStyle control = {false, false};
 };
 
+// The two forms of the shared screens. The first (No. 1, 7 to 10): the
+// extreme-positions question under "HAЧИHAEM CЧET !" on row 6, FIR and FIX
+// on row 13, the control calculation asked in capitals, the farewell on
+// row 22. The second (No. 3 to 6): the title on row 2 with the question
+// text on row 4, FIR and FIX on row 11, the control calculation in small
+// letters, the farewell on row 20 with the closing lines.
+inline constexpr StartLayout kFirstFormStart{
+    .questionBelowTitle = false, .titleRow = 6, .titleCol = 33, .questionRow = 8, .questionCol = 19};
+inline constexpr ExtremeLayout kFirstFormExtremes{
+    .headingRow = 12, .headingCol = 22, .valuesRow = 13, .firCol = 20, .fixCol = 45, .spacedLabels = true};
+inline constexpr ControlLayout kFirstFormControl{.capitals = true,
+                                                 .questionRow = 15,
+                                                 .questionCol = 20,
+                                                 .headingRow = 17,
+                                                 .headingCol = 20,
+                                                 .firstPromptRow = 18,
+                                                 .promptCol = 34};
+inline constexpr FarewellLayout kFirstFormFarewell{.row = 22, .col = 22, .closingLines = false};
+
+inline constexpr StartLayout kSecondFormStart{
+    .questionBelowTitle = true, .titleRow = 2, .titleCol = 33, .questionRow = 0, .questionCol = 0};
+inline constexpr ExtremeLayout kSecondFormExtremes{
+    .headingRow = 10, .headingCol = 21, .valuesRow = 11, .firCol = 20, .fixCol = 45, .spacedLabels = false};
+inline constexpr ControlLayout kSecondFormControl{.capitals = false,
+                                                  .questionRow = 13,
+                                                  .questionCol = 20,
+                                                  .headingRow = 15,
+                                                  .headingCol = 20,
+                                                  .firstPromptRow = 16,
+                                                  .promptCol = 36};
+inline constexpr FarewellLayout kSecondFormFarewell{.row = 20, .col = 22, .closingLines = true};
+
 // Everything a kinematics mechanism routine runs from.
 struct Mechanism {
   int number = 0;
