@@ -5,6 +5,7 @@
 
 #include "dialogues.h"
 #include "force_report.h"
+#include "linkages.h"
 #include "reactions.h"
 #include "report_fields.h"
 #include "screen_text.h"
@@ -29,7 +30,6 @@ Sila5Storage& Storage() {
 
 enum Dimension { kXD, kYD, kXE, kAB, kAS1, kBC, kBS2, kXS5 };
 
-const calcprog::DimensionDialogue& Dimensions();
 float RodReference(const ForceData& data);
 
 constexpr calcprog::Band kWithinOnePercent{0.99f, 1.01f};
@@ -124,7 +124,7 @@ const forces::MechanismTexts kTexts{
                .shownInertiaValues = 14,
                .shownLawNamesText = "No.   FI       OM      EP       Pc",
                .shownLawUnitsText = "-   град.    рад/с  рад/с^2     Н"},
-    .dimensions = &Dimensions(),
+    .dimensions = &calcprog::Linkage5Dimensions(),
     .weightChecks = {{{kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
                       {kUpToTwice, [](const ForceData& d) { return 30 * RodReference(d); }},
                       {kWithinOnePercent, [](const ForceData& d) { return 30 * d.dims[kAB]; }},
@@ -150,78 +150,6 @@ const forces::MechanismTexts kTexts{
           return J[2] + crankAboutA + J[3];
         },
 };
-
-// The dimension screen of No. 5, in the order of the hand-over file.
-const calcprog::DimensionDialogue& Dimensions() {
-  using calcprog::ClearPage;
-  using calcprog::Erase;
-  using calcprog::Text;
-  static const calcprog::DimensionDialogue dialogue{
-      .heading = {},
-      .blocks = {{
-          .opening = {ClearPage(), Text(2, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX"),
-                      Text(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака"),
-                      Text(5, 2,
-                           "в декартовой системе, начало которой совпадает с осью A вращения кривошипа 1,"),
-                      Text(6, 14, "а длины звеньев задаются в абсолютном значении величин."),
-                      Text(8, 4, "Координаты неподвижного шарнира A:                 XA = 0.;  YA = 0.")},
-          .fields = {{.texts = {{9, 4, "Абсцисса неподвижного шарнира D:"}},
-                      .prompt = "XD = ",
-                      .row = 9,
-                      .col = 55,
-                      .index = kXD},
-                     {.texts = {{10, 4, "Ордината неподвижного шарнира D:"}},
-                      .prompt = "YD = ",
-                      .row = 10,
-                      .col = 55,
-                      .index = kYD},
-                     {.texts = {{11, 4, "Абсцисса вертикальной оси перемещения ползуна 5:"},
-                                {13, 16, "внимание: значение XE должно быть отрицательным"}},
-                      .prompt = "XE = ",
-                      .row = 11,
-                      .col = 55,
-                      .index = kXE,
-                      .rule = {calcprog::NotPositive,
-                               {{15, 9, "несмотря на предупреждение, Вы ввели положительное значение XE !"},
-                                {16, 18, calcprog::kCorrectIt}}},
-                      .after = {Erase(12)}},
-                     {.texts = {{12, 4, "Длина кривошипа 1:"}},
-                      .prompt = "AB = ",
-                      .row = 12,
-                      .col = 55,
-                      .index = kAB},
-                     {.texts = {{13, 4, "Расстояние между шарниром A и центром"},
-                                {14, 22, "тяжести кривошипа 1:"}},
-                      .prompt = "AS1 = ",
-                      .row = 14,
-                      .col = 54,
-                      .index = kAS1},
-                     {.texts = {{15, 4, "Расстояние между шарнирами B и C шатуна 2:"}},
-                      .prompt = "BC = ",
-                      .row = 15,
-                      .col = 55,
-                      .index = kBC},
-                     {.texts = {{16, 4, "Расстояние между шарниром B и центром"},
-                                {17, 25, "тяжести шатуна 2:"}},
-                      .prompt = "BS2 = ",
-                      .row = 17,
-                      .col = 54,
-                      .index = kBS2},
-                     {.texts = {{18, 4, "Абсцисса центра тяжести ползуна 5:"},
-                                {20, 16, "внимание: значение XS5 должно быть отрицательным"}},
-                      .prompt = "XS5 = ",
-                      .row = 18,
-                      .col = 54,
-                      .index = kXS5,
-                      .rule = {calcprog::NotPositive,
-                               {{22, 8, "несмотря на предупреждение, Вы ввели положительное значение XS5 !"},
-                                {23, 18, calcprog::kCorrectIt}}},
-                      .after = {Erase(20)}}},
-          .closing = {{21, 24, "Ввод размеров механизма закончен."}},
-          .question = {23, 24, "Будете их корректировать? (Y/N) "},
-      }}};
-  return dialogue;
-}
 
 // The reference length of the rod 2 in the checks of G2 and JS2.
 float RodReference(const ForceData& data) {
