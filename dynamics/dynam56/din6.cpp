@@ -3,11 +3,8 @@
 // about the fixed joint C = (XC, 0); rod 4 (DF) joins the rod's point D (BD
 // from B) to slider 5 on the vertical line x = XF, where the resistance acts.
 // The variant number NV says which root of the search ends the stroke.
-#include <cmath>
-
 #include "calclib.h"
 #include "din.h"
-#include "screen.h"
 #include "screen_text.h"
 
 namespace dynamics {

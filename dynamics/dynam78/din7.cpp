@@ -3,11 +3,8 @@
 // line y = 0; the rod passes through block 3, which slider 5 carries on the
 // vertical line x = XA. B2 is the rod's point on that line, B5 the slider's.
 // The resistance acts on slider 5.
-#include <cmath>
-
 #include "calclib.h"
 #include "din.h"
-#include "screen.h"
 #include "screen_text.h"
 
 namespace dynamics {

@@ -7,7 +7,6 @@
 
 #include "calclib.h"
 #include "din.h"
-#include "screen.h"
 #include "screen_text.h"
 
 namespace dynamics {

@@ -3,12 +3,8 @@
 // mass S1 at OS1 from O; coupler 2 (AB) joins A to rocker 3 (CB) about the
 // fixed joint C = (OC, 0) and carries the point D at BD beyond B; rod 4 (ED)
 // joins D to slider 5 at E on the line y = A, where the resistance acts.
-#include <cmath>
-
 #include "calclib.h"
 #include "dynamics.h"
-#include "screen.h"
-#include "screen_text.h"
 
 namespace dynamics {
 
