@@ -259,11 +259,14 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
   std::uint8_t sectionOptions = IsBlankName(section) ? 0 : kSectionFieldGiven;
   Text80 field = FieldFromName(section);
 
+  // Whether the registration frame stands on the screen.
+  bool frameShown = false;
   if (!resumed) {
     if (startSectionFlag) {
       toolkit::ConsoleClearScreen();
     } else {
       ShowRegistrationFrame(slot, mode);
+      frameShown = true;
     }
   }
   for (;;) {
@@ -303,11 +306,12 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
 
     // The section and its password.
     if (!LoadSectionHeader(slot, section)) {
-      if (resumed) {
+      if (resumed || !frameShown) {
         // The resumed section is gone: register anew.
         resumed = false;
         slot.runState = kRunning;
         ShowRegistrationFrame(slot, mode);
+        frameShown = true;
       }
       PrintAreaWithName(slot, 'N', section);
       startSectionFlag = false;
@@ -315,7 +319,19 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
       field = FieldFromName(section);
       continue;
     }
-    if (!CheckPassword(slot, SectionPassword(*slot.sectionHeader), 'R', '-')) {
+    const Password password = SectionPassword(*slot.sectionHeader);
+    if (PasswordLength(password) != 0 && !frameShown) {
+      // A screen that waits for the password shows its prompt: the
+      // registration frame with the section it is asked for.
+      ShowRegistrationFrame(slot, mode);
+      LoadSectionHeader(slot, section);
+      GotoMarker(system, 'U', '1');
+      WriteName8(section);
+      frameShown = true;
+    }
+    if (!CheckPassword(slot, password, 'R', '-')) {
+      // The system frames shown are no frames of the lesson's.
+      slot.currentFrame = std::uint16_t(frame);
       if (resumed) {
         // Asking again would ask for ever: the run ends, the position stays saved.
         slot.runState = kEnded;
@@ -352,6 +368,7 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
     if (SectionFrameBlock(*slot.sectionHeader, frame) != 0) break;
     if (startSectionFlag) {
       ShowRegistrationFrame(slot, mode);
+      frameShown = true;
       LoadSectionHeader(slot, section);
       GotoMarker(system, 'U', '1');
       WriteName8(section);

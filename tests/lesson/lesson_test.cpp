@@ -235,7 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
         LessonCase{"StartSectionRunsOneLesson", {"VERANT,STUDENT"}, "Enter\nsnap\ntext:a\nEnter\nsnap\nEnter\nEnter\nEnter\n", 0,
                    {{0, "STUDENT-FRAME"}, {1, "STUDENT-END"}}},
         LessonCase{"StartSectionAsksOnlyThePassword", {"VERANT,LOCKED"}, "Enter\nsnap\ntext:key\nsnap\nEnter\n", 0,
-                   {{0, "Раздел курса", false}, {1, "BEHIND-THE-PASSWORD"}}},
+                   {{0, "Раздел курса: LOCKED"}, {0, "Пароль раздела (набирается без показа):"},
+                    {0, "Начать с кадра", false}, {1, "BEHIND-THE-PASSWORD"}}},
+        LessonCase{"StartSectionWithAWrongPasswordSaysSo", {"VERANT,LOCKED"},
+                   "Enter\ntext:aaaaaaa\ntext:bbbbbbb\ntext:ccccccc\nsnap\nEnter\n", 0,
+                   {{0, "Пароль неверен. Нажмите любую клавишу."}}},
         LessonCase{"StartFrameFromTheCommandLine", {"VERANT,ONE(3)"}, "Enter\nsnap\n", 125, {{0, "FRAME-THREE"}}},
         LessonCase{"F8EndsTheRun", {}, "Enter\nF8\n", 0, {}}));
 
@@ -407,10 +411,15 @@ TEST_F(SavedStateRun, ResumedRunWithAWrongPasswordEndsAndKeepsTheRecord) {
   ASSERT_EQ(Play({"VERANT,LOCKED"}, "Enter\ntext:key\nF3\ntext:y\n").exitCode, 0);
   const std::string before = Course();
   ASSERT_GT(ReadSaved(before).number, 0);
-  headless::Result refused = Play({}, "Enter\nsnap\ntext:aaaaaaa\ntext:bbbbbbb\ntext:ccccccc\nEnter\n");
+  headless::Result refused = Play({}, "Enter\nsnap\ntext:aaaaaaa\ntext:bbbbbbb\ntext:ccccccc\nsnap\nEnter\n");
   EXPECT_EQ(refused.exitCode, 0) << (refused.final ? refused.final->Text() : "");
-  ASSERT_FALSE(refused.snaps.empty());
-  EXPECT_FALSE(refused.snaps[0].Contains("Раздел курса")) << "only the password is asked";
+  ASSERT_EQ(refused.snaps.size(), 2u);
+  // The screen says what it waits for: the section and the password prompt.
+  EXPECT_TRUE(refused.snaps[0].Contains("Раздел курса: LOCKED")) << refused.snaps[0].Text();
+  EXPECT_TRUE(refused.snaps[0].Contains("Пароль раздела (набирается без показа):")) << refused.snaps[0].Text();
+  EXPECT_FALSE(refused.snaps[0].Contains("Нажмите любую клавишу...")) << "the start-up file's line is gone";
+  EXPECT_TRUE(refused.snaps[1].Contains("Пароль неверен. Нажмите любую клавишу.")) << refused.snaps[1].Text();
+  EXPECT_FALSE(refused.snaps[1].Contains("Начать с кадра")) << "only the password is asked";
   EXPECT_EQ(Course(), before);
   // The right password resumes.
   headless::Result resumed = Play({}, "Enter\ntext:key\nsnap\n");

@@ -89,6 +89,48 @@ TEST_F(Registration, MissingFrameIsReportedAndAskedAgain) {
   EXPECT_TRUE(r.snaps[2].Contains("ALPHA-THREE")) << r.snaps[2].Text();
 }
 
+// The frame field holds the lesson slot's own frame: 1 at the first
+// registration, the frame the last lesson started at after a lesson; never
+// the number of a system frame shown meanwhile (with one course file they
+// are shown in the same slot).
+TEST_F(Registration, FrameFieldAfterAWrongPasswordHoldsTheLessonsFrame) {
+  const std::string wrongThenRight = "text:TEST\nEnter\ntext:abc tmm\nEnter\nSpace\nEnter\ntext:tmm\nsnap\n";
+  headless::Result first = Play({}, "Enter\n" + wrongThenRight + "Enter\nsnap\n");
+  ASSERT_EQ(first.snaps.size(), 2u);
+  EXPECT_EQ(first.snaps[0].Trimmed(8), "  Начать с кадра (1-128): 1") << first.snaps[0].Text();
+  EXPECT_TRUE(first.snaps[1].Contains("Фамилия")) << "Enter takes frame 1: " << first.snaps[1].Text();
+
+  // A lesson of ALPHA from frame 3 ends; the section field is cleared with Alt-L.
+  headless::Result after = Play({}, "Enter\ntext:ALPHA\nEnter\nBackspace\ntext:3\nEnter\ntext:PETROV\nEnter\n"
+                                    "text:TM-21\nEnter\nEnter\nAlt-L\n" + wrongThenRight);
+  ASSERT_EQ(after.snaps.size(), 1u);
+  EXPECT_EQ(after.snaps[0].Trimmed(8), "  Начать с кадра (1-128): 3") << after.snaps[0].Text();
+}
+
+// A given name stays in the section field with the cursor on its first
+// letter, and typing replaces letter by letter; Alt-L clears the field from
+// the cursor first. After a name that is not in the course the cursor stands
+// after it, and Backspace takes letters back.
+TEST_F(Registration, SectionFieldKeepsTheGivenNameAndIsCorrectedByItsKeys) {
+  struct Case {
+    const char* keys;
+    const char* field;  // what the section field shows at the snap
+    bool accepted;      // the frame is asked next
+  } cases[] = {
+      {"F2\nF4\ntext:ZETA\nsnap\nEnter\n", "ZETAA", false},
+      {"F2\nF4\nAlt-L\ntext:ZETA\nsnap\nEnter\n", "ZETA", true},
+      {"text:ZET\nEnter\ntext:ALPHA\nsnap\nEnter\n", "ZETALPHA", false},
+      {"text:ZET\nEnter\nBackspace\nBackspace\nBackspace\ntext:ALPHA\nsnap\nEnter\n", "ALPHA", true},
+  };
+  for (const Case& c : cases) {
+    headless::Result r = Play({}, std::string("Enter\n") + c.keys + "snap\n");
+    ASSERT_EQ(r.snaps.size(), 2u) << c.keys;
+    EXPECT_EQ(r.snaps[0].Row(4).rfind(std::string("  Раздел курса: ") + c.field + " ", 0), 0u)
+        << c.keys << "\n" << r.snaps[0].Text();
+    EXPECT_EQ(r.snaps[1].Contains("Начать с кадра"), c.accepted) << c.keys << "\n" << r.snaps[1].Text();
+  }
+}
+
 TEST_F(Registration, SurnameNeedsTwoCharactersAndGroupOne) {
   headless::Result r = Play({}, "Enter\ntext:ALPHA\nEnter\nEnter\ntext:P\nEnter\nsnap\ntext:ETROV\nEnter\n"
                                 "Enter\nsnap\ntext:TM\nEnter\nsnap\n");
