@@ -24,51 +24,35 @@ struct Din3Records {
   AngleMotion link3, link4;
 };
 
-// The model's records and their copies per position.
-struct Din3Storage {
-  Din3Records records;
-  PointMotion B[kMaxPositions], E[kMaxPositions], S3[kMaxPositions], S4[kMaxPositions];
-  LinkRow link3[kMaxPositions], link4[kMaxPositions];
-};
-
-Din3Storage& Storage() {
-  static Din3Storage storage;
+PositionRecords<Din3Records>& Storage() {
+  static PositionRecords<Din3Records> storage;
   return storage;
 }
 
-void StorePosition(int index) {
-  Din3Storage& u = Storage();
-  const Din3Records& r = u.records;
-  u.B[index] = r.B;
-  u.E[index] = r.E;
-  u.S3[index] = r.S3;
-  u.S4[index] = r.S4;
-  u.link3[index] = InDegrees(r.link3);
-  u.link4[index] = InDegrees(r.link4);
-}
+void StorePosition(int index) { Storage().Store(index); }
 
 Reduction Reduce(int i, const Dimensions&, const Run& run) {
-  const Din3Storage& u = Storage();
+  const Din3Records& p = Storage().rows[i];
   const float m2 = run.G[1] / kGravity;
   const float m3 = run.G[2] / kGravity;
   const float m4 = run.G[3] / kGravity;
   const float m5 = run.G[4] / kGravity;
   const float JS3 = run.JS[1];
   const float JS4 = run.JS[2];
-  const PointMotion& B = u.B[i];
-  const PointMotion& E = u.E[i];
-  const PointMotion& S3 = u.S3[i];
-  const PointMotion& S4 = u.S4[i];
-  const LinkRow& l3 = u.link3[i];
-  const LinkRow& l4 = u.link4[i];
+  const PointMotion& B = p.B;
+  const PointMotion& E = p.E;
+  const PointMotion& S3 = p.S3;
+  const PointMotion& S4 = p.S4;
+  const AngleMotion& l3 = p.link3;
+  const AngleMotion& l4 = p.link4;
   Reduction r;
   r.MPC = (run.PC[i] - run.G[4]) * E.VY - run.G[1] * B.VY - run.G[2] * S3.VY - run.G[3] * S4.VY;
   r.DJP = m2 * (B.VX * B.VX + B.VY * B.VY) + m3 * (S3.VX * S3.VX + S3.VY * S3.VY) +
-          JS3 * l3.W * l3.W + m4 * (S4.VX * S4.VX + S4.VY * S4.VY) + JS4 * l4.W * l4.W +
+          JS3 * l3.omega * l3.omega + m4 * (S4.VX * S4.VX + S4.VY * S4.VY) + JS4 * l4.omega * l4.omega +
           m5 * E.VY * E.VY;
   r.DDJP = 2.0f * (m2 * (B.VX * B.AX + B.VY * B.AY) + m3 * (S3.VX * S3.AX + S3.VY * S3.AY) +
-                   JS3 * l3.W * l3.E + m4 * (S4.VX * S4.AX + S4.VY * S4.AY) + JS4 * l4.W * l4.E +
-                   m5 * E.VY * E.AY);
+                   JS3 * l3.omega * l3.epsilon + m4 * (S4.VX * S4.AX + S4.VY * S4.AY) +
+                   JS4 * l4.omega * l4.epsilon + m5 * E.VY * E.AY);
   return r;
 }
 
@@ -105,33 +89,32 @@ const Linkage& Din3Linkage() {
       .dimensions = &calcprog::Linkage3Dimensions(),
       .dimensionCount = kDimensionCount,
       .weights = {{
-          {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
-          {"вес шатуна 2:", "", "значение веса шатуна 2 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
-          {"вес коромысла 3:", "", "значение веса коромысла 3 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kCD]; }},
-          {"вес шатуна 4:", "", "значение веса шатуна 4 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kDE]; }},
-          {"вес ползуна 5:", "", "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !",
-           kTwiceWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
+          {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
+          {"вес шатуна 2:", "", "значение веса шатуна 2 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
+          {"вес коромысла 3:", "", "значение веса коромысла 3 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kCD]; }},
+          {"вес шатуна 4:", "", "значение веса шатуна 4 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kDE]; }},
+          {"вес ползуна 5:", "", "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !", kTwiceWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
       }},
-      .centralMoments =
-          {{"Центральный момент инерции кривошипа 1  (кг.м^2)  :", "JS1 = ",
-            "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
-            [](const Dimensions& d, const Run& run) {
-              return d[kAB] * d[kAB] * run.G[0] / (kGravity * 9.0f);
-            }},
-           {"Центральный момент инерции коромысла 3  (кг.м^2)  :", "JS3 = ",
-            "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
-            [](const Dimensions& d, const Run& run) {
-              return d[kCD] * d[kCD] * run.G[2] / (kGravity * 9.0f);
-            }},
-           {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ",
-            "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
-            [](const Dimensions& d, const Run& run) {
-              return d[kDE] * d[kDE] * run.G[3] / (kGravity * 9.0f);
-            }}},
+      .centralMoments = {{"Центральный момент инерции кривошипа 1  (кг.м^2)  :", "JS1 = ",
+                          "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
+                          [](const Dimensions& d, const Run& run) {
+                            return d[kAB] * d[kAB] * run.G[0] / (kGravity * 9.0f);
+                          }},
+                         {"Центральный момент инерции коромысла 3  (кг.м^2)  :", "JS3 = ",
+                          "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
+                          [](const Dimensions& d, const Run& run) {
+                            return d[kCD] * d[kCD] * run.G[2] / (kGravity * 9.0f);
+                          }},
+                         {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ",
+                          "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
+                          [](const Dimensions& d, const Run& run) {
+                            return d[kDE] * d[kDE] * run.G[3] / (kGravity * 9.0f);
+                          }}},
       .J0 = [](const Dimensions&, const Run& run) { return run.JR + run.JS[0] + run.JM; },
       .model = DINM3,
       .storePosition = StorePosition,

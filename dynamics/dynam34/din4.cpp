@@ -25,33 +25,15 @@ struct Din4Records {
   AngleMotion crank3, rod4;
 };
 
-// The model's records and their copies per position.
-struct Din4Storage {
-  Din4Records records;
-  PointMotion B[kMaxPositions], D[kMaxPositions], S1[kMaxPositions], S3[kMaxPositions],
-      S4[kMaxPositions];
-  LinkRow crank3[kMaxPositions], rod4[kMaxPositions];
-};
-
-Din4Storage& Storage() {
-  static Din4Storage storage;
+PositionRecords<Din4Records>& Storage() {
+  static PositionRecords<Din4Records> storage;
   return storage;
 }
 
-void StorePosition(int index) {
-  Din4Storage& u = Storage();
-  const Din4Records& r = u.records;
-  u.B[index] = r.B;
-  u.D[index] = r.D;
-  u.S1[index] = r.S1;
-  u.S3[index] = r.S3;
-  u.S4[index] = r.S4;
-  u.crank3[index] = InDegrees(r.crank3);
-  u.rod4[index] = InDegrees(r.rod4);
-}
+void StorePosition(int index) { Storage().Store(index); }
 
 Reduction Reduce(int i, const Dimensions& d, const Run& run) {
-  const Din4Storage& u = Storage();
+  const Din4Records& p = Storage().rows[i];
   const float m2 = run.G[1] / kGravity;
   const float m3 = run.G[2] / kGravity;
   const float m4 = run.G[3] / kGravity;
@@ -59,20 +41,19 @@ Reduction Reduce(int i, const Dimensions& d, const Run& run) {
   const float CS3 = d[kCS3];
   const float J3C = run.JS[1] + m3 * CS3 * CS3;  // crank 3 about C
   const float JS4 = run.JS[2];
-  const PointMotion& B = u.B[i];
-  const PointMotion& D = u.D[i];
-  const PointMotion& S1 = u.S1[i];
-  const PointMotion& S3 = u.S3[i];
-  const PointMotion& S4 = u.S4[i];
-  const LinkRow& l3 = u.crank3[i];
-  const LinkRow& l4 = u.rod4[i];
+  const PointMotion& B = p.B;
+  const PointMotion& D = p.D;
+  const PointMotion& S1 = p.S1;
+  const PointMotion& S3 = p.S3;
+  const PointMotion& S4 = p.S4;
+  const AngleMotion& l3 = p.crank3;
+  const AngleMotion& l4 = p.rod4;
   Reduction r;
-  r.MPC = -run.PC[i] * D.VX - run.G[0] * S1.VY - run.G[1] * B.VY - run.G[2] * S3.VY -
-          run.G[3] * S4.VY;
-  r.DJP = m2 * (B.VX * B.VX + B.VY * B.VY) + J3C * l3.W * l3.W +
-          m4 * (S4.VX * S4.VX + S4.VY * S4.VY) + JS4 * l4.W * l4.W + m5 * D.VX * D.VX;
-  r.DDJP = 2.0f * (m2 * (B.VX * B.AX + B.VY * B.AY) + J3C * l3.W * l3.E +
-                   m4 * (S4.VX * S4.AX + S4.VY * S4.AY) + JS4 * l4.W * l4.E + m5 * D.VX * D.AX);
+  r.MPC = -run.PC[i] * D.VX - run.G[0] * S1.VY - run.G[1] * B.VY - run.G[2] * S3.VY - run.G[3] * S4.VY;
+  r.DJP = m2 * (B.VX * B.VX + B.VY * B.VY) + J3C * l3.omega * l3.omega +
+          m4 * (S4.VX * S4.VX + S4.VY * S4.VY) + JS4 * l4.omega * l4.omega + m5 * D.VX * D.VX;
+  r.DDJP = 2.0f * (m2 * (B.VX * B.AX + B.VY * B.AY) + J3C * l3.omega * l3.epsilon +
+                   m4 * (S4.VX * S4.AX + S4.VY * S4.AY) + JS4 * l4.omega * l4.epsilon + m5 * D.VX * D.AX);
   return r;
 }
 
@@ -124,32 +105,31 @@ const Linkage& Din4Linkage() {
       .weights = {{
           {"вес кулисы 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !", kAbove,
            [](const Dimensions& d, const Run&) { return 30.0f * (d[kCB] + d[kXC]); }},
-          {"вес шатуна 2:", "", "значение веса шатуна 2 рассчитано Вами НЕВЕРНО !",
-           kHalfWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kCB]; }},
-          {"вес кривошипа 3:", "", "значение веса кривошипа 3 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kCB]; }},
-          {"вес шатуна 4:", "", "значение веса шатуна 4 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kBD]; }},
-          {"вес ползуна 5:", "", "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kBD]; }},
+          {"вес шатуна 2:", "", "значение веса шатуна 2 рассчитано Вами НЕВЕРНО !", kHalfWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kCB]; }},
+          {"вес кривошипа 3:", "", "значение веса кривошипа 3 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kCB]; }},
+          {"вес шатуна 4:", "", "значение веса шатуна 4 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kBD]; }},
+          {"вес ползуна 5:", "", "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kBD]; }},
       }},
-      .centralMoments =
-          {{"Центральный момент инерции кулисы 1  (кг.м^2)  :", "JS1 = ",
-            "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !", kAbove,
-            [](const Dimensions& d, const Run& run) {
-              const float reach = d[kXC] + d[kCB];
-              return reach * reach * run.G[0] / (kGravity * 10.0f);
-            }},
-           {"Центральный момент инерции кривошипа 3  (кг.м^2)  :", "JS3 = ",
-            "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !", kWithin10Percent,
-            [](const Dimensions& d, const Run& run) {
-              return d[kCB] * d[kCB] * run.G[2] / (kGravity * 10.0f);
-            }},
-           {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ",
-            "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !", kWithin10Percent,
-            [](const Dimensions& d, const Run& run) {
-              return d[kBD] * d[kBD] * run.G[3] / (kGravity * 10.0f);
-            }}},
+      .centralMoments = {{"Центральный момент инерции кулисы 1  (кг.м^2)  :", "JS1 = ",
+                          "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !", kAbove,
+                          [](const Dimensions& d, const Run& run) {
+                            const float reach = d[kXC] + d[kCB];
+                            return reach * reach * run.G[0] / (kGravity * 10.0f);
+                          }},
+                         {"Центральный момент инерции кривошипа 3  (кг.м^2)  :", "JS3 = ",
+                          "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !", kWithin10Percent,
+                          [](const Dimensions& d, const Run& run) {
+                            return d[kCB] * d[kCB] * run.G[2] / (kGravity * 10.0f);
+                          }},
+                         {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ",
+                          "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !", kWithin10Percent,
+                          [](const Dimensions& d, const Run& run) {
+                            return d[kBD] * d[kBD] * run.G[3] / (kGravity * 10.0f);
+                          }}},
       .J0 = J0,
       .model = DINM4,
       .storePosition = StorePosition,

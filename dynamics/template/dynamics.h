@@ -108,6 +108,16 @@ inline LinkRow InDegrees(const calclib::AngleMotion& link) {
   return {link.angle * 180.0f / kPi, link.omega, link.epsilon};
 }
 
+// What a linkage's model writes, and its copy for every position: the
+// model fills `records`, Store(i) keeps them as the rows of position i for
+// the reduction terms.
+template <typename Records>
+struct PositionRecords {
+  Records records{};
+  std::array<Records, kMaxPositions> rows{};
+  void Store(int index) { rows[index] = records; }
+};
+
 // The reduction terms of one position (step 9).
 struct Reduction {
   float MPC = 0, DJP = 0, DDJP = 0;
