@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "model_position.h"
 #include "reactions.h"
 
 namespace forces56 {
@@ -17,44 +18,31 @@ Sila5State& Sila5StateRecord() {
 }
 
 void SILM5(float& X, float& Y) {
+  using enum Sila5State::Dimension;
   Sila5State& s = Sila5StateRecord();
+  const auto& d = s.dims;
   s.crank.angle = X;
-  calclib::RFTB(s.T, s.AB, s.crank, s.B);
-  const calclib::PointMotion D{s.XD, s.YD, 0, 0, 0, 0};
+  calclib::RFTB(s.T, d[kAB], s.crank, s.B);
+  const calclib::PointMotion D{d[kXD], d[kYD], 0, 0, 0, 0};
   calclib::LengthMotion DB;
   calclib::DPK(D, s.B, DB, s.link3);
-  calclib::PRFB(s.BC, s.B, s.link3, s.C);
+  calclib::PRFB(d[kBC], s.B, s.link3, s.C);
   // From B towards D: the rod's point that stands at D now, and S2.
   const calclib::AngleMotion towardsD{s.link3.angle + kPi, s.link3.omega, s.link3.epsilon};
   calclib::PRFB(DB.value, s.B, towardsD, s.D2);
-  calclib::RFTB(s.T, s.AS1, s.crank, s.S1);
-  calclib::PRFB(s.BS2, s.B, towardsD, s.S2);
+  calclib::RFTB(s.T, d[kAS1], s.crank, s.S1);
+  calclib::PRFB(d[kBS2], s.B, towardsD, s.S2);
   Y = s.C.VY;
 }
 
 float CrankInertiaAboutS1No5(const ForceData& data) {
-  const float G1 = data.G[0], AS1 = data.dims[4];
+  const float G1 = data.G[0], AS1 = data.dims[Sila5State::kAS1];
   return data.J0() - G1 / kG * AS1 * AS1;
 }
 
-namespace {
-
-void Place(const ForceData& data, int i) {
-  Sila5State& s = Sila5StateRecord();
-  s.T = data.T;
-  s.XD = data.dims[0], s.YD = data.dims[1], s.XE = data.dims[2], s.AB = data.dims[3];
-  s.AS1 = data.dims[4], s.BC = data.dims[5], s.BS2 = data.dims[6], s.XS5 = data.dims[7];
-  s.crank.angle = data.law.FI[i - 1] * kPi / 180;
-  s.crank.omega = data.law.OM[i - 1];
-  s.crank.epsilon = data.law.EP[i - 1];
-  float angle = s.crank.angle, vy = 0;
-  SILM5(angle, vy);
-}
-
-}  // namespace
-
 bool SolvePositionNo5(const ForceData& data, int i, Sila5Row& r) {
-  Place(data, i);
+  using enum Sila5State::Dimension;
+  PlacePosition(Sila5StateRecord(), data, i, SILM5);
   const Sila5State& s = Sila5StateRecord();
   const float PC = data.law.PC[i - 1];
   const float G1 = data.G[0], G2 = data.G[1], G3 = data.G[2], G4 = data.G[3], G5 = data.G[4];
@@ -83,7 +71,7 @@ bool SolvePositionNo5(const ForceData& data, int i, Sila5Row& r) {
   a(9, 8) = 1;
   a(4, 9) = 1, a(6, 9) = S2.Y - C.Y, a(10, 9) = 1;
   a(5, 10) = 1, a(6, 10) = C.X - S2.X, a(11, 10) = -1;
-  a(11, 11) = 1, a(12, 11) = 1, a(13, 11) = s.XS5 - C.X;
+  a(11, 11) = 1, a(12, 11) = 1, a(13, 11) = s.dims[kXS5] - C.X;
   a(13, 12) = 1;
   a(3, 13) = 1;
 
@@ -99,7 +87,7 @@ bool SolvePositionNo5(const ForceData& data, int i, Sila5Row& r) {
   b[9] = -C.AX * G4 / kG;
   b[10] = (C.AY / kG + 1) * G4;
   b[11] = PC - (C.AY / kG + 1) * G5;
-  b[12] = (s.XS5 - s.XE) * PC;
+  b[12] = (s.dims[kXS5] - s.dims[kXE]) * PC;
 
   std::int32_t singular = 0;
   calclib::GAUSS(A, b, N, singular);

@@ -5,6 +5,7 @@
 // equilibrium of the links in one position.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "calclib.h"
@@ -14,16 +15,16 @@ namespace forces56 {
 
 // The MechanismState of No. 5, element by element from element 1.
 struct Sila5State {
-  std::int32_t mode = 0;                    // 1 (not used by the force programs)
-  float T = 0;                              // 2
-  calclib::AngleMotion crank;               // 3 .. 5, in the sense of rotation
-  float XD = 0, YD = 0, XE = 0, AB = 0;     // 6 .. 9
-  float AS1 = 0, BC = 0, BS2 = 0, XS5 = 0;  // 10 .. 13
-  calclib::PointMotion B, C;                // 14 .. 25
-  calclib::PointMotion D2;                  // 26 .. 31: the rod's point at D
-  calclib::PointMotion S1, S2;              // 32 .. 43
-  calclib::AngleMotion link3;               // 44 .. 46: the rod and block 3, direction D -> B
-  float unused[3] = {};                     // 47 .. 49
+  enum Dimension { kXD, kYD, kXE, kAB, kAS1, kBC, kBS2, kXS5 };
+  std::int32_t mode = 0;        // 1 (not used by the force programs)
+  float T = 0;                  // 2
+  calclib::AngleMotion crank;   // 3 .. 5, in the sense of rotation
+  std::array<float, 8> dims{};  // 6 .. 13: XD, YD, XE, AB, AS1, BC, BS2, XS5
+  calclib::PointMotion B, C;    // 14 .. 25
+  calclib::PointMotion D2;      // 26 .. 31: the rod's point at D
+  calclib::PointMotion S1, S2;  // 32 .. 43
+  calclib::AngleMotion link3;   // 44 .. 46: the rod and block 3, direction D -> B
+  float unused[3] = {};         // 47 .. 49
 };
 static_assert(sizeof(Sila5State) == 49 * 4);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "model_position.h"
 #include "reactions.h"
 
 namespace forces56 {
@@ -17,40 +18,26 @@ Sila6State& Sila6StateRecord() {
 }
 
 void SILM6(float& X, float& Y) {
+  using enum Sila6State::Dimension;
   Sila6State& s = Sila6StateRecord();
+  const auto& d = s.dims;
   s.crank.angle = X;
-  calclib::RFTB(s.T, s.AB, s.crank, s.B);
-  const calclib::PointMotion C{s.XC, 0, 0, 0, 0, 0};
+  calclib::RFTB(s.T, d[kAB], s.crank, s.B);
+  const calclib::PointMotion C{d[kXC], 0, 0, 0, 0, 0};
   calclib::LengthMotion BC;
   calclib::DPK(s.B, C, BC, s.link2);
-  calclib::PRFB(s.BD, s.B, s.link2, s.D);
-  const calclib::LengthMotion rod4{s.DF, 0, 0};
+  calclib::PRFB(d[kBD], s.B, s.link2, s.D);
+  const calclib::LengthMotion rod4{d[kDF], 0, 0};
   const float side = 1;
-  calclib::PRXB(s.D, rod4, s.XF, side, s.link4, s.F);
+  calclib::PRXB(s.D, rod4, d[kXF], side, s.link4, s.F);
   calclib::PRFB(BC.value, s.B, s.link2, s.C2);
-  calclib::PRFB(s.BS2, s.B, s.link2, s.S2);
-  calclib::PRFB(s.DS4, s.D, s.link4, s.S4);
+  calclib::PRFB(d[kBS2], s.B, s.link2, s.S2);
+  calclib::PRFB(d[kDS4], s.D, s.link4, s.S4);
   Y = s.F.VY;
 }
 
-namespace {
-
-void Place(const ForceData& data, int i) {
-  Sila6State& s = Sila6StateRecord();
-  s.T = data.T;
-  s.AB = data.dims[0], s.AS1 = data.dims[1], s.BD = data.dims[2], s.BS2 = data.dims[3];
-  s.XC = data.dims[4], s.DF = data.dims[5], s.DS4 = data.dims[6], s.XF = data.dims[7];
-  s.crank.angle = data.law.FI[i - 1] * kPi / 180;
-  s.crank.omega = data.law.OM[i - 1];
-  s.crank.epsilon = data.law.EP[i - 1];
-  float angle = s.crank.angle, vy = 0;
-  SILM6(angle, vy);
-}
-
-}  // namespace
-
 bool SolvePositionNo6(const ForceData& data, int i, Sila6Row& r) {
-  Place(data, i);
+  PlacePosition(Sila6StateRecord(), data, i, SILM6);
   const Sila6State& s = Sila6StateRecord();
   const float PC = data.law.PC[i - 1];
   const float G1 = data.G[0], G2 = data.G[1], G3 = data.G[2], G4 = data.G[3], G5 = data.G[4];

@@ -5,6 +5,7 @@
 // model and the equilibrium of the links in one position.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "calclib.h"
@@ -14,16 +15,16 @@ namespace forces56 {
 
 // The MechanismState of No. 6, element by element from element 1.
 struct Sila6State {
-  std::int32_t mode = 0;                   // 1 (not used by the force programs)
-  float T = 0;                             // 2
-  calclib::AngleMotion crank;              // 3 .. 5, in the sense of rotation
-  float AB = 0, AS1 = 0, BD = 0, BS2 = 0;  // 6 .. 9
-  float XC = 0, DF = 0, DS4 = 0, XF = 0;   // 10 .. 13
-  calclib::PointMotion B;                  // 14 .. 19
-  calclib::PointMotion C2;                 // 20 .. 25: the rod's point at C
-  calclib::PointMotion D, F, S2, S4;       // 26 .. 49
-  calclib::AngleMotion link2;              // 50 .. 52: direction B -> C
-  calclib::AngleMotion link4;              // 53 .. 55
+  enum Dimension { kAB, kAS1, kBD, kBS2, kXC, kDF, kDS4, kXF };
+  std::int32_t mode = 0;              // 1 (not used by the force programs)
+  float T = 0;                        // 2
+  calclib::AngleMotion crank;         // 3 .. 5, in the sense of rotation
+  std::array<float, 8> dims{};        // 6 .. 13: AB, AS1, BD, BS2, XC, DF, DS4, XF
+  calclib::PointMotion B;             // 14 .. 19
+  calclib::PointMotion C2;            // 20 .. 25: the rod's point at C
+  calclib::PointMotion D, F, S2, S4;  // 26 .. 49
+  calclib::AngleMotion link2;         // 50 .. 52: direction B -> C
+  calclib::AngleMotion link4;         // 53 .. 55
 };
 static_assert(sizeof(Sila6State) == 55 * 4);
 

@@ -228,8 +228,7 @@ TEST(Model, No5PointsLieWhereTheLinkageSaysAndMoveAsTheirPositions) {
   const ForceData d = CaseNo5(1);
   auto place = [&](double phi, float om, float ep) {
     s.T = 1;
-    s.XD = d.dims[0], s.YD = d.dims[1], s.XE = d.dims[2], s.AB = d.dims[3];
-    s.AS1 = d.dims[4], s.BC = d.dims[5], s.BS2 = d.dims[6], s.XS5 = d.dims[7];
+    s.dims = d.dims;
     s.crank = {static_cast<float>(phi), om, ep};
     float x = static_cast<float>(phi), y = 0;
     forces56::SILM5(x, y);
@@ -267,8 +266,7 @@ TEST(Model, No6PointsLieWhereTheLinkageSaysAndMoveAsTheirPositions) {
   for (const ForceData& d : {CaseNo6(1), CaseNo6Turning(1)}) {
     auto place = [&](double phi, float om, float ep) {
       s.T = 1;
-      s.AB = d.dims[0], s.AS1 = d.dims[1], s.BD = d.dims[2], s.BS2 = d.dims[3];
-      s.XC = d.dims[4], s.DF = d.dims[5], s.DS4 = d.dims[6], s.XF = d.dims[7];
+      s.dims = d.dims;
       s.crank = {static_cast<float>(phi), om, ep};
       float x = static_cast<float>(phi), y = 0;
       forces56::SILM6(x, y);

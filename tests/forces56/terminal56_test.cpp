@@ -54,7 +54,8 @@ void RunInTerminal(const std::filesystem::path& folder, const Script& lines) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   for (const std::string& line : lines) {
-    std::system((tmux + "send-keys -t run -l -- '" + line + "' && " + tmux + "send-keys -t run Enter").c_str());
+    std::system(
+        (tmux + "send-keys -t run -l -- '" + line + "' && " + tmux + "send-keys -t run Enter").c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   for (int attempt = 0; attempt < 200 && !std::filesystem::exists(folder / "ended"); ++attempt) {
