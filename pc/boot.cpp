@@ -5,6 +5,7 @@
 
 #include "cp866.h"
 #include "frontend.h"
+#include "frontends/window.h"
 #include "headless.h"
 #include "machine.h"
 #include "services.h"
@@ -62,7 +63,12 @@ void Boot(int argc, char** argv) {
       m.SetFrontend(std::move(terminal));
       break;
     }
-    case FrontendKind::Window: BadSetting(program, "PC_FRONTEND=window is not available in this version");
+    case FrontendKind::Window: {
+      auto window = OpenWindowFrontend(program, error);
+      if (!window) BadSetting(program, error);
+      m.SetFrontend(std::move(window));
+      break;
+    }
   }
 }
 

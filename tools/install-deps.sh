@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Works as root and as an ordinary user with sudo.
 set -euo pipefail
-packages=(g++ clang cmake make libgtest-dev libgmock-dev libpng-dev zlib1g-dev console-data tmux python3 python3-dbfread)
+packages=(g++ clang cmake make libgtest-dev libgmock-dev libpng-dev zlib1g-dev console-data tmux python3 python3-dbfread libsdl2-dev libxtst-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

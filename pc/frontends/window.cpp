@@ -1,0 +1,250 @@
+// The window front end: the renderer's picture in an SDL2 window, scaled by
+// a whole factor and stretched to the PC monitor's 4:3 (so 200 and 350
+// lines fill the height as they did), redrawn when it changes; keys from the
+// key and text events (held Shift, Ctrl and Alt in the BIOS shift flags).
+// Closing the window ends the program as Ctrl-C in a terminal would.
+#include "window.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <deque>
+
+#include "../bios_data.h"
+#include "../keys.h"
+#include "../machine.h"
+#include "../renderer.h"
+#include "cp866.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kDrawIntervalMs = 30;
+constexpr std::uint8_t kShiftRight = 0x01, kShiftLeft = 0x02, kCtrl = 0x04, kAlt = 0x08, kScrollLock = 0x10,
+                       kNumLock = 0x20, kCapsLock = 0x40;
+
+// The name of a key of the key script for an SDL key with its modifiers;
+// empty for keys that arrive as text.
+std::string KeyName(SDL_Keycode key, Uint16 mods) {
+  bool shift = mods & KMOD_SHIFT, ctrl = mods & KMOD_CTRL, alt = mods & KMOD_ALT;
+  std::string base;
+  if (key >= SDLK_F1 && key <= SDLK_F10) base = "F" + std::to_string(key - SDLK_F1 + 1);
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: base = "Enter"; break;
+    case SDLK_ESCAPE: base = "Esc"; break;
+    case SDLK_TAB: base = "Tab"; break;
+    case SDLK_BACKSPACE: base = "Backspace"; break;
+    case SDLK_UP: base = "Up"; break;
+    case SDLK_DOWN: base = "Down"; break;
+    case SDLK_LEFT: base = "Left"; break;
+    case SDLK_RIGHT: base = "Right"; break;
+    case SDLK_HOME: base = "Home"; break;
+    case SDLK_END: base = "End"; break;
+    case SDLK_PAGEUP: base = "PgUp"; break;
+    case SDLK_PAGEDOWN: base = "PgDn"; break;
+    case SDLK_INSERT: base = "Ins"; break;
+    case SDLK_DELETE: base = "Del"; break;
+    default: break;
+  }
+  if (base.empty() && (ctrl || alt)) {
+    // Ctrl and Alt with a letter or digit of the key's Latin label.
+    if (key >= SDLK_a && key <= SDLK_z) base = std::string(1, char('A' + (key - SDLK_a)));
+    else if (alt && key >= SDLK_0 && key <= SDLK_9) base = std::string(1, char('0' + (key - SDLK_0)));
+    else return "";
+    return (ctrl ? "Ctrl-" : "Alt-") + base;
+  }
+  if (base.empty()) return "";
+  if (ctrl) return "Ctrl-" + base;
+  if (alt) return "Alt-" + base;
+  if (shift && (base == "Tab" || base[0] == 'F')) return "Shift-" + base;
+  return base;
+}
+
+std::uint8_t ShiftFlags(Uint16 mods) {
+  std::uint8_t f = 0;
+  if (mods & KMOD_RSHIFT) f |= kShiftRight;
+  if (mods & KMOD_LSHIFT) f |= kShiftLeft;
+  if (mods & KMOD_CTRL) f |= kCtrl;
+  if (mods & KMOD_ALT) f |= kAlt;
+  if (mods & KMOD_SCROLL) f |= kScrollLock;
+  if (mods & KMOD_NUM) f |= kNumLock;
+  if (mods & KMOD_CAPS) f |= kCapsLock;
+  return f;
+}
+
+class WindowFrontend : public Frontend {
+ public:
+  ~WindowFrontend() override { CloseWindow(); }
+
+  bool Open(const std::string& title, std::string& error) {
+    // SIGINT and SIGTERM keep their usual meaning; SDL would turn them into a close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      error = std::string("PC_FRONTEND=window: no window can be shown: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!window_ || !renderer_) {
+      error = std::string("PC_FRONTEND=window: no window can be shown: ") + SDL_GetError();
+      CloseWindow();
+      return false;
+    }
+    SDL_StartTextInput();
+    return true;
+  }
+
+  void Poll(Machine& m) override {
+    if (SDL_GetTicks() - last_draw_ >= Uint32(kDrawIntervalMs)) Draw(m);
+    Pump(m, 0);
+  }
+
+  void WaitKey(Machine& m) override {
+    Draw(m);
+    Pump(m, 0);
+    while (!m.KeyWaiting()) {
+      Pump(m, kDrawIntervalMs);
+      Draw(m);
+    }
+  }
+
+  void Sleep(Machine& m, std::uint32_t ms) override {
+    Draw(m);
+    Uint32 until = SDL_GetTicks() + ms;
+    while (SDL_GetTicks() < until) {
+      Pump(m, int(std::min<Uint32>(until - SDL_GetTicks(), kDrawIntervalMs)));
+      Draw(m);
+    }
+  }
+
+  void Close(Machine& m, int) override {
+    Draw(m);
+    CloseWindow();
+  }
+
+ private:
+  void CloseWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
+  }
+
+  // The picture into the window: the largest whole factor that fits, the
+  // height stretched to three quarters of the width, centred.
+  void Draw(Machine& m) {
+    if (!renderer_) return;
+    last_draw_ = SDL_GetTicks();
+    Picture p = RenderScreen(m);
+    if (p.width == 0 || p.height == 0) return;
+    if (!texture_ || p.width != texture_width_ || p.height != texture_height_) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
+      texture_width_ = p.width, texture_height_ = p.height;
+      changed_ = true;
+      int scale = p.width < 400 ? 2 : 1;
+      SDL_SetWindowSize(window_, p.width * scale, p.width * scale * 3 / 4);
+    }
+    if (!texture_) return;
+    if (!changed_ && p.pixels == shown_.pixels && p.palette == shown_.palette) return;
+    changed_ = false;
+    std::vector<std::uint8_t> rgb(std::size_t(p.width) * std::size_t(p.height) * 3);
+    for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+      const Rgb& c = p.palette[p.pixels[i]];
+      rgb[i * 3] = c.r, rgb[i * 3 + 1] = c.g, rgb[i * 3 + 2] = c.b;
+    }
+    SDL_UpdateTexture(texture_, nullptr, rgb.data(), p.width * 3);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Rect to = ShownArea(p.width, w, h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+    shown_ = std::move(p);
+  }
+
+  static SDL_Rect ShownArea(int pictureWidth, int windowWidth, int windowHeight) {
+    int scale = 1;
+    while (pictureWidth * (scale + 1) <= windowWidth && pictureWidth * (scale + 1) * 3 / 4 <= windowHeight) ++scale;
+    int w = pictureWidth * scale, h = w * 3 / 4;
+    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+  }
+
+  void Push(Machine& m, std::uint16_t key) {
+    typed_.push_back(key);
+    while (!typed_.empty() && m.PushKey(typed_.front())) typed_.pop_front();
+  }
+
+  // Takes the window's events within `timeoutMs`; keys reach the buffer.
+  void Pump(Machine& m, int timeoutMs) {
+    SDL_Event e;
+    bool any = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
+    while (any) {
+      Handle(m, e);
+      any = SDL_PollEvent(&e) != 0;
+    }
+    while (!typed_.empty() && m.PushKey(typed_.front())) typed_.pop_front();
+  }
+
+  void Handle(Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        CloseWindow();
+        std::raise(SIGINT);
+        break;
+      case SDL_KEYUP:
+        m.WriteByte(kBiosDataSeg, bda::kShiftFlags, ShiftFlags(e.key.keysym.mod));
+        break;
+      case SDL_KEYDOWN: {
+        // The shift state as it was at this key, for the key that follows as text.
+        m.WriteByte(kBiosDataSeg, bda::kShiftFlags, ShiftFlags(e.key.keysym.mod));
+        std::string name = KeyName(e.key.keysym.sym, e.key.keysym.mod);
+        if (name.empty()) break;
+        if (auto word = KeyWordOfName(name)) Push(m, *word);
+        // Ctrl and Alt combinations may come as text too: that text is not a key.
+        skip_text_ = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        if (skip_text_) {
+          skip_text_ = false;
+          break;
+        }
+        for (char c : cp866::FromUtf8(e.text.text)) Push(m, KeyWordOfChar(std::uint8_t(c)));
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        changed_ = true;  // shown again, resized: drawn anew
+        Draw(m);
+        break;
+      default: break;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_ = 0, texture_height_ = 0;
+  Uint32 last_draw_ = 0;
+  bool skip_text_ = false;
+  bool changed_ = true;
+  Picture shown_;
+  std::deque<std::uint16_t> typed_;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> OpenWindowFrontend(const std::string& title, std::string& error) {
+  auto window = std::make_unique<WindowFrontend>();
+  if (!window->Open(title, error)) return nullptr;
+  return window;
+}
+
+}  // namespace pc
