@@ -57,6 +57,10 @@ bool SolvePositionNo5(const ForceData& data, int i, Sila5Row& r) {
   const float psi = s.link3.angle - kPi / 2;
   const float cp = std::cos(psi), sp = std::sin(psi);
 
+  // Unknowns: R16x, R16y, R12x, R12y, R23x, R23y, R36x, R36y, R24x, R24y,
+  // R45y, M56, Mb. Rows 1 to 3: the crank (X, Y, moments about S1); 4 to 6:
+  // the rod (X, Y, moments about S2); 7: R23 normal to the rod; 8, 9: block
+  // 3 (X, Y); 10, 11: block 4 (X, Y); 12, 13: the slider (Y, moments).
   constexpr int N = 13;
   std::array<float, N * N> A{};
   std::array<float, N> b{};

@@ -52,6 +52,11 @@ bool SolvePositionNo6(const ForceData& data, int i, Sila6Row& r) {
   const float turn = 2 * kPi - s.link2.angle;
   const float ct = std::cos(turn), st = std::sin(turn);
 
+  // Unknowns: R16x, R16y, R12x, R12y, R23x, R23y, R36x, R36y, R24x, R24y,
+  // R45x, R45y, R56x, Mb. Rows 1 to 3: the crank (X, Y, moments about A);
+  // 4 to 6: the rod 2 (moments about S2); 7, 8: block 3; 9 to 11: the rod 4
+  // (moments about S4); 12, 13: the slider (X, Y); 14: R23 normal to the
+  // rod 2.
   constexpr int N = 14;
   std::array<float, N * N> A{};
   std::array<float, N> b{};
