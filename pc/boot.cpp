@@ -52,6 +52,7 @@ void Boot(int argc, char** argv) {
       if (!ParseKeyScript(settings.keys, script, error)) BadSetting(program, error);
       auto headless = std::make_unique<HeadlessFrontend>(std::move(script), settings.screenFile, settings.clockStart);
       headless->WritePicturesTo(settings.picturesFolder);
+      headless->SayWhenNoScript(program);
       if (!headless->Open(error)) BadSetting(program, error);
       headless->Attach(m);
       m.SetFrontend(std::move(headless));

@@ -52,7 +52,9 @@ void ArmCrashDump(Machine& m, int fd) {
 }  // namespace
 
 HeadlessFrontend::HeadlessFrontend(KeyScript script, std::string screenFile, std::int64_t startMs)
-    : timeline_(std::move(script), startMs), screen_file_(std::move(screenFile)) {}
+    : scripted_(!script.items.empty()),
+      timeline_(std::move(script), startMs),
+      screen_file_(std::move(screenFile)) {}
 
 HeadlessFrontend::~HeadlessFrontend() {
   g_crash.armed = 0;
@@ -127,6 +129,13 @@ void HeadlessFrontend::Sleep(Machine& m, std::uint32_t ms) {
 
 void HeadlessFrontend::RunOut(Machine& m) {
   (void)m;
+  if (!scripted_ && !program_.empty()) {
+    std::fprintf(stderr,
+                 "%s: runs headless (standard output is not a terminal, or PC_FRONTEND=headless) and PC_KEYS "
+                 "holds no key script: it ended where it first waited for a key (exit code %d). Run it in a "
+                 "terminal, or give its keys in PC_KEYS.\n",
+                 program_.c_str(), kScriptRunOutExitCode);
+  }
   Exit(kScriptRunOutExitCode);
 }
 

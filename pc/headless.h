@@ -29,6 +29,9 @@ class HeadlessFrontend : public Frontend {
   void WritePicturesTo(std::string folder) { pictures_folder_ = std::move(folder); }
   // From now on a crash or a fatal signal still writes the final screen.
   void Attach(Machine& m);
+  // A script without items says so on standard error, naming `program`,
+  // when the program first waits for a key.
+  void SayWhenNoScript(std::string program) { program_ = std::move(program); }
 
   void Poll(Machine& m) override;
   void WaitKey(Machine& m) override;
@@ -41,11 +44,13 @@ class HeadlessFrontend : public Frontend {
   void WriteScreen(Machine& m, const std::string& title, const std::string& pictureName);
   [[noreturn]] void RunOut(Machine& m);
 
+  bool scripted_ = false;  // the script has items
   KeyTimeline timeline_;
   std::string screen_file_;
   std::string pictures_folder_;
   std::FILE* screen_ = nullptr;
   int snaps_ = 0;
+  std::string program_;
 };
 
 }  // namespace pc

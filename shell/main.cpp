@@ -1,5 +1,8 @@
 // verant: the training program.
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <iterator>
 #include <exception>
@@ -7,6 +10,7 @@
 #include <stdexcept>
 
 #include "entry.h"
+#include "registration.h"
 #include "pc/machine.h"
 
 namespace {
@@ -33,6 +37,15 @@ void InstallRunTimeErrorHook() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // verant's own setting, refused before the screen is taken, as the
+  // stand-in refuses its settings.
+  constexpr int kSettingsExitCode = 2;
+  std::uint8_t key = 0;
+  if (!shell::ReadPasswordKey(key)) {
+    std::fprintf(stderr, "%s: VERANT_PASSWORD_KEY must be a number from 0 to 255 (decimal or 0x-hex), not \"%s\"\n",
+                 argc > 0 ? argv[0] : "verant", std::getenv("VERANT_PASSWORD_KEY"));
+    return kSettingsExitCode;
+  }
   pc::Boot(argc, argv);
   InstallRunTimeErrorHook();
   try {

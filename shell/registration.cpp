@@ -2,6 +2,7 @@
 #include "registration.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -147,12 +148,27 @@ bool AskSurnameAndGroup(CourseSlot& slot, std::array<char, 16>& surname, std::ar
 
 }  // namespace
 
-std::uint8_t PasswordKey() {
+bool ReadPasswordKey(std::uint8_t& key) {
   // Read as the course builder reads it, so both always agree.
   constexpr std::uint8_t kDefaultKey = 75;
+  key = kDefaultKey;
   const char* value = std::getenv("VERANT_PASSWORD_KEY");
-  if (value == nullptr || *value == '\0') return kDefaultKey;
-  return std::uint8_t(std::strtol(value, nullptr, 0));
+  if (value == nullptr || *value == '\0') return true;
+  const bool hex = value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+  const char* digits = hex ? value + 2 : value;
+  if (*digits == '\0') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long number = std::strtol(digits, &end, hex ? 16 : 10);
+  if (errno != 0 || *end != '\0' || *digits == '-' || *digits == '+' || number < 0 || number > 255) return false;
+  key = std::uint8_t(number);
+  return true;
+}
+
+std::uint8_t PasswordKey() {
+  std::uint8_t key = 0;
+  ReadPasswordKey(key);  // a value out of range is refused at the start
+  return key;
 }
 
 void ScramblePassword(Password& password, int mode) {

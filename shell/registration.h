@@ -22,6 +22,9 @@ using Password = std::array<std::uint8_t, 8>;
 // VERANT_PASSWORD_KEY (decimal or 0x-hex, 0 to 255), default 75. The course
 // builder scrambles with the same setting.
 std::uint8_t PasswordKey();
+// The setting's key; false when it is set to anything but such a number
+// (the key is then the default).
+bool ReadPasswordKey(std::uint8_t& key);
 
 // Mode 1: every byte decreased by the constant, then the 8 bytes reversed;
 // mode 2: the reversal only.

@@ -2,10 +2,12 @@
 // what the screen shows and how the run ends.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,57 @@ TEST(VerantScreens, EchoLinesStayWhileTheCaretLineWaits) {
   EXPECT_FALSE(r.snaps[0].Contains(kRegistration));
   EXPECT_TRUE(r.snaps[1].Contains(kRegistration));
   EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct PlainRun {
+  int exitCode;
+  std::string errors;
+};
+
+// verant as a newcomer starts it, with its output into a file and only the
+// given variables of ours set (PC_FRONTEND and PC_KEYS not at all).
+PlainRun RunWithOutputToAFile(const std::string& env) {
+  fs::path dir = fs::temp_directory_path() / ("verant_plain_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  WriteCourseFile(dir);
+  {
+    std::ofstream out(dir / "VERANT.SYS", std::ios::binary);
+    for (const std::string& line : StartupLines({"COURSE.VRX", "-", "SYSTEM"})) out << line << "\r\n";
+  }
+  const std::string command = "cd '" + dir.string() + "' && env -u PC_FRONTEND -u PC_KEYS -u PC_SCREEN " + env +
+                              " timeout 20 '" + VERANT + "' > out.txt 2> err.txt < /dev/null";
+  const int raw = std::system(command.c_str());
+  std::ifstream in(dir / "err.txt", std::ios::binary);
+  PlainRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+  fs::remove_all(dir);
+  return run;
+}
+
+TEST(VerantSettings, HeadlessWithoutAKeyScriptSaysSo) {
+  const PlainRun run = RunWithOutputToAFile("");
+  EXPECT_EQ(run.exitCode, 125);
+  EXPECT_NE(run.errors.find("runs headless"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("PC_KEYS holds no key script"), std::string::npos) << run.errors;
+}
+
+// The password key is a number from 0 to 255 (decimal or 0x-hex): any other
+// value is refused at once, as the other settings are.
+TEST(VerantSettings, PasswordKeyOutsideZeroTo255IsRefused) {
+  for (const char* value : {"300", "-1", "256", "abc", "12x", "0x100"}) {
+    const PlainRun run = RunWithOutputToAFile(std::string("VERANT_PASSWORD_KEY=") + value + " PC_KEYS=F8");
+    EXPECT_EQ(run.exitCode, 2) << value;
+    EXPECT_NE(run.errors.find("VERANT_PASSWORD_KEY must be a number from 0 to 255"), std::string::npos)
+        << value << ": " << run.errors;
+  }
+  for (const char* value : {"0", "75", "255", "0x4B"}) {
+    const PlainRun run = RunWithOutputToAFile(std::string("VERANT_PASSWORD_KEY=") + value + " PC_KEYS=F8");
+    EXPECT_EQ(run.exitCode, 0) << value << ": " << run.errors;
+  }
 }
 
 }  // namespace

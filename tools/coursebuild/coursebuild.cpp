@@ -68,10 +68,25 @@ int Number(const std::string& tok) { return int(std::stol(tok, nullptr, 0)); }
 
 }  // namespace
 
+bool ReadPasswordKey(std::uint8_t& key) {
+  key = 75;
+  const char* v = std::getenv("VERANT_PASSWORD_KEY");
+  if (!v || !*v) return true;
+  const std::string text(v);
+  const bool hex = text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0;
+  const std::string digits = hex ? text.substr(2) : text;
+  const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+  if (digits.empty() || digits.size() > 8 || digits.find_first_not_of(allowed) != std::string::npos) return false;
+  const long number = std::stol(digits, nullptr, hex ? 16 : 10);
+  if (number > 255) return false;
+  key = std::uint8_t(number);
+  return true;
+}
+
 std::uint8_t PasswordKey() {
-  if (const char* v = std::getenv("VERANT_PASSWORD_KEY"); v && *v)
-    return std::uint8_t(std::strtol(v, nullptr, 0));
-  return 75;
+  std::uint8_t key = 0;
+  ReadPasswordKey(key);
+  return key;
 }
 
 std::string ScramblePassword(const std::string& clear) {

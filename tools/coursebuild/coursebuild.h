@@ -58,8 +58,10 @@ struct Course {
 std::string StartupFile(const Course& course);
 
 // The scrambling constant of stored passwords: the setting
-// VERANT_PASSWORD_KEY (decimal or 0x-hex), default 75.
+// VERANT_PASSWORD_KEY (decimal or 0x-hex, 0 to 255), default 75.
 std::uint8_t PasswordKey();
+// The setting's key; false when it is set to anything but such a number.
+bool ReadPasswordKey(std::uint8_t& key);
 // The stored form of a clear password: blank-padded to 8, every byte
 // decreased by the key, the 8 bytes reversed. Empty gives 8 blanks.
 std::string ScramblePassword(const std::string& clear);

@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: coursebuild DESCRIPTION COURSE.VRX [START-UP.SYS]\n";
     return 2;
   }
+  if (std::uint8_t key = 0; !coursebuild::ReadPasswordKey(key)) {
+    std::cerr << "coursebuild: VERANT_PASSWORD_KEY must be a number from 0 to 255 (decimal or 0x-hex)\n";
+    return 2;
+  }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
     std::cerr << "coursebuild: cannot read " << argv[1] << "\n";
