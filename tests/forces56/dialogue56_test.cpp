@@ -191,23 +191,23 @@ struct CheckCase {
   bool accepted;
 };
 
-ForceData Typed(int number, std::array<float, 8> dims, std::array<float, 5> weights) {
+// The data typed before a check: the dimensions and the weights.
+ForceData Typed(std::array<float, 8> dims, std::array<float, 5> weights) {
   ForceData d;
   d.dims = dims;
   d.G = weights;
-  (void)number;
   return d;
 }
 
 TEST(TypedChecks, WeightsAndMomentsStrictlyInsideTheirBands) {
   // No. 5 with XD = -0.3, AB = 0.1, BC = 0.2: the rod's reference length is
   // |XD| + AB + BC = 0.6, G2 strictly between 18 and 36; G5 above 0.
-  const ForceData no5 = Typed(5, {-0.3f, 0, -0.2f, 0.1f, 0.04f, 0.2f, 0.1f, -0.2f}, {3, 27, 3, 3, 10});
+  const ForceData no5 = Typed({-0.3f, 0, -0.2f, 0.1f, 0.04f, 0.2f, 0.1f, -0.2f}, {3, 27, 3, 3, 10});
   // No. 5 with AB = 0.2 and G1 = 6: JS1 strictly between 0.0024465 and
   // 0.0030581; JS2 between 0.1 * 0.6^2 * 27 / 9.81 = 0.099083 and twice it.
-  const ForceData no5b = Typed(5, {-0.3f, 0, -0.2f, 0.2f, 0.04f, 0.1f, 0.1f, -0.2f}, {6, 27, 6, 6, 10});
+  const ForceData no5b = Typed({-0.3f, 0, -0.2f, 0.2f, 0.04f, 0.1f, 0.1f, -0.2f}, {6, 27, 6, 6, 10});
   // No. 6 with AB = 0.1, BD = 0.5, DF = 0.4.
-  const ForceData no6 = Typed(6, {0.1f, 0, 0.5f, 0.25f, 0.25f, 0.4f, 0.2f, 0.6f}, {3, 15, 3, 12, 6});
+  const ForceData no6 = Typed({0.1f, 0, 0.5f, 0.25f, 0.25f, 0.4f, 0.2f, 0.6f}, {3, 15, 3, 12, 6});
   struct Case {
     const ForceData* data;
     CheckCase check;
