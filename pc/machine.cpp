@@ -1,5 +1,6 @@
 #include "machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,6 +52,26 @@ void Machine::WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value
   std::uint32_t a = Linear(seg, off);
   if (InVideoWindow(a)) video_.WriteMemory(a, value);
   else ram_[a] = value;
+}
+
+void Machine::WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::size_t count) {
+  while (count > 0) {
+    // A piece that neither wraps nor crosses into or out of the video window.
+    std::uint32_t a = Linear(seg, off);
+    std::size_t piece = std::min<std::size_t>(count, 0x10000 - off);
+    piece = std::min<std::size_t>(piece, kMemorySize - a);
+    constexpr std::uint32_t kWindowEnd = VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
+    if (InVideoWindow(a)) {
+      piece = std::min<std::size_t>(piece, kWindowEnd - a);
+      video_.WriteMemoryRun(a, bytes, std::uint32_t(piece));
+    } else {
+      if (a < VideoAdapter::kWindowStart) piece = std::min<std::size_t>(piece, VideoAdapter::kWindowStart - a);
+      for (std::size_t i = 0; i < piece; ++i) WriteByte(seg, std::uint16_t(off + i), bytes[i]);
+    }
+    bytes += piece;
+    count -= piece;
+    off = std::uint16_t(off + piece);
+  }
 }
 
 std::uint16_t Machine::ReadWord(std::uint16_t seg, std::uint16_t off) {

@@ -71,6 +71,9 @@ class Machine {
   void WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value);
   std::uint16_t ReadWord(std::uint16_t seg, std::uint16_t off);
   void WriteWord(std::uint16_t seg, std::uint16_t off, std::uint16_t value);
+  // `count` bytes written from `off` up, as that many WriteByte calls would
+  // (the offset wraps within the segment).
+  void WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::size_t count);
   std::uint8_t ReadByte(FarPtr p) { return ReadByte(p.seg, p.off); }
   void WriteByte(FarPtr p, std::uint8_t v) { WriteByte(p.seg, p.off, v); }
 

@@ -46,6 +46,13 @@ class GraphicsController {
   // What a CPU write of `cpu` puts into each plane, given the latches
   // (the planes the map mask does not enable are left alone by the caller).
   PlaneBytes WriteData(std::uint8_t cpu, const PlaneBytes& latches) const;
+  // Whether a CPU write puts its byte unchanged into each of `planes` (write
+  // mode 0, no rotation or function, no set/reset there, every bit enabled):
+  // the latches then play no part.
+  bool PassesCpuByte(std::uint8_t planes) const {
+    return (regs_[kMode] & 3) == 0 && regs_[kDataRotate] == 0 && regs_[kBitMask] == 0xFF &&
+           (regs_[kEnableSetReset] & planes) == 0;
+  }
   // What a CPU read returns, the latches just loaded from the planes.
   std::uint8_t ReadData(const PlaneBytes& latches) const;
 

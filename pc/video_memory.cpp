@@ -59,10 +59,36 @@ void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Seque
   }
   PlaneAddress at = Decode(linear, seq, gc);
   if (!at.decoded) return;
-  PlaneBytes data = gc.WriteData(value, latches_);
   std::uint8_t enabled = std::uint8_t(at.planes & seq.mapMask());
+  if (gc.PassesCpuByte(enabled)) {
+    for (int p = 0; p < 4; ++p)
+      if (enabled & (1 << p)) planes_[p][at.offset] = value;
+    return;
+  }
+  PlaneBytes data = gc.WriteData(value, latches_);
   for (int p = 0; p < 4; ++p)
     if (enabled & (1 << p)) planes_[p][at.offset] = data[p];
+}
+
+void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t count,
+                              const Sequencer& seq, const GraphicsController& gc) {
+  // The text screens' case in one pass: odd/even addressing, the run inside
+  // the memory map, and every byte reaching its planes unchanged.
+  GraphicsController::MemoryMap map = gc.memoryMap();
+  std::uint8_t mask = seq.mapMask();
+  bool plain = planar_ && seq.oddEven() && !seq.chain4() && linear >= map.start &&
+               linear + count <= map.start + map.size && gc.PassesCpuByte(0x0F & mask);
+  if (!plain) {
+    for (std::uint32_t i = 0; i < count; ++i) CpuWrite(linear + i, bytes[i], seq, gc);
+    return;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t a = linear + i - map.start;
+    std::uint32_t offset = (a & ~1u) & 0xFFFF;
+    std::uint8_t enabled = std::uint8_t((a & 1 ? 0x0A : 0x05) & mask);
+    for (int p = 0; p < 4; ++p)
+      if (enabled & (1 << p)) planes_[p][offset] = bytes[i];
+  }
 }
 
 std::uint8_t VideoMemory::InterleavedByte(std::uint32_t offset) const {

@@ -26,6 +26,9 @@ class VideoMemory {
   // takes no write.
   std::uint8_t CpuRead(std::uint32_t linear, const Sequencer& seq, const GraphicsController& gc);
   void CpuWrite(std::uint32_t linear, std::uint8_t value, const Sequencer& seq, const GraphicsController& gc);
+  // `count` CPU writes of `bytes` at consecutive addresses from `linear`.
+  void CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t count, const Sequencer& seq,
+                   const GraphicsController& gc);
 
   // What the display reads: a byte of a plane, and the byte at `offset` of
   // a text or CGA-layout screen (on EGA/VGA even offsets lie in plane 0 and

@@ -346,6 +346,7 @@ void SetFramePage(CourseSlot& slot, const FrameHeader& header) {
 // frame written row by row paints, so both ways give one screen.
 void WriteComposedFrame(const CourseSlot& slot, const std::vector<std::uint8_t>& image,
                         const ColourPlane& imageColours, const std::vector<std::int16_t>& imageBlanks) {
+  toolkit::CursorBatch batch;
   WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
   for (int cell = 0; cell < kPlaneCells; ++cell) {
     if (imageBlanks[std::size_t(cell)] < 0) continue;

@@ -155,10 +155,12 @@ void ClearScreen(std::uint16_t colour) {
   pc::Machine& m = Hardware();
   if (!Graphics(k)) {
     std::uint8_t attribute = std::uint8_t((colour << 4) | 7);
-    for (std::uint32_t off = 0; off + 1 < k.pageSize; off += 2) {
-      m.WriteByte(k.drawSegment, std::uint16_t(off), ' ');
-      m.WriteByte(k.drawSegment, std::uint16_t(off + 1), attribute);
+    std::vector<std::uint8_t> blanks(k.pageSize & ~1u);
+    for (std::size_t off = 0; off < blanks.size(); off += 2) {
+      blanks[off] = ' ';
+      blanks[off + 1] = attribute;
     }
+    m.WriteBytes(k.drawSegment, 0, blanks.data(), blanks.size());
     return;
   }
   std::uint8_t mapped = k.foregroundMap[colour % 16] & 0x0F;

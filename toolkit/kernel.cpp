@@ -453,8 +453,20 @@ int SetTextPosition(int row, int column) {
   k.cursorColumn = std::uint8_t(column);
   ComputeCursorOffsets(k);
   SetBiosWord(std::uint16_t(bda::kCursorTable + 2 * (k.drawPage & 7)), std::uint16_t((row << 8) | column));
-  if (k.tableIndex == kTextIndex && k.drawPage == k.shownPage) ProgramCursor(k);
+  if (k.tableIndex == kTextIndex && k.drawPage == k.shownPage) {
+    if (k.cursorBatches > 0) k.cursorPending = true;
+    else ProgramCursor(k);
+  }
   return 0;
+}
+
+CursorBatch::CursorBatch() { ++Kernel().cursorBatches; }
+
+CursorBatch::~CursorBatch() {
+  KernelState& k = Kernel();
+  if (--k.cursorBatches > 0 || !k.cursorPending) return;
+  k.cursorPending = false;
+  if (k.tableIndex == kTextIndex && k.drawPage == k.shownPage) ProgramCursor(k);
 }
 
 void GetTextPosition(int& row, int& column) {

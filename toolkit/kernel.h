@@ -107,6 +107,8 @@ struct KernelState {
   std::uint8_t cursorRow = 0, cursorColumn = 0;
   std::uint16_t cursorTextOffset = 0, cursorGraphicsOffset = 0;
   std::uint16_t cursorX = 0, cursorY = 0;  // pixel position of the cursor cell
+  int cursorBatches = 0;        // open CursorBatch scopes
+  bool cursorPending = false;   // the CRTC cursor is behind the text position
 
   // Fonts: range 2 is tried before range 1. The start value is the ROM 8x8 font.
   FontRange range1{{0xF000, 0xFA6E}, 0x00, 0x7F};
@@ -204,5 +206,17 @@ std::uint8_t SetTextOptions(std::uint8_t options);
 
 int SetTextPosition(int row, int column);
 void GetTextPosition(int& row, int& column);
+
+// While one is open, moving the text position leaves the hardware cursor
+// where it is; the last scope to close programs it once for where the text
+// position then stands. Drawing a screen of cells moves the position for
+// every cell, but nothing shows the cursor before the drawing is done.
+class CursorBatch {
+ public:
+  CursorBatch();
+  ~CursorBatch();
+  CursorBatch(const CursorBatch&) = delete;
+  CursorBatch& operator=(const CursorBatch&) = delete;
+};
 
 }  // namespace toolkit

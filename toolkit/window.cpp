@@ -58,6 +58,7 @@ void WriteSparseContents(const WindowStyle& style, const WindowDescriptor& w, in
 int DrawWindow(const WindowStyle& style, WindowDescriptor& window) {
   // The contents lie inside the border when one is drawn.
   const int inset = (window.controlFlags & kWindowDrawBorder) ? 1 : 0;
+  CursorBatch batch;
   if (window.controlFlags & kWindowContents) {
     WriteContents(style, window, inset);
   } else if (window.controlFlags & kWindowSparseContents) {
