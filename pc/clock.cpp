@@ -22,11 +22,19 @@ std::int64_t Clock::NowMs() const {
 
 CivilTime Clock::Now() const {
   std::int64_t ms = NowMs();
-  std::time_t t = std::time_t(ms / 1000);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
-          tm.tm_hour,        tm.tm_min,     tm.tm_sec,  int(ms % 1000 / 10)};
+  std::int64_t second = ms / 1000;
+  // The calendar changes once a second; programs that wait ask many times.
+  if (!calendar_known_ || second != calendar_second_) {
+    std::time_t t = std::time_t(second);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    calendar_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+    calendar_second_ = second;
+    calendar_known_ = true;
+  }
+  CivilTime now = calendar_;
+  now.hundredths = int(ms % 1000 / 10);
+  return now;
 }
 
 std::uint32_t Clock::TicksSinceMidnight() const {

@@ -39,6 +39,10 @@ class Clock {
  private:
   bool virtual_ = false;
   std::int64_t now_ = 0;
+  // The calendar of the second last asked for.
+  mutable bool calendar_known_ = false;
+  mutable std::int64_t calendar_second_ = 0;
+  mutable CivilTime calendar_{};
 };
 
 }  // namespace pc

@@ -89,6 +89,7 @@ void DosService(Machine& m, Regs& r) {
       break;
     }
     case 0x2C: {
+      m.NoteTimeOfDayRead();
       CivilTime t = m.clock().Now();
       r.set_ch(std::uint8_t(t.hour));
       r.set_cl(std::uint8_t(t.minute));

@@ -101,6 +101,7 @@ void Machine::OutWord(std::uint16_t port, std::uint16_t value) {
 
 void Machine::Interrupt(std::uint8_t number, Regs& regs) {
   SyncTicks();
+  if (number != 0x16 && !(number == 0x21 && regs.ah() == 0x2C)) ++other_service_calls_;
   switch (number) {
     case 0x10: VideoService(*this, regs); break;
     case 0x11: regs.ax = ReadWord(kBiosDataSeg, bda::kEquipment); break;

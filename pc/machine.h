@@ -131,6 +131,13 @@ class Machine {
   void Beep();
   const std::vector<std::int64_t>& speakerLog() const { return speaker_log_; }
 
+  // How often the program has read the time of day, and how many service
+  // calls it made besides those and the keyboard's: a front end can tell
+  // from them that a program polling the keyboard waits for the clock.
+  void NoteTimeOfDayRead() { ++time_of_day_reads_; }
+  std::uint64_t timeOfDayReads() const { return time_of_day_reads_; }
+  std::uint64_t otherServiceCalls() const { return other_service_calls_; }
+
   // The BIOS tick count at 0040:006C follows the clock.
   void SyncTicks();
 
@@ -159,6 +166,8 @@ class Machine {
   std::vector<std::string> reported_;
   std::string font_problem_;
   std::int64_t last_tick_day_ = 0;
+  std::uint64_t time_of_day_reads_ = 0;
+  std::uint64_t other_service_calls_ = 0;
   bool tick_day_known_ = false;
 };
 

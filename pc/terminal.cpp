@@ -22,6 +22,9 @@ constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b=\x1b[0m\x1b[2J";
 constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b>\x1b[?1049l";
 constexpr int kEscTimeoutMs = 40;
 constexpr int kPollDrawIntervalMs = 50;
+// Polls in a row with only the time of day read between them before the
+// program is taken to wait for the clock.
+constexpr int kClockPollsToSleep = 3;
 
 std::int64_t HostMs() {
   timespec ts{};
@@ -32,12 +35,20 @@ std::int64_t HostMs() {
 // PC colour numbers (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void AppendAttribute(std::string& out, std::uint8_t attr) {
-  int fg = attr & 15, bg = attr >> 4;  // the blink bit shows as a bright background
-  out += "\x1b[0;";
-  out += std::to_string(fg < 8 ? 30 + kAnsiColour[fg] : 90 + kAnsiColour[fg - 8]);
-  out += ';';
-  out += std::to_string(bg < 8 ? 40 + kAnsiColour[bg] : 100 + kAnsiColour[bg - 8]);
+int AnsiForeground(int fg) { return fg < 8 ? 30 + kAnsiColour[fg] : 90 + kAnsiColour[fg - 8]; }
+int AnsiBackground(int bg) { return bg < 8 ? 40 + kAnsiColour[bg] : 100 + kAnsiColour[bg - 8]; }
+
+// The colours of `attr` where the terminal's differ from them (`shown` -1:
+// not known, the attributes are reset and both are sent); the blink bit
+// shows as a bright background.
+void AppendAttribute(std::string& out, std::uint8_t attr, int shown) {
+  int fg = attr & 15, bg = attr >> 4;
+  bool sendFg = shown < 0 || (shown & 15) != fg;
+  bool sendBg = shown < 0 || (shown >> 4) != bg;
+  out += shown < 0 ? "\x1b[0;" : "\x1b[";
+  if (sendFg) out += std::to_string(AnsiForeground(fg));
+  if (sendFg && sendBg) out += ';';
+  if (sendBg) out += std::to_string(AnsiBackground(bg));
   out += 'm';
 }
 
@@ -63,6 +74,7 @@ bool TerminalFrontend::Open(std::string& error) {
   host::WatchTerminalSize();
   if (!host::TakeTerminal(host::RawMode::kScreen, kLeave, error)) return false;
   host::WriteToTerminal(kEnter, sizeof kEnter - 1);
+  cleared_ = true;
   return true;
 }
 
@@ -84,6 +96,7 @@ void TerminalFrontend::ShowSizeNeeded() {
   if (int(line.size()) > terminal_columns_) line.resize(std::size_t(std::max(terminal_columns_, 1)));
   std::string out = "\x1b[0m\x1b[2J\x1b[?25l\x1b[1;1H" + line;
   host::WriteToTerminal(out.data(), out.size());
+  cleared_ = false;
 }
 
 void TerminalFrontend::WaitForRoom() {
@@ -102,13 +115,13 @@ void TerminalFrontend::WaitForRoom() {
   }
 }
 
-void TerminalFrontend::Draw(Machine& m) {
-  if (!host::TerminalTaken()) return;
+bool TerminalFrontend::Draw(Machine& m) {
+  if (!host::TerminalTaken()) return false;
   if (host::TakeTerminalSizeChange() || !placed_) {
     shown_.reset();
     shown_picture_.reset();
     if (!PlaceScreen()) {
-      if (closing_) return;
+      if (closing_) return false;
       WaitForRoom();
     }
   }
@@ -116,39 +129,52 @@ void TerminalFrontend::Draw(Machine& m) {
   std::string out;
   if (m.video().ShowsGraphics()) DrawGraphics(m, out);
   else DrawText(m, out);
-  if (!out.empty()) host::WriteToTerminal(out.data(), out.size());
+  if (out.empty()) return false;
+  host::WriteToTerminal(out.data(), out.size());
+  return true;
 }
 
 void TerminalFrontend::DrawText(Machine& m, std::string& out) {
   TextScreen now = ReadShownScreen(m);
   bool full = !shown_;
   shown_picture_.reset();
-  if (full) out += "\x1b[0m\x1b[2J";
-  int attr = -1, atRow = -1, atCol = -1;
+  if (full) {
+    // The terminal's state is not known: clear it (unless it was cleared
+    // just now) and send everything.
+    if (!cleared_) out += "\x1b[0m\x1b[2J";
+    cleared_ = false;
+    term_attr_ = term_row_ = term_col_ = -1;
+    cursor_known_ = false;
+  }
   for (int row = 0; row < TextScreen::kRows; ++row)
     for (int col = 0; col < TextScreen::kColumns; ++col) {
       int i = row * TextScreen::kColumns + col;
       if (!full && shown_->chars[i] == now.chars[i] && shown_->attrs[i] == now.attrs[i]) continue;
-      if (row != atRow || col != atCol) AppendMove(out, top_ + row, left_ + col);
-      if (now.attrs[i] != attr) {
-        attr = now.attrs[i];
-        AppendAttribute(out, std::uint8_t(attr));
+      if (row != term_row_ || col != term_col_) AppendMove(out, top_ + row, left_ + col);
+      if (now.attrs[i] != term_attr_) {
+        AppendAttribute(out, now.attrs[i], term_attr_);
+        term_attr_ = now.attrs[i];
       }
       cp866::AppendUtf8(out, now.chars[i] ? cp866::GlyphToUnicode(now.chars[i]) : U' ');
-      atRow = row;
-      atCol = col + 1;
+      // After the last column the terminal's cursor waits to wrap: not known.
+      term_row_ = col + 1 < TextScreen::kColumns ? row : -1;
+      term_col_ = col + 1;
     }
-  bool cursorChanged = full || shown_->cursorVisible != now.cursorVisible || shown_->cursorRow != now.cursorRow ||
-                       shown_->cursorColumn != now.cursorColumn || IsBlockCursor(*shown_) != IsBlockCursor(now);
-  if (cursorChanged || !out.empty()) {
-    if (now.cursorVisible) {
+  bool block = IsBlockCursor(now);
+  if (now.cursorVisible) {
+    if (term_row_ != now.cursorRow || term_col_ != now.cursorColumn) {
       AppendMove(out, top_ + now.cursorRow, left_ + now.cursorColumn);
-      out += IsBlockCursor(now) ? "\x1b[2 q" : "\x1b[4 q";
-      out += "\x1b[?25h";
-    } else {
-      out += "\x1b[?25l";
+      term_row_ = now.cursorRow;
+      term_col_ = now.cursorColumn;
     }
+    if (!cursor_known_ || !cursor_visible_ || cursor_block_ != block) out += block ? "\x1b[2 q" : "\x1b[4 q";
+    if (!cursor_known_ || !cursor_visible_) out += "\x1b[?25h";
+  } else if (!cursor_known_ || cursor_visible_) {
+    out += "\x1b[?25l";
   }
+  cursor_known_ = true;
+  cursor_visible_ = now.cursorVisible;
+  if (now.cursorVisible) cursor_block_ = block;
   shown_ = now;
 }
 
@@ -167,14 +193,18 @@ void TerminalFrontend::DrawGraphics(Machine& m, std::string& out) {
       if (row != atRow || col != atCol) AppendMove(out, top_ + row, left_ + col);
       int pair = cell.bottom * 16 + cell.top;
       if (pair != colours) {
+        AppendAttribute(out, std::uint8_t(pair), colours);
         colours = pair;
-        AppendAttribute(out, std::uint8_t(pair));
       }
       out += "\u2580";
       atRow = row;
       atCol = col + 1;
     }
   shown_picture_ = std::move(now);
+  // The text screen's bookkeeping of the terminal starts afresh.
+  term_attr_ = term_row_ = term_col_ = -1;
+  cursor_known_ = false;
+  cleared_ = false;
 }
 
 void TerminalFrontend::DeliverKeys(Machine& m, bool quiet) {
@@ -209,10 +239,20 @@ void TerminalFrontend::Poll(Machine& m) {
   DeliverKeys(m, false);
   // A program that does nothing but poll would keep the host busy: such
   // polls (the previous one found nothing a moment ago) wait a millisecond
-  // for input, which is about how often a PC's keyboard could be asked.
+  // for input, which is about how often a PC's keyboard could be asked. A
+  // program that, between such polls, again and again only read the time of
+  // day and left its screen alone waits for the clock, whose seconds its
+  // time limits count: it sleeps until a key comes or the next second begins.
   bool spinning = now - last_empty_poll_ms_ < 1;
-  ReadInput(m, spinning ? 1 : 0);
+  bool clockOnly = m.timeOfDayReads() != time_reads_at_poll_ && m.otherServiceCalls() == services_at_poll_;
+  clock_polls_ = spinning && clockOnly ? clock_polls_ + 1 : 0;
+  int wait = spinning ? 1 : 0;
+  if (clock_polls_ >= kClockPollsToSleep && !decoder_.HasPending() && !Draw(m))
+    wait = int(1000 - m.clock().NowMs() % 1000) + 1;
+  ReadInput(m, wait);
   if (decoder_.HasPending() && !m.KeyWaiting()) ReadInput(m, kEscTimeoutMs);
+  time_reads_at_poll_ = m.timeOfDayReads();
+  services_at_poll_ = m.otherServiceCalls();
   if (!m.KeyWaiting()) last_empty_poll_ms_ = HostMs();
 }
 

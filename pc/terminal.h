@@ -40,7 +40,8 @@ class TerminalFrontend : public Frontend {
   void Close(Machine& m, int code) override;
 
  private:
-  void Draw(Machine& m);
+  // Brings the terminal up to the screen; false when nothing had to be sent.
+  bool Draw(Machine& m);
   void DrawText(Machine& m, std::string& out);
   void DrawGraphics(Machine& m, std::string& out);
   // Where the screen stands in the terminal; false when the terminal is too small.
@@ -59,7 +60,17 @@ class TerminalFrontend : public Frontend {
   std::optional<HalfBlockScreen> shown_picture_;
   std::int64_t last_draw_ms_ = 0;
   std::int64_t last_empty_poll_ms_ = 0;
+  // The machine's counts at the last poll, and how many polls in a row had
+  // only time-of-day reads between them.
+  std::uint64_t time_reads_at_poll_ = 0, services_at_poll_ = 0;
+  int clock_polls_ = 0;
   std::string reports_;
+  // What the terminal shows besides the cells: its colours (-1 not known),
+  // where its cursor stands (-1 not known), the cursor's shape and whether it
+  // is shown; whether it has just been cleared.
+  int term_attr_ = -1, term_row_ = -1, term_col_ = -1;
+  bool cursor_known_ = false, cursor_visible_ = false, cursor_block_ = false;
+  bool cleared_ = false;
   bool placed_ = false;
   bool closing_ = false;
   int top_ = 0, left_ = 0;
