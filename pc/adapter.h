@@ -13,6 +13,7 @@
 #include "vga_graphics.h"
 #include "vga_sequencer.h"
 #include "video_memory.h"
+#include "video_ports.h"
 
 namespace pc {
 
@@ -95,7 +96,7 @@ class VideoAdapter {
   std::uint8_t misc_output_ = 0x67;
   std::uint8_t cga_mode_ = 0, cga_colour_ = 0;
   std::uint8_t hercules_mode_ = 0, hercules_config_ = 0;
-  std::uint16_t crtc_port_ = 0x3D4;
+  std::uint16_t crtc_port_ = port::kColourCrtcIndex;
   std::uint32_t status_reads_ = 0;
 };
 

@@ -95,8 +95,8 @@ void RecomputeColours(KernelState& k) {
 // The CRTC counts cells of the mode's own row width, 40 in modes 0 and 1.
 void ProgramCursor(const KernelState& k) {
   std::uint16_t pos = std::uint16_t(k.cursorRow * k.textColumns + k.cursorColumn + BiosWord(bda::kPageStart) / 2);
-  Hardware().OutWord(k.crtcPort, std::uint16_t((pos & 0xFF00) | 0x0E));
-  Hardware().OutWord(k.crtcPort, std::uint16_t((pos << 8) | 0x0F));
+  Hardware().OutWord(k.crtcPort, std::uint16_t((pos & 0xFF00) | pc::kCrtcCursorHigh));
+  Hardware().OutWord(k.crtcPort, std::uint16_t((pos << 8) | pc::kCrtcCursorLow));
 }
 
 void ComputeCursorOffsets(KernelState& k) {
@@ -192,7 +192,7 @@ void InstallRoutines(KernelState& k) {
     case kFamilyPlanar:
       k.routines = &PlanarRoutines();
       RestoreEgaRegisters(k);
-      SetAttributeRegister(0x12, k.egaRegisters.colourPlaneEnable);
+      SetAttributeRegister(pc::AttributeController::kColourPlaneEnable, k.egaRegisters.colourPlaneEnable);
       break;
     case kFamilyCga:
     case kFamilyHercules: k.routines = &InterleavedRoutines(); break;
@@ -301,7 +301,7 @@ void DetectAdapter() {
   }
   pc::Regs eq;
   CallInterrupt(0x11, eq);
-  bool herculesCrtc = BiosWord(bda::kCrtcPort) == 0x3B4 && BiosByte(bda::kVideoMode) == 7;
+  bool herculesCrtc = BiosWord(bda::kCrtcPort) == pc::port::kMonoCrtcIndex && BiosByte(bda::kVideoMode) == 7;
   k.highestMode = 0x0B;
   if ((eq.ax & 0x30) == 0x30) {
     k.adapterFlags = kAdapterMono;

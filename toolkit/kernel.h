@@ -8,6 +8,7 @@
 
 #include "draw_family.h"
 #include "pc/machine.h"
+#include "pc/video_ports.h"
 
 namespace toolkit {
 
@@ -88,7 +89,7 @@ struct KernelState {
   std::uint8_t shownPage = 0, drawPage = 0, readPage = 0;
   std::uint16_t pageSize = 0x1000;
   std::uint16_t segment0 = 0xB800, drawSegment = 0xB800, readSegment = 0xB800;
-  std::uint16_t crtcPort = 0x3D4;
+  std::uint16_t crtcPort = pc::port::kColourCrtcIndex;
 
   // Geometry.
   std::uint16_t width = 0, height = 0;

@@ -2,16 +2,22 @@
 #include "registers.h"
 
 #include "bios.h"
+#include "pc/vga_attribute.h"
+#include "pc/vga_graphics.h"
+#include "pc/vga_sequencer.h"
+#include "pc/video_ports.h"
 #include "toolkit_state.h"
 
 namespace toolkit {
 
 namespace {
 
-constexpr std::uint16_t kSequencer = 0x3C4;
-constexpr std::uint16_t kGraphicsController = 0x3CE;
-constexpr std::uint16_t kAttributeController = 0x3C0;
-constexpr std::uint16_t kInputStatus = 0x3DA;
+using GC = pc::GraphicsController;
+using Seq = pc::Sequencer;
+constexpr std::uint16_t kSequencer = pc::port::kSequencerIndex;
+constexpr std::uint16_t kGraphicsController = pc::port::kGraphicsIndex;
+constexpr std::uint16_t kAttributeController = pc::port::kAttributeController;
+constexpr std::uint16_t kInputStatus = pc::port::kColourStatus;
 
 void WriteIndexed(std::uint16_t port, std::uint8_t index, std::uint8_t value) {
   Hardware().OutWord(port, std::uint16_t((value << 8) | index));
@@ -22,27 +28,27 @@ pc::FarPtr Advance(pc::FarPtr p, std::uint16_t by) { return {p.seg, std::uint16_
 }  // namespace
 
 void EnableVideoPlanes() {
-  WriteIndexed(kSequencer, 0x02, 0x0F);  // map mask: all planes
-  WriteIndexed(kSequencer, 0x04, 0x07);  // memory mode
-  WriteIndexed(kGraphicsController, 0x00, 0x00);  // set/reset
-  WriteIndexed(kGraphicsController, 0x01, 0x00);  // enable set/reset
-  WriteIndexed(kGraphicsController, 0x02, 0x00);  // colour compare
-  WriteIndexed(kGraphicsController, 0x03, 0x00);  // data rotate
-  WriteIndexed(kGraphicsController, 0x04, 0x00);  // read map select
-  WriteIndexed(kGraphicsController, 0x08, 0xFF);  // bit mask
-  WriteIndexed(kGraphicsController, 0x07, 0x00);  // colour don't care
-  WriteIndexed(kGraphicsController, 0x06, 0x04);  // miscellaneous: A000h, 64 KB, text display kept
-  WriteIndexed(kGraphicsController, 0x05, 0x00);  // mode
+  WriteIndexed(kSequencer, Seq::kMapMask, 0x0F);  // all planes
+  WriteIndexed(kSequencer, Seq::kMemoryMode, 0x07);
+  WriteIndexed(kGraphicsController, GC::kSetReset, 0x00);
+  WriteIndexed(kGraphicsController, GC::kEnableSetReset, 0x00);
+  WriteIndexed(kGraphicsController, GC::kColourCompare, 0x00);
+  WriteIndexed(kGraphicsController, GC::kDataRotate, 0x00);
+  WriteIndexed(kGraphicsController, GC::kReadMapSelect, 0x00);
+  WriteIndexed(kGraphicsController, GC::kBitMask, 0xFF);
+  WriteIndexed(kGraphicsController, GC::kColourDontCare, 0x00);
+  WriteIndexed(kGraphicsController, GC::kMiscellaneous, 0x04);  // A000h, 64 KB, text display kept
+  WriteIndexed(kGraphicsController, GC::kMode, 0x00);
 }
 
 void RestoreTextAddressing() {
-  WriteIndexed(kSequencer, 0x02, 0x03);
-  WriteIndexed(kSequencer, 0x04, 0x03);
-  for (std::uint8_t reg = 0; reg <= 4; ++reg) WriteIndexed(kGraphicsController, reg, 0x00);
-  WriteIndexed(kGraphicsController, 0x08, 0xFF);
-  WriteIndexed(kGraphicsController, 0x07, 0x00);
-  WriteIndexed(kGraphicsController, 0x06, 0x0E);  // B800h, odd/even, alphanumeric
-  WriteIndexed(kGraphicsController, 0x05, 0x10);  // odd/even
+  WriteIndexed(kSequencer, Seq::kMapMask, 0x03);
+  WriteIndexed(kSequencer, Seq::kMemoryMode, 0x03);
+  for (std::uint8_t reg = GC::kSetReset; reg <= GC::kReadMapSelect; ++reg) WriteIndexed(kGraphicsController, reg, 0x00);
+  WriteIndexed(kGraphicsController, GC::kBitMask, 0xFF);
+  WriteIndexed(kGraphicsController, GC::kColourDontCare, 0x00);
+  WriteIndexed(kGraphicsController, GC::kMiscellaneous, 0x0E);  // B800h, odd/even, alphanumeric
+  WriteIndexed(kGraphicsController, GC::kMode, 0x10);  // odd/even
 }
 
 void WaitRetrace() {
@@ -59,18 +65,18 @@ void SetAttributeRegister(std::uint8_t index, std::uint8_t value) {
   m.In(kInputStatus);  // resets the attribute flip-flop
   m.Out(kAttributeController, index);
   m.Out(kAttributeController, value);
-  m.Out(kAttributeController, 0x20);  // palette back to the display
+  m.Out(kAttributeController, pc::AttributeController::kIndexPaletteToDisplay);
   m.EnableInterrupts();
 }
 
 void BlankScreen() {
   WaitRetrace();
-  SetAttributeRegister(0x12, 0x00);
+  SetAttributeRegister(pc::AttributeController::kColourPlaneEnable, 0x00);
 }
 
 void ShowScreen() {
   WaitRetrace();
-  SetAttributeRegister(0x12, 0x0F);
+  SetAttributeRegister(pc::AttributeController::kColourPlaneEnable, 0x0F);
 }
 
 void FarMove(pc::FarPtr destination, pc::FarPtr source, std::uint16_t count) {
