@@ -2,8 +2,9 @@
 // descendant): the registers that say what the display scans out.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "indexed_registers.h"
 
 namespace pc {
 
@@ -25,18 +26,9 @@ enum CrtcRegister : std::uint8_t {
   kCrtcModeControl = 0x17,          // EGA/VGA: bit 0 clear = CGA row interleave
 };
 
-class Crtc {
+class Crtc : public IndexedRegisters<0x19> {
  public:
-  void Reset() {
-    regs_ = {};
-    index_ = 0;
-  }
-  std::uint8_t index() const { return index_; }
-  void SelectIndex(std::uint8_t index) { index_ = index; }
-  std::uint8_t Read() const { return Get(index_); }
-  void Write(std::uint8_t value) { Set(index_, value); }
-  std::uint8_t Get(std::uint8_t reg) const { return regs_[reg % regs_.size()]; }
-  void Set(std::uint8_t reg, std::uint8_t value) { regs_[reg % regs_.size()] = value; }
+  void Reset() { Clear(); }
 
   // Display start and hardware cursor (in words on the text screens).
   std::uint16_t startAddress() const { return std::uint16_t(Get(kCrtcStartHigh) << 8 | Get(kCrtcStartLow)); }
@@ -46,10 +38,6 @@ class Crtc {
     int end = Get(kCrtcVerticalDisplayEnd) | (Get(kCrtcOverflow) & 0x02) << 7 | (Get(kCrtcOverflow) & 0x40) << 3;
     return end + 1;
   }
-
- private:
-  std::array<std::uint8_t, 0x19> regs_{};
-  std::uint8_t index_ = 0;
 };
 
 }  // namespace pc

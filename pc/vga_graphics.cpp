@@ -22,12 +22,11 @@ std::uint8_t Combine(int function, std::uint8_t data, std::uint8_t latch) {
 
 // Text addressing at B8000h with odd/even, as after the BIOS's mode 3.
 void GraphicsController::Reset() {
-  regs_ = {};
+  Clear();
   regs_[kMode] = kModeOddEven;
   regs_[kMiscellaneous] = 0x0E;
   regs_[kColourDontCare] = 0x0F;
   regs_[kBitMask] = 0xFF;
-  index_ = 0;
 }
 
 GraphicsController::MemoryMap GraphicsController::memoryMap() const {

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 
+#include "indexed_registers.h"
+
 namespace pc {
 
 using PlaneBytes = std::array<std::uint8_t, 4>;
 
-class GraphicsController {
+class GraphicsController : public IndexedRegisters<9> {
  public:
   enum Register : std::uint8_t {
     kSetReset = 0x00,
@@ -27,14 +29,6 @@ class GraphicsController {
   static constexpr std::uint8_t kModeInterleavedShift = 0x20;
 
   void Reset();
-  std::uint8_t index() const { return index_; }
-  void SelectIndex(std::uint8_t index) { index_ = index; }
-  std::uint8_t Read() const { return Get(index_); }
-  void Write(std::uint8_t value) { Set(index_, value); }
-  std::uint8_t Get(std::uint8_t reg) const { return reg < regs_.size() ? regs_[reg] : 0xFF; }
-  void Set(std::uint8_t reg, std::uint8_t value) {
-    if (reg < regs_.size()) regs_[reg] = value;
-  }
 
   // The window of the CPU's address space the planes answer in.
   struct MemoryMap {
@@ -55,10 +49,6 @@ class GraphicsController {
   }
   // What a CPU read returns, the latches just loaded from the planes.
   std::uint8_t ReadData(const PlaneBytes& latches) const;
-
- private:
-  std::array<std::uint8_t, 9> regs_{};
-  std::uint8_t index_ = 0;
 };
 
 }  // namespace pc

@@ -4,12 +4,11 @@ namespace pc {
 
 // Text addressing, as after the BIOS's mode 3.
 void Sequencer::Reset() {
-  regs_ = {};
+  Clear();
   regs_[kReset] = 0x03;
   regs_[kClockingMode] = 0x00;
   regs_[kMapMask] = 0x03;
   regs_[kMemoryMode] = kExtendedMemory;
-  index_ = 0;
 }
 
 }  // namespace pc
