@@ -79,6 +79,20 @@ int DosSeek(std::uint16_t handle, std::int32_t offset, DosSeekFrom from, std::ui
   return Result(r);
 }
 
+int DosLock(std::uint16_t handle, std::uint32_t offset, std::uint32_t length, bool lock) {
+  Regs r;
+  r.ax = lock ? 0x5C00 : 0x5C01;
+  r.bx = handle;
+  r.cx = std::uint16_t(offset >> 16);
+  r.dx = std::uint16_t(offset);
+  r.si = std::uint16_t(length >> 16);
+  r.di = std::uint16_t(length);
+  TheMachine().Interrupt(0x21, r);
+  return Result(r);
+}
+
+int DosCommit(std::uint16_t handle) { return Result(Call(0x6800, handle)); }
+
 int DosDelete(std::string_view name) {
   if (!PlaceName(TheMachine(), name)) return kPathNotFound;
   return Result(Call(0x4100));

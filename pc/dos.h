@@ -21,6 +21,11 @@ constexpr int kDosDiskFull = 0x27;
 int DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count, std::uint16_t& done);  // 40h
 int DosSeek(std::uint16_t handle, std::int32_t offset, DosSeekFrom from, std::uint32_t& position);  // 42h
 int DosDelete(std::string_view name);                                          // 41h
+// Locks (or unlocks) `length` bytes of the file from `offset`; another
+// process's lock on them gives kDosLockViolation at once.
+constexpr int kDosLockViolation = 0x21;
+int DosLock(std::uint16_t handle, std::uint32_t offset, std::uint32_t length, bool lock);  // 5Ch
+int DosCommit(std::uint16_t handle);                                           // 68h
 
 struct DosDate { std::uint16_t year; std::uint8_t month, day, weekday; };
 struct DosTime { std::uint8_t hour, minute, second, hundredths; };

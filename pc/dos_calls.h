@@ -25,6 +25,7 @@ enum DosError : std::uint16_t {
   kSeekError = 0x19,
   kWriteFault = 0x1D,
   kReadFault = 0x1E,
+  kLockViolation = 0x21,
 };
 
 inline void Succeed(Regs& r) { r.flags &= std::uint16_t(~Regs::kCarry); }
@@ -55,5 +56,7 @@ void FindNext(Machine& m, Regs& r);               // 4Fh
 void ChangeDirectory(Machine& m, Regs& r);        // 3Bh
 void GetCurrentDirectory(Machine& m, Regs& r);    // 47h
 void FreeDiskSpace(Machine& m, Regs& r);          // 36h
+void LockRegion(Machine& m, Regs& r);             // 5Ch
+void CommitFile(Machine& m, Regs& r);             // 68h
 
 }  // namespace pc::dos

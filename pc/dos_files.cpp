@@ -1,5 +1,5 @@
-// DOS file handles: open, create, read, write, seek, close, delete and the
-// device information of a handle. Files are host files found by HostPath.
+// DOS file handles: open, create, read, write, seek, close, delete, lock,
+// commit and the device information of a handle. Files are host files found by HostPath.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,8 +61,11 @@ void OpenFile(Machine& m, Regs& r, bool create) {
 void CloseHandle(Machine& m, Regs& r) {
   DosHandle* f = HandleOf(m.dos(), r.bx);
   if (!f) return Fail(r, kInvalidHandle);
-  if (f->kind == DosHandle::Kind::File) close(f->fd);
+  // The handle is gone either way; a host that could not write back what
+  // the file was given says so at the close.
+  bool failed = f->kind == DosHandle::Kind::File && close(f->fd) != 0 && errno != EINTR;
   *f = DosHandle();
+  if (failed) return Fail(r, kWriteFault);
   Succeed(r);
 }
 
@@ -134,6 +137,41 @@ void SeekHandle(Machine& m, Regs& r) {
   if (at < 0) return Fail(r, kSeekError);
   r.dx = std::uint16_t(std::uint32_t(at) >> 16);
   r.ax = std::uint16_t(at);
+  Succeed(r);
+}
+
+// AL = 0 locks, 1 unlocks a region of the file: its offset in CX:DX, its
+// length in SI:DI. The lock is a POSIX record lock (network file systems
+// honour it); a region another process holds is a lock violation at once,
+// as in DOS.
+void LockRegion(Machine& m, Regs& r) {
+  DosHandle* f = HandleOf(m.dos(), r.bx);
+  if (!f) return Fail(r, kInvalidHandle);
+  if (r.al() > 1) return Fail(r, kInvalidFunction);
+  if (f->kind != DosHandle::Kind::File) return Succeed(r);
+  struct flock lock {};
+  lock.l_type = r.al() == 0 ? F_WRLCK : F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = off_t(std::uint32_t(r.cx) << 16 | r.dx);
+  lock.l_len = off_t(std::uint32_t(r.si) << 16 | r.di);
+  if (lock.l_len == 0) return Succeed(r);
+  while (fcntl(f->fd, F_SETLK, &lock) != 0) {
+    if (errno == EINTR) continue;
+    return Fail(r, errno == EACCES || errno == EAGAIN ? kLockViolation : kInvalidFunction);
+  }
+  Succeed(r);
+}
+
+// Writes what the file was given through to the disk.
+void CommitFile(Machine& m, Regs& r) {
+  DosHandle* f = HandleOf(m.dos(), r.bx);
+  if (!f) return Fail(r, kInvalidHandle);
+  if (f->kind != DosHandle::Kind::File) return Succeed(r);
+  while (fsync(f->fd) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EINVAL || errno == EROFS) break;  // a file that cannot be synced has nothing to write back
+    return Fail(r, kWriteFault);
+  }
   Succeed(r);
 }
 

@@ -111,6 +111,8 @@ void DosService(Machine& m, Regs& r) {
     case 0x4C: Exit(r.al());
     case 0x4E: FindFirst(m, r); break;
     case 0x4F: FindNext(m, r); break;
+    case 0x5C: LockRegion(m, r); break;
+    case 0x68: CommitFile(m, r); break;
     default: {
       char what[48];
       std::snprintf(what, sizeof what, "DOS function %02Xh", r.ah());

@@ -1,7 +1,9 @@
 #include "container.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "pc/dos.h"
 
@@ -162,6 +164,36 @@ RecordStatus RecordIO(ContainerState& state, int mode, RecordBuffer& buffer, int
   }
   bool lost = std::any_of(buffer.begin() + long(inside), buffer.end(), [](std::uint8_t b) { return b != 0; });
   return lost ? Failed(state, kRecordCut) : kRecordDone;
+}
+
+// ------------------------------------------------------------- locking
+
+namespace {
+
+// The whole file, as far as a DOS offset reaches.
+constexpr std::uint32_t kWholeFile = 0xFFFFFFFFu;
+
+}  // namespace
+
+ContainerLock::ContainerLock(const ContainerState& state) {
+  if (!state.file.IsOpen()) return;
+  handle_ = state.file.Handle();
+  constexpr int kPauseMilliseconds = 5;
+  for (int waited = 0; waited <= kLockWaitMilliseconds; waited += kPauseMilliseconds) {
+    int result = pc::DosLock(handle_, 0, kWholeFile, true);
+    if (result == 0) {
+      held_ = true;
+      return;
+    }
+    if (result != pc::kDosLockViolation) return;  // no locks here
+    // Another run of the course file is writing; it is done within moments.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMilliseconds));
+  }
+  refused_ = true;
+}
+
+ContainerLock::~ContainerLock() {
+  if (held_) pc::DosLock(handle_, 0, kWholeFile, false);
 }
 
 // ------------------------------------------------------- allocation table

@@ -167,6 +167,27 @@ int OpenDirectFile(int& recordCount, std::string_view defaultExtension, const Te
 // bytes inside the file are read (the rest of the buffer becomes 0) or written.
 RecordStatus RecordIO(ContainerState& state, int mode, RecordBuffer& buffer, int record);
 
+// A lock on the whole course file for one read-modify-write of record 0,
+// the allocation table or the directory, so that several runs of one course
+// file (a class on a shared drive) take turns. While another process holds
+// it, the lock is tried again for up to kLockWaitMilliseconds; `Refused`
+// says that it stayed taken that long. A file system that keeps no locks
+// refuses none (the work then goes on unlocked). Released when dropped.
+constexpr int kLockWaitMilliseconds = 30000;
+class ContainerLock {
+ public:
+  explicit ContainerLock(const ContainerState& state);
+  ContainerLock(const ContainerLock&) = delete;
+  ContainerLock& operator=(const ContainerLock&) = delete;
+  ~ContainerLock();
+  bool Refused() const { return refused_; }
+
+ private:
+  std::uint16_t handle_ = 0;
+  bool held_ = false;
+  bool refused_ = false;
+};
+
 // Number of allocation-table records for a file of `blocks` records.
 int TableRecordCount(int blocks);
 

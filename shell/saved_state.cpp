@@ -1,11 +1,17 @@
 // The saved state of a run and the end of the run.
 #include "saved_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
+#include "cp866.h"
 #include "exits.h"
+#include "field_editor.h"
+#include "pc/dos.h"
 #include "toolkit/console.h"
+#include "utilities.h"
 
 namespace shell {
 
@@ -56,51 +62,181 @@ bool ReadRecord0(ContainerState& container, RecordBuffer& record0) {
   return RecordIO(container, kReadRecord, record0, 0) == kRecordDone;
 }
 
+bool Commit(ContainerState& container) {
+  return !container.file.IsOpen() || pc::DosCommit(container.file.Handle()) == 0;
+}
+
+// Whether the first block of some chain that the directory names is `block`,
+// or the directory itself holds it: the directory's records, the first
+// blocks of its entries (deleted ones keep their chains) and the frames
+// of the sections. `known` is false when a record could not be read.
+bool NamedByTheDirectory(ContainerState& container, int block, bool& known) {
+  known = true;
+  int steps = 0;
+  for (int record = FindFirstDirectoryBlock(container); record > 0; record = NextBlock(container, record)) {
+    if (record == block) return true;
+    RecordBuffer directory{};
+    if (++steps > container.recordCount || RecordIO(container, kReadRecord, directory, record) != kRecordDone) {
+      known = false;
+      return false;
+    }
+    for (int index = 0; index < kEntriesPerDirectoryRecord; ++index) {
+      const DirectoryEntry entry = DecodeDirectoryEntry(directory.data() + kEntryBytes * index);
+      if (entry.status >= kEntryEndOfDirectory) return false;
+      if (entry.status != kEntryInUse && entry.status != kEntryDeleted) continue;
+      if (entry.firstBlock == block) return true;
+      if (entry.status != kEntryInUse || entry.firstBlock <= 0 || entry.firstBlock >= container.recordCount) continue;
+      RecordBuffer header{};
+      if (RecordIO(container, kReadRecord, header, entry.firstBlock) != kRecordDone) {
+        known = false;
+        return false;
+      }
+      for (int n = 1; n <= kFrameCount; ++n)
+        if (SectionFrameBlock(header, n) == block) return true;
+    }
+  }
+  return false;
+}
+
+// Whether `block` can be the saved-state record: a block of the file past
+// the allocation table that is a chain of its own (its entry says "last
+// block" and no entry links to it) and that the directory does not name.
+// A number that fails this (a damaged record 0) names no saved state, and
+// the block is neither written nor freed.
+bool CanHoldSavedState(ContainerState& container, int block) {
+  const int limit = std::min({container.recordCount, container.tableBlocks, kHighestLinkableBlock + 1});
+  if (block <= TableRecordCount(container.tableBlocks) || block >= limit) return false;
+  const int failuresBefore = container.failedTransfers;
+  if (NextBlock(container, block) != kLastBlock) return false;
+  for (int other = 1; other < limit; ++other)
+    if (NextBlock(container, other) == block) return false;
+  bool known = true;
+  if (NamedByTheDirectory(container, block, known) || !known) return false;
+  return container.failedTransfers == failuresBefore;
+}
+
+bool HasControlByte(const char* bytes, std::size_t count) {
+  return std::any_of(bytes, bytes + count, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// A record whose names hold control bytes (a block of zeros, say) was not
+// written as a saved state.
+bool SoundSavedState(const SavedStateRecord& record) {
+  const EntryName& current = record.currentSection;
+  bool blank = std::all_of(current.begin(), current.end(), [](char c) { return c == ' '; });
+  return !blank && !HasControlByte(current.data(), current.size()) &&
+         !HasControlByte(record.lessonStartSection.data(), record.lessonStartSection.size()) &&
+         !HasControlByte(record.previousSection.data(), record.previousSection.size()) &&
+         !HasControlByte(record.returnSection.data(), record.returnSection.size()) &&
+         !HasControlByte(record.surname.data(), record.surname.size()) &&
+         !HasControlByte(record.group.data(), record.group.size());
+}
+
+// Record 0 forgets the record first, so that no later start resumes it,
+// then its block is freed.
 SaveOutcome DeleteSavedState(ContainerState& container, RecordBuffer& record0, int number) {
-  if (FreeChain(container, number) != kRecordDone) return SaveOutcome::kFileFailure;
-  if (AllocationTable(container, kFlushTable) != kRecordDone) return SaveOutcome::kFileFailure;
   SetSavedStateNumber(record0, 0);
-  if (RecordIO(container, kWriteRecord, record0, 0) != kRecordDone) return SaveOutcome::kFileFailure;
+  if (RecordIO(container, kWriteRecord, record0, 0) != kRecordDone || !Commit(container))
+    return SaveOutcome::kFileFailure;
+  if (FreeChain(container, number) != kRecordDone) return SaveOutcome::kFileFailure;
+  if (AllocationTable(container, kFlushTable) != kRecordDone || !Commit(container)) return SaveOutcome::kFileFailure;
   return SaveOutcome::kDeleted;
+}
+
+RecordBuffer StateRecord(const SavedStateRecord& state, const std::array<float, 26>& variables) {
+  SavedStateRecord record = state;
+  record.variables = variables;
+  RecordBuffer buffer{};
+  EncodeSavedState(record, buffer);
+  return buffer;
+}
+
+// A new record: the state is written to a free block first, then record 0
+// names it and only then does the table take the block, so that record 0
+// never names a block that does not hold the state, and a block is never
+// taken that record 0 does not name (a number whose block the table calls
+// free names no saved state). On a failure the block is given back and, as
+// far as the disk lets it, record 0 forgets it again.
+SaveOutcome WriteNewSavedState(ContainerState& container, RecordBuffer& record0, RecordBuffer& buffer) {
+  int block = 0;
+  AllocationStatus allocated = AllocateChain(container, block, 1);
+  if (allocated == kTableFull) return SaveOutcome::kNoFreeRecord;
+  if (allocated != kChainAllocated || block == 0) return SaveOutcome::kFileFailure;
+  // A table that calls a block of the directory free is damaged: that block
+  // is not taken.
+  bool known = true;
+  if (NamedByTheDirectory(container, block, known) || !known) {
+    FreeChain(container, block);
+    return SaveOutcome::kFileFailure;
+  }
+  auto giveBack = [&](bool named) {
+    if (named) {
+      SetSavedStateNumber(record0, 0);
+      if (RecordIO(container, kWriteRecord, record0, 0) == kRecordDone) Commit(container);
+    }
+    FreeChain(container, block);
+    AllocationTable(container, kFlushTable);
+    return SaveOutcome::kFileFailure;
+  };
+  if (RecordIO(container, kWriteRecord, buffer, block) != kRecordDone || !Commit(container)) return giveBack(false);
+  SetSavedStateNumber(record0, block);
+  if (RecordIO(container, kWriteRecord, record0, 0) != kRecordDone || !Commit(container)) return giveBack(true);
+  if (AllocationTable(container, kFlushTable) != kRecordDone || !Commit(container)) return giveBack(true);
+  return SaveOutcome::kWritten;
 }
 
 }  // namespace
 
 SaveOutcome StoreRunState(ContainerState& container, RecordBuffer& record0, bool stopped, bool keepRecord,
                           const SavedStateRecord& state, const std::array<float, 26>& variables) {
+  // Other runs of the course file may have changed record 0 and the table
+  // since this one read them: both are read again under the lock.
+  ContainerLock lock(container);
+  if (lock.Refused()) return SaveOutcome::kFileFailure;
+  if (AllocationTable(container, kFlushTable) != kRecordDone) return SaveOutcome::kFileFailure;
+  if (AllocationTable(container, kLoadTable) != kRecordDone) return SaveOutcome::kFileFailure;
   if (!ReadRecord0(container, record0)) return SaveOutcome::kFileFailure;
-  int number = SavedStateNumber(record0);
+  const int number = SavedStateNumber(record0);
+  const bool named = number != 0 && CanHoldSavedState(container, number);
   if (!stopped) {
-    if (number == 0 || keepRecord) return SaveOutcome::kKept;
+    if (!named || keepRecord) return SaveOutcome::kKept;
     return DeleteSavedState(container, record0, number);
   }
-  // A number that names no record of the file (a damaged record 0) is
-  // replaced by a fresh record rather than written outside the file.
-  if (number <= 0 || number >= container.recordCount) {
-    int block = 0;
-    if (AllocateChain(container, block, 1) != kChainAllocated || block == 0) return SaveOutcome::kNoFreeRecord;
-    if (AllocationTable(container, kFlushTable) != kRecordDone) return SaveOutcome::kFileFailure;
-    number = block;
-    SetSavedStateNumber(record0, number);
-    if (RecordIO(container, kWriteRecord, record0, 0) != kRecordDone) return SaveOutcome::kFileFailure;
-  }
-  SavedStateRecord record = state;
-  record.variables = variables;
-  RecordBuffer buffer{};
-  EncodeSavedState(record, buffer);
-  if (RecordIO(container, kWriteRecord, buffer, number) != kRecordDone) return SaveOutcome::kFileFailure;
+  RecordBuffer buffer = StateRecord(state, variables);
+  if (!named) return WriteNewSavedState(container, record0, buffer);
+  // The record record 0 names is written over in place.
+  if (RecordIO(container, kWriteRecord, buffer, number) != kRecordDone || !Commit(container))
+    return SaveOutcome::kFileFailure;
   return SaveOutcome::kWritten;
 }
 
 bool ReadSavedState(ContainerState& container, RecordBuffer& record0, SavedStateRecord& state) {
-  if (!ReadRecord0(container, record0)) return false;
-  int number = SavedStateNumber(record0);
-  if (number <= 0 || number >= container.recordCount) return false;
+  ContainerLock lock(container);
+  if (lock.Refused() || !ReadRecord0(container, record0)) return false;
+  const int number = SavedStateNumber(record0);
+  if (number == 0 || !CanHoldSavedState(container, number)) return false;
   RecordBuffer buffer{};
   if (RecordIO(container, kReadRecord, buffer, number) != kRecordDone) return false;
-  state = DecodeSavedState(buffer);
+  const SavedStateRecord read = DecodeSavedState(buffer);
+  if (!SoundSavedState(read)) return false;
+  state = read;
   return true;
 }
+
+namespace {
+
+// The run cannot end as its screen said: the message in the style of the
+// program's other fatal messages, a key, and exit code 33.
+[[noreturn]] void SavedStateFailure(std::string_view what) {
+  WriteOutputLine("");
+  WriteOutput("< A33 >  HELP: ");
+  WriteOutput(cp866::Text(what));
+  WriteOutputLine(" ???");
+  WaitKey();
+  ExitProgram(kExitNoFreeRecord);
+}
+
+}  // namespace
 
 void SaveRunState(CourseSlot& slot) {
   const bool stopped = slot.runState == kStopped;
@@ -108,9 +244,13 @@ void SaveRunState(CourseSlot& slot) {
   if (!slot.record0) slot.record0 = std::make_unique<RecordBuffer>();
   const SavedStateRecord state = slot.savedState ? DecodeSavedState(*slot.savedState) : BlankSavedState();
   const SaveOutcome outcome = StoreRunState(slot.container, *slot.record0, stopped, optionN, state, slot.variables);
-  if (!stopped) return;
+  if (!stopped) {
+    // An ended run whose position stays in the file would be resumed.
+    if (outcome == SaveOutcome::kFileFailure) SavedStateFailure("МЕСТО ОСТАНОВКИ НЕ УДАЛЕНО");
+    return;
+  }
   // A stopped run whose state could not be kept must not end as if it had been.
-  if (outcome != SaveOutcome::kWritten) ExitProgram(kExitNoFreeRecord);
+  if (outcome != SaveOutcome::kWritten) SavedStateFailure("МЕСТО ОСТАНОВКИ НЕ СОХРАНЕНО");
   AllocationTable(slot.container, kReleaseTable);
   RecordIO(slot.container, kCloseFile, *slot.record0, 0);
   toolkit::RestoreTextMode();

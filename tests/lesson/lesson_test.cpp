@@ -399,11 +399,16 @@ TEST_F(SavedStateRun, CourseFileLinkedInsideTheDriveFolderIsPlayed) {
   EXPECT_EQ(saved.section, "ONE     ");
 }
 
+// The stop screen said the place would be saved: a stop that cannot save
+// it says so, waits for a key and ends with 33.
 TEST_F(SavedStateRun, NoFreeRecordEndsWithCode33) {
   BuildCourse(kLessonSections, 0);
   const std::string before = Course();
-  EXPECT_EQ(Play({}, Register("ONE") + "F3\ntext:y\n").exitCode, 33);
-  EXPECT_EQ(ReadSaved(Course()).number, 0);
+  headless::Result stop = Play({}, Register("ONE") + "F3\ntext:y\nsnap\nEnter\n");
+  EXPECT_EQ(stop.exitCode, 33);
+  ASSERT_FALSE(stop.snaps.empty());
+  EXPECT_TRUE(stop.snaps[0].Contains("< A33 >  HELP: МЕСТО ОСТАНОВКИ НЕ СОХРАНЕНО ???")) << stop.snaps[0].Text();
+  EXPECT_EQ(Course(), before);
 }
 
 TEST_F(SavedStateRun, ResumedRunWithAWrongPasswordEndsAndKeepsTheRecord) {

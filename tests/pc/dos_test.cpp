@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -88,6 +91,41 @@ TEST_F(DosTest, CreateWriteReadSeekThroughTheDriveMapping) {
   ASSERT_EQ(DosRead(h, buf, 64, done), 0);
   EXPECT_EQ(done, 0);  // end of file
   EXPECT_EQ(DosClose(h), 0);
+}
+
+// A region locked by another process is a lock violation at once; once it
+// is released the lock is taken. The lock is a host record lock, so any
+// other process that locks the file sees this one's too.
+TEST_F(DosTest, LockRegionTakesTurnsWithOtherProcesses) {
+  HostFile("course.vrx", std::string(1024, 'c'));
+  std::uint16_t h = 0;
+  ASSERT_EQ(DosOpen("b:\\course.vrx", kDosReadWrite, h), 0);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    int fd = open((dir + "/course.vrx").c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    bool locked = fcntl(fd, F_SETLK, &lock) == 0;
+    char byte = locked ? 'y' : 'n';
+    (void)!write(ready[1], &byte, 1);
+    (void)!read(release[0], &byte, 1);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  EXPECT_EQ(DosLock(h, 0, 0xFFFFFFFFu, true), kDosLockViolation);
+  (void)!write(release[1], &byte, 1);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(DosLock(h, 0, 0xFFFFFFFFu, true), 0);
+  EXPECT_EQ(DosCommit(h), 0);
+  EXPECT_EQ(DosLock(h, 0, 0xFFFFFFFFu, false), 0);
+  EXPECT_EQ(DosClose(h), 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 TEST_F(DosTest, NamesAreFoundWithoutRegardToCase) {

@@ -176,6 +176,110 @@ TEST_F(SavedStateFile, NumberOutsideTheFileIsReplacedByAFreshRecord) {
   EXPECT_LT(number, 12);
 }
 
+// A course with what a saved-state number may wrongly name: a directory,
+// a section header with a one-block frame and a two-block frame, a deleted
+// entry that keeps its chain, and free blocks.
+struct DamagedCourse {
+  ContainerImage image = ContainerImage::Blank(16);
+  int directory = 0, header = 0, frameOne = 0, frameTwo = 0, frameTwoEnd = 0, deleted = 0;
+
+  DamagedCourse() {
+    directory = image.AddDirectory(1);
+    header = image.TakeBlock();
+    frameOne = image.AddChain(std::vector<std::uint8_t>(300, 'f'));
+    frameTwo = image.AddChain(std::vector<std::uint8_t>(700, 'g'));
+    frameTwoEnd = image.Chain(frameTwo).back();
+    std::vector<std::uint8_t> words(512, 0);
+    words[0] = std::uint8_t(frameOne);
+    words[2] = std::uint8_t(frameTwo);
+    image.AddChain(words, {header});
+    deleted = image.AddChain(std::vector<std::uint8_t>(10, 'd'));
+    image.PutEntry(0, container_fixture::Entry{"ONE     ", std::int16_t(header), 1, 0, 1, 0});
+    image.PutEntry(1, container_fixture::Entry{"OLD     ", std::int16_t(deleted), 1, 0, 2, 0});
+  }
+  void Name(int number) {
+    image.Bytes()[32] = std::uint8_t(number & 0xFF);
+    image.Bytes()[33] = std::uint8_t((number >> 8) & 0xFF);
+  }
+};
+
+// Records a stop or an end may change: record 0, the table and `own`.
+std::vector<int> ChangedRecords(const ContainerImage& before, const ContainerImage& after) {
+  std::vector<int> changed;
+  for (int record = 0; record < before.Records(); ++record) {
+    for (int offset = 0; offset < 512; ++offset) {
+      if (before.ByteAt(record, offset) != after.ByteAt(record, offset)) {
+        changed.push_back(record);
+        break;
+      }
+    }
+  }
+  return changed;
+}
+
+// A number in record 0 that cannot name a saved state (a damaged file) names
+// none: a stop takes a free block for the state and writes nothing else
+// but record 0 and the table; an ended run writes and frees nothing.
+TEST_F(SavedStateFile, DamagedNumbersNameNoSavedState) {
+  DamagedCourse course;
+  struct Case {
+    const char* what;
+    int number;
+  } cases[] = {
+      {"the directory", course.directory}, {"a section header", course.header},
+      {"a one-block frame", course.frameOne}, {"the first block of a frame", course.frameTwo},
+      {"the last block of a frame", course.frameTwoEnd}, {"a deleted entry's chain", course.deleted},
+      {"the allocation table", 1}, {"a free block", 14}, {"a negative number", -5},
+      {"a block past the file", 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DamagedCourse damaged;
+    damaged.Name(c.number);
+    Open(damaged.image);
+    SavedStateRecord read;
+    EXPECT_FALSE(ReadSavedState(state_, record0_, read));
+
+    EXPECT_EQ(Store(false, false), SaveOutcome::kKept);
+    EXPECT_EQ(OnDisk().Bytes(), damaged.image.Bytes()) << "an ended run changed the file";
+
+    const int freeBefore = damaged.image.FreeBlocks();
+    ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
+    ContainerImage after = OnDisk();
+    const int number = Word(after, 0, 32);
+    EXPECT_EQ(damaged.image.Link(number), -2) << "the state went to block " << number << ", which was not free";
+    EXPECT_EQ(after.Link(number), 0);
+    EXPECT_EQ(after.FreeBlocks(), freeBefore - 1);
+    EXPECT_EQ(container_fixture::CheckContainer(after, freeBefore - 1), "");
+    for (int record : ChangedRecords(damaged.image, after))
+      EXPECT_TRUE(record == 0 || record == 1 || record == number) << "record " << record << " changed";
+    ASSERT_TRUE(ReadSavedState(state_, record0_, read));
+    EXPECT_EQ(read.currentFrame, 17);
+    state_.file.Close();
+    opened_ = false;
+  }
+}
+
+// A sound number whose record does not hold a saved state (a block of zero
+// bytes: a section name of NUL bytes) is no saved state to resume.
+TEST_F(SavedStateFile, RecordWithUnsoundNamesIsNoSavedState) {
+  ContainerImage image = Course();
+  int block = image.TakeBlock();
+  image.Bytes()[32] = std::uint8_t(block);
+  Open(image);
+  SavedStateRecord read;
+  EXPECT_FALSE(ReadSavedState(state_, record0_, read)) << "zeros";
+  ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
+  EXPECT_EQ(Word(OnDisk(), 0, 32), block) << "the record is its own and is reused";
+  ASSERT_TRUE(ReadSavedState(state_, record0_, read));
+  // A surname with a NUL byte in it.
+  RecordBuffer bytes{};
+  ASSERT_EQ(RecordIO(state_, kReadRecord, bytes, block), kRecordDone);
+  bytes[12] = 0;
+  ASSERT_EQ(RecordIO(state_, kWriteRecord, bytes, block), kRecordDone);
+  EXPECT_FALSE(ReadSavedState(state_, record0_, read)) << "a NUL in the surname";
+}
+
 struct ExitCase {
   float r;
   int code;
