@@ -13,6 +13,7 @@
 #include "toolkit/draw_text.h"
 #include "toolkit/drawing.h"
 #include "toolkit/kernel.h"
+#include "toolkit/registers.h"
 
 using namespace toolkit;
 
@@ -477,6 +478,34 @@ TEST_F(KernelDrawing, ExtractBitsAndBitReversal) {
   EXPECT_EQ(ReverseByteBits(0x01), 0x80);
   EXPECT_EQ(ReverseWordBits(0x0001), 0x8000);
   EXPECT_EQ(ReverseWordBits(0x1234), 0x2C48);
+}
+
+}  // namespace
+
+namespace {
+
+// The switch from a text frame to a picture: the planes are drawn on while
+// the text is still shown, then the BIOS mode set with bit 7 keeps them.
+TEST_F(KernelDrawing, APictureDrawnBehindTheTextScreenIsShownByTheModeSet) {
+  ASSERT_EQ(SetVideoMode(3), 0);
+  SetCell(0, 0, 'T', 0x07);
+  EnableVideoPlanes();
+  ASSERT_EQ(AdoptVideoMode(0x10), 0);
+  EXPECT_FALSE(M().video().ShowsGraphics()) << "the text is still shown";
+  BlankScreen();
+  ClearScreen(0);
+  SetForeground(12);
+  FillRectangle(100, 100, 40, 30);
+  RestoreTextAddressing();
+  WaitRetrace();
+  ASSERT_EQ(SetVideoMode(0x90), 0);
+  ShowScreen();
+  pc::Picture p = pc::RenderScreen(M());
+  ASSERT_TRUE(p.graphics);
+  ASSERT_EQ(p.height, 350);
+  EXPECT_EQ(p.Value(110, 110), 12);
+  EXPECT_EQ(p.Value(99, 110), 0);
+  EXPECT_EQ(p.Value(0, 0), 0);
 }
 
 }  // namespace
