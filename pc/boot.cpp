@@ -59,7 +59,7 @@ void Boot(int argc, char** argv) {
       break;
     }
     case FrontendKind::Terminal: {
-      auto terminal = std::make_unique<TerminalFrontend>();
+      auto terminal = std::make_unique<TerminalFrontend>(settings.mouse);
       if (!terminal->Open(error)) BadSetting(program, error);
       m.SetFrontend(std::move(terminal));
       break;

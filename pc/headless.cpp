@@ -9,6 +9,7 @@
 
 #include "host/ending_signals.h"
 #include "machine.h"
+#include "mouse_driver.h"
 #include "png_picture.h"
 #include "renderer.h"
 #include "text_screen.h"
@@ -47,6 +48,18 @@ void ArmCrashDump(Machine& m, int fd) {
   g_crash.fd = fd;
   g_crash.armed = 1;
   host::OnEndingSignals(OnFatalSignal);
+}
+
+// A mouse item of the script, as the hand would do it.
+void FeedScriptedMouse(Machine& m, const ScriptItem& item) {
+  switch (item.kind) {
+    case ScriptItem::Kind::MouseMove: FeedMousePosition(m, item.x, item.y); break;
+    case ScriptItem::Kind::MousePress: FeedMouseButtons(m, m.mouse().buttons | item.button); break;
+    case ScriptItem::Kind::MouseRelease:
+      FeedMouseButtons(m, std::uint16_t(m.mouse().buttons & ~item.button));
+      break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -89,7 +102,8 @@ void HeadlessFrontend::RunDue(Machine& m) {
       [&] {
         ++snaps_;
         WriteScreen(m, "--- snap " + std::to_string(snaps_) + " ---", "snap-" + std::to_string(snaps_) + ".png");
-      });
+      },
+      [&](const ScriptItem& item) { FeedScriptedMouse(m, item); });
 }
 
 void HeadlessFrontend::Poll(Machine& m) {

@@ -1,5 +1,6 @@
 #include "keyscript.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "cp866.h"
@@ -23,6 +24,31 @@ bool ParseSeconds(std::string_view text, std::int64_t& ms) {
   if (*end != '\0' || !(seconds >= 0) || seconds > 86400.0 * 366) return false;
   ms = std::int64_t(seconds * 1000 + 0.5);
   return true;
+}
+
+bool ParseButton(std::string_view name, std::uint16_t& bit) {
+  std::string lower(Trim(name));
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "left") bit = 1;
+  else if (lower == "right") bit = 2;
+  else if (lower == "middle") bit = 4;
+  else return false;
+  return true;
+}
+
+bool ParseCoordinate(std::string_view text, int& value) {
+  std::string s(Trim(text));
+  if (s.empty() || s.size() > 5) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  value = std::stoi(s);
+  return value <= 32767;
+}
+
+bool ParsePoint(std::string_view text, int& x, int& y) {
+  std::size_t comma = text.find(',');
+  return comma != std::string_view::npos && ParseCoordinate(text.substr(0, comma), x) &&
+         ParseCoordinate(text.substr(comma + 1), y);
 }
 
 }  // namespace
@@ -61,6 +87,22 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
       continue;
     } else if (line == "snap") {
       item.kind = ScriptItem::Kind::Snap;
+    } else if (line.substr(0, 6) == "mouse:") {
+      item.kind = ScriptItem::Kind::MouseMove;
+      if (!ParsePoint(line.substr(6), item.x, item.y))
+        return fail("\"" + std::string(line) + "\" needs two coordinates X,Y from 0 to 32767");
+    } else if (line.substr(0, 6) == "press:" || line.substr(0, 8) == "release:" || line.substr(0, 6) == "click:") {
+      std::string_view name = line.substr(line.find(':') + 1);
+      if (!ParseButton(name, item.button))
+        return fail("\"" + std::string(line) + "\" needs a button: left, right or middle");
+      bool click = line[0] == 'c';
+      item.kind = line[0] == 'r' ? ScriptItem::Kind::MouseRelease : ScriptItem::Kind::MousePress;
+      if (click) {
+        item.waitMs = pendingWait;
+        pendingWait = 0;
+        script.items.push_back(item);
+        item.kind = ScriptItem::Kind::MouseRelease;  // the button is let go one reaction time later
+      }
     } else if (auto word = KeyWordOfName(line)) {
       item.keys.push_back(*word);
     } else {
@@ -87,13 +129,19 @@ std::optional<std::int64_t> KeyTimeline::NextTime() const {
 }
 
 void KeyTimeline::RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push,
-                         const std::function<void()>& snap) {
+                         const std::function<void()>& snap, const std::function<void(const ScriptItem&)>& mouse) {
   while (!in_flight_ && next_ < script_.items.size()) {
     std::int64_t due = DueTime();
     if (due > now) return;
     const ScriptItem& item = script_.items[next_];
-    if (item.kind == ScriptItem::Kind::Snap || item.keys.empty()) {
+    if (item.kind != ScriptItem::Kind::Key && item.kind != ScriptItem::Kind::Text) {
       if (item.kind == ScriptItem::Kind::Snap) snap();
+      else if (mouse) mouse(item);
+      base_ = due;
+      ++next_;
+      continue;
+    }
+    if (item.keys.empty()) {
       base_ = due;
       ++next_;
       continue;

@@ -2,7 +2,10 @@
 //
 // Script: one item a line. A key name (see KeyWordOfName), "text:" followed
 // by text typed key by key (everything after the colon, blanks included),
-// "wait:N" (N seconds, decimals allowed, before the next item), "snap".
+// "wait:N" (N seconds, decimals allowed, before the next item), "snap",
+// "mouse:X,Y" (the pointer moves to driver coordinates X, Y), "press:B",
+// "release:B" and "click:B" (B is left, right or middle; a click is a press
+// and, as the next item, the release).
 // Blank lines and lines starting with '#' are ignored.
 //
 // Timeline: an item happens when the clock reaches the time the previous
@@ -21,8 +24,10 @@
 namespace pc {
 
 struct ScriptItem {
-  enum class Kind { Key, Text, Snap };
+  enum class Kind { Key, Text, Snap, MouseMove, MousePress, MouseRelease };
   Kind kind = Kind::Key;
+  int x = 0, y = 0;             // MouseMove
+  std::uint16_t button = 0;     // MousePress, MouseRelease: its button bit
   std::vector<std::uint16_t> keys;  // one for Key, one per character for Text
   std::int64_t waitMs = 0;          // waits written before the item
   int line = 0;
@@ -45,8 +50,10 @@ class KeyTimeline {
   KeyTimeline(KeyScript script, std::int64_t startMs) : script_(std::move(script)), base_(startMs) {}
 
   // Carries out every item whose time is not after `now`: a key goes to
-  // `push` (then the timeline waits until it is taken), a snap to `snap`.
-  void RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push, const std::function<void()>& snap);
+  // `push` (then the timeline waits until it is taken), a snap to `snap`,
+  // a mouse item to `mouse` (the timeline goes on at once, as after a snap).
+  void RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push, const std::function<void()>& snap,
+              const std::function<void(const ScriptItem&)>& mouse = {});
   // The time of the next item, when one can still happen before a key is taken.
   std::optional<std::int64_t> NextTime() const;
   // The program took a key out of the buffer at `now`.

@@ -6,6 +6,7 @@
 
 #include "bios_data.h"
 #include "dos_state.h"
+#include "mouse_driver.h"
 #include "fonts.h"
 #include "frontend.h"
 #include "services.h"
@@ -38,7 +39,7 @@ std::string Hex(unsigned value, int digits) {
 
 }  // namespace
 
-Machine::Machine() : ram_(kMemorySize), dos_(std::make_unique<DosState>()) {}
+Machine::Machine() : ram_(kMemorySize), dos_(std::make_unique<DosState>()), mouse_(std::make_unique<MouseDriver>()) {}
 Machine::~Machine() = default;
 
 std::uint8_t Machine::ReadByte(std::uint16_t seg, std::uint16_t off) {
@@ -122,6 +123,8 @@ void Machine::PowerOn(const Settings& settings) {
   std::fill(ram_.begin(), ram_.end(), 0);
   video_.Reset(settings.adapter);
   *dos_ = DosState();
+  *mouse_ = MouseDriver();
+  mouse_->installed = settings.mouse;
   frontend_.reset();
   speaker_log_.clear();
   reported_.clear();

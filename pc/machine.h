@@ -58,6 +58,7 @@ constexpr std::uint16_t kPspSeg = 0x0100;  // the program's own prefix
 
 class Frontend;
 struct DosState;
+struct MouseDriver;
 
 // Where the typed DOS helpers put names and buffers for a call.
 constexpr std::uint16_t kScratchBufferSeg = 0x8F00;  // 64 KB
@@ -116,6 +117,7 @@ class Machine {
   VideoAdapter& video() { return video_; }
   Clock& clock() { return clock_; }
   DosState& dos() { return *dos_; }
+  MouseDriver& mouse() { return *mouse_; }
 
   // Keyboard buffer in the BIOS data area (16 slots, 15 keys as on a PC).
   bool PushKey(std::uint16_t keyWord);
@@ -161,6 +163,7 @@ class Machine {
   VideoAdapter video_;
   Clock clock_;
   std::unique_ptr<DosState> dos_;
+  std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<Frontend> frontend_;
   std::vector<std::int64_t> speaker_log_;
   std::vector<std::string> reported_;

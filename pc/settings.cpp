@@ -79,6 +79,9 @@ Settings SettingsFromEnvironment(std::string& error) {
   else fail("PC_ADAPTER must be vga, ega, cga, hercules or mono, not \"" + adapter + "\"");
 
   if (std::string fonts = Env("PC_FONTS"); !fonts.empty()) s.fontFolder = fonts;
+  std::string mouse = Env("PC_MOUSE");
+  if (mouse == "0") s.mouse = false;
+  else if (!mouse.empty() && mouse != "1") fail("PC_MOUSE must be 0 (no mouse driver) or 1, not \"" + mouse + "\"");
   s.strict = Env("PC_STRICT") == "1";
   return s;
 }

@@ -18,6 +18,7 @@ struct Settings {
                                             // (default 2026-01-15T10:00:00)
   Adapter adapter = Adapter::Vga;
   std::string fontFolder = "/usr/share/consolefonts";
+  bool mouse = true;          // PC_MOUSE=0: no mouse driver
   bool strict = false;        // PC_STRICT=1: an unemulated access aborts
 };
 
@@ -25,8 +26,8 @@ struct Settings {
 // false when the text is not such a time.
 bool ParseClockSetting(const std::string& text, std::int64_t& ms);
 
-// Reads PC_FRONTEND, PC_KEYS, PC_SCREEN, PC_CLOCK, PC_ADAPTER, PC_FONTS and
-// PC_STRICT. A value that cannot be understood is put into `error` (and the
+// Reads PC_FRONTEND, PC_KEYS, PC_SCREEN, PC_CLOCK, PC_ADAPTER, PC_FONTS,
+// PC_MOUSE and PC_STRICT. A value that cannot be understood is put into `error` (and the
 // default kept), so the caller can say so and stop.
 Settings SettingsFromEnvironment(std::string& error);
 

@@ -10,6 +10,7 @@
 #include "cp866.h"
 #include "host/raw_terminal.h"
 #include "machine.h"
+#include "mouse_driver.h"
 #include "renderer.h"
 
 namespace pc {
@@ -17,9 +18,10 @@ namespace pc {
 namespace {
 
 // Alternate screen, cursor hidden, keypad in application mode (so its keys
-// can be told from the main block's); and back.
+// can be told from the main block's); and back, mouse reports off.
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b=\x1b[0m\x1b[2J";
-constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b>\x1b[?1049l";
+constexpr char kLeave[] =
+    "\x1b[0m\x1b[?25h\x1b[0 q\x1b>\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1049l";
 constexpr int kEscTimeoutMs = 40;
 constexpr int kPollDrawIntervalMs = 50;
 // Polls in a row with only the time of day read between them before the
@@ -75,6 +77,7 @@ bool TerminalFrontend::Open(std::string& error) {
   if (!host::TakeTerminal(host::RawMode::kScreen, kLeave, error)) return false;
   host::WriteToTerminal(kEnter, sizeof kEnter - 1);
   cleared_ = true;
+  if (mouse_) host::WriteToTerminal(kMouseReportsOn, sizeof kMouseReportsOn - 1);
   return true;
 }
 
@@ -210,6 +213,17 @@ void TerminalFrontend::DrawGraphics(Machine& m, std::string& out) {
 void TerminalFrontend::DeliverKeys(Machine& m, bool quiet) {
   while (auto key = decoder_.Next(quiet)) typed_.push_back(*key);
   while (!typed_.empty() && m.PushKey(typed_.front())) typed_.pop_front();
+  DeliverMouse(m);
+}
+
+// A text-mode driver counts 8 units a cell; the screen stands at top_, left_.
+void TerminalFrontend::DeliverMouse(Machine& m) {
+  while (auto report = decoder_.NextMouse()) {
+    int column = std::clamp(report->column - left_, 0, TextScreen::kColumns - 1);
+    int row = std::clamp(report->row - top_, 0, TextScreen::kRows - 1);
+    FeedMousePosition(m, column * 8, row * 8);
+    FeedMouseButtons(m, report->buttons);
+  }
 }
 
 void TerminalFrontend::ReadInput(Machine& m, int timeoutMs) {

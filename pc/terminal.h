@@ -24,7 +24,9 @@ namespace pc {
 
 class TerminalFrontend : public Frontend {
  public:
-  TerminalFrontend() = default;
+  // With `mouse`, the terminal's mouse reports are switched on while the
+  // program runs and fed to the mouse driver.
+  explicit TerminalFrontend(bool mouse = false) : mouse_(mouse) {}
   ~TerminalFrontend() override;
   // Takes over the terminal on standard input and output; false with
   // `error` set when they are not a terminal.
@@ -53,6 +55,8 @@ class TerminalFrontend : public Frontend {
   // comes) and puts the keys into the buffer.
   void ReadInput(Machine& m, int timeoutMs);
   void DeliverKeys(Machine& m, bool quiet);
+  // The mouse reports among what came, as the driver's position and buttons.
+  void DeliverMouse(Machine& m);
 
   TerminalKeyDecoder decoder_;
   std::deque<std::uint16_t> typed_;  // keys the full BIOS buffer could not take yet
@@ -71,6 +75,7 @@ class TerminalFrontend : public Frontend {
   int term_attr_ = -1, term_row_ = -1, term_col_ = -1;
   bool cursor_known_ = false, cursor_visible_ = false, cursor_block_ = false;
   bool cleared_ = false;
+  bool mouse_ = false;
   bool placed_ = false;
   bool closing_ = false;
   int top_ = 0, left_ = 0;

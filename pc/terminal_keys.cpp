@@ -141,11 +141,41 @@ std::uint16_t KeyWord(const host::TerminalItem& item) {
 
 }  // namespace
 
+bool SgrMouseReport(const host::TerminalItem& item, std::uint16_t held, TerminalMouseReport& report) {
+  if (item.kind != host::TerminalItem::Kind::kCsi || (item.final != 'M' && item.final != 'm')) return false;
+  if (item.parameters.empty() || item.parameters[0] != '<') return false;
+  const std::vector<int> numbers = item.Numbers();
+  if (numbers.size() != 3 || numbers[1] < 1 || numbers[2] < 1) return false;
+  const int code = numbers[0];
+  if (code & 64) return false;  // a wheel
+  constexpr std::uint16_t kBit[4] = {1, 4, 2, 0};  // xterm counts left, middle, right, none
+  std::uint16_t bit = kBit[code & 3];
+  report.column = numbers[1] - 1;
+  report.row = numbers[2] - 1;
+  if (item.final == 'm') report.buttons = std::uint16_t(held & ~bit);
+  else if (code & 32) report.buttons = bit == 0 ? 0 : std::uint16_t(held | bit);  // a movement
+  else report.buttons = std::uint16_t(held | bit);
+  return true;
+}
+
 std::optional<std::uint16_t> TerminalKeyDecoder::Next(bool quiet) {
   while (auto item = input_.Next(quiet)) {
+    TerminalMouseReport report;
+    if (SgrMouseReport(*item, held_, report)) {
+      held_ = report.buttons;
+      mouse_.push_back(report);
+      continue;
+    }
     if (std::uint16_t word = KeyWord(*item)) return word;
   }
   return std::nullopt;
+}
+
+std::optional<TerminalMouseReport> TerminalKeyDecoder::NextMouse() {
+  if (mouse_.empty()) return std::nullopt;
+  TerminalMouseReport report = mouse_.front();
+  mouse_.pop_front();
+  return report;
 }
 
 }  // namespace pc

@@ -8,6 +8,8 @@ namespace toolkit {
 
 namespace {
 
+constexpr std::uint16_t kCalled = 0xFFFF;
+
 // The default graphics pointer: screen mask, then cursor mask.
 constexpr std::uint16_t kDefaultPointer[32] = {
     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
@@ -20,6 +22,24 @@ constexpr std::uint16_t kDefaultPointer[32] = {
 // kept in the toolkit's data area just above the program prefix.
 constexpr pc::FarPtr kPointerData{pc::kPspSeg + 0x10, 0x0000};
 
+MouseState& Mouse() { return TheToolkit().mouse; }
+
+bool Present() { return Mouse().present != 0; }
+bool HalveX() { return Mouse().halveX != 0; }
+
+pc::Regs MouseCall(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+  pc::Regs r;
+  r.ax = function;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  CallInterrupt(0x33, r);
+  return r;
+}
+
+std::uint16_t ToDriverX(std::uint16_t x) { return HalveX() ? std::uint16_t(x * 2) : x; }
+std::uint16_t FromDriverX(std::uint16_t x) { return HalveX() ? std::uint16_t(x / 2) : x; }
+
 void InstallDefaultPointer() {
   for (int i = 0; i < 32; ++i) Hardware().WriteWord(kPointerData.seg, std::uint16_t(kPointerData.off + 2 * i), kDefaultPointer[i]);
   pc::Regs r;
@@ -31,13 +51,22 @@ void InstallDefaultPointer() {
   CallInterrupt(0x33, r);
 }
 
+std::uint16_t Transitions(std::uint16_t function, std::uint16_t button, std::uint16_t& status, std::uint16_t& count,
+                          std::uint16_t& x, std::uint16_t& y) {
+  if (!Present()) return 0;
+  pc::Regs r = MouseCall(function, button);
+  status = r.ax;
+  count = r.bx;
+  x = FromDriverX(r.cx);
+  y = r.dx;
+  return kCalled;
+}
+
 }  // namespace
 
 std::uint16_t MouseReset(std::uint16_t& buttons) {
-  MouseState& mouse = TheToolkit().mouse;
-  pc::Regs r;
-  r.ax = 0;
-  CallInterrupt(0x33, r);
+  MouseState& mouse = Mouse();
+  pc::Regs r = MouseCall(0);
   mouse.present = r.ax == 0xFFFF ? 0xFFFF : 0;
   mouse.halveX = 0;
   if (mouse.present) {
@@ -47,5 +76,90 @@ std::uint16_t MouseReset(std::uint16_t& buttons) {
   }
   return mouse.present;
 }
+
+std::uint16_t MouseShow() {
+  if (!Present()) return 0;
+  MouseCall(1);
+  return kCalled;
+}
+
+std::uint16_t MouseHide() {
+  if (!Present()) return 0;
+  MouseCall(2);
+  return kCalled;
+}
+
+std::uint16_t MouseGetState(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y) {
+  if (!Present()) return 0;
+  pc::Regs r = MouseCall(3);
+  buttons = r.bx;
+  x = FromDriverX(r.cx);
+  y = r.dx;
+  return kCalled;
+}
+
+std::uint16_t MouseSetPosition(std::uint16_t x, std::uint16_t y) {
+  if (!Present()) return 0;
+  MouseCall(4, 0, ToDriverX(x), y);
+  return kCalled;
+}
+
+std::uint16_t MouseGetPress(std::uint16_t button, std::uint16_t& status, std::uint16_t& count, std::uint16_t& x,
+                            std::uint16_t& y) {
+  return Transitions(5, button, status, count, x, y);
+}
+
+std::uint16_t MouseGetRelease(std::uint16_t button, std::uint16_t& status, std::uint16_t& count, std::uint16_t& x,
+                              std::uint16_t& y) {
+  return Transitions(6, button, status, count, x, y);
+}
+
+std::uint16_t MouseSetXRange(std::uint16_t minimum, std::uint16_t maximum) {
+  if (!Present()) return 0;
+  MouseCall(7, 0, ToDriverX(minimum), ToDriverX(maximum));
+  return kCalled;
+}
+
+std::uint16_t MouseSetYRange(std::uint16_t minimum, std::uint16_t maximum) {
+  if (!Present()) return 0;
+  MouseCall(8, 0, minimum, maximum);
+  return kCalled;
+}
+
+std::uint16_t MouseSetGraphicsPointer(std::uint16_t hotSpotX, std::uint16_t hotSpotY, std::uint16_t maskOffset) {
+  if (!Present()) return 0;
+  pc::Regs r;
+  r.ax = 9;
+  r.bx = hotSpotX;
+  r.cx = hotSpotY;
+  r.es = kPointerData.seg;
+  r.dx = maskOffset;
+  CallInterrupt(0x33, r);
+  return kCalled;
+}
+
+std::uint16_t MouseSetTextPointer(std::uint16_t type, std::uint16_t screenMask, std::uint16_t cursorMask) {
+  if (!Present()) return 0;
+  MouseCall(10, type, screenMask, cursorMask);
+  return kCalled;
+}
+
+std::uint16_t MouseGetMotion(std::uint16_t& horizontal, std::uint16_t& vertical) {
+  if (!Present()) return 0;
+  pc::Regs r = MouseCall(11);
+  horizontal = r.cx;
+  vertical = r.dx;
+  return kCalled;
+}
+
+std::uint16_t MouseSetRatio(std::uint16_t horizontal, std::uint16_t vertical) {
+  if (!Present()) return 0;
+  MouseCall(15, 0, horizontal, vertical);
+  return kCalled;
+}
+
+void MouseHalveXOn() { Mouse().halveX = 0xFFFF; }
+void MouseHalveXOff() { Mouse().halveX = 0; }
+void MouseForget() { Mouse().present = 0; }
 
 }  // namespace toolkit

@@ -66,13 +66,6 @@ TEST(Settings, DefaultClockIsTheDocumentedStart) {
   EXPECT_FALSE(ParseClockSetting("2026-01-15T10:00:00Z", ms));
 }
 
-TEST_F(MachineMemoryTest, MouseResetSaysThereIsNoDriver) {
-  Regs r = Call(0x33, 0x0000, 0x1234);
-  EXPECT_EQ(r.ax, 0);
-  r = Call(0x33, 0x0003, 0x1234, 5, 6);
-  EXPECT_EQ(r.bx, 0x1234);
-}
-
 TEST_F(MachineMemoryTest, UnemulatedAccessesAbortInStrictRuns) {
   EXPECT_DEATH(m.In(0x60), "not emulated: input from port 060h");
   EXPECT_DEATH(Call(0x13, 0), "not emulated: interrupt 13h");

@@ -187,7 +187,7 @@ TEST_F(Style, SetThenGetBringsTheScreenFieldsUpToDate) {
   style.styleFlags = toolkit::kStyleDoubleBorder;
   style.textRows = 3;
   style.textColumns = 7;
-  style.mousePresent = 0xFFFF;
+  style.mousePresent = 0;
   style.textModeFlag = 0;
   SetWindowStyle(style);
   toolkit::WindowStyle back{};
@@ -199,7 +199,7 @@ TEST_F(Style, SetThenGetBringsTheScreenFieldsUpToDate) {
   EXPECT_EQ(back.textColumns, 80);
   EXPECT_NE(back.textModeFlag, 0);
   EXPECT_EQ(back.cellWidth, 8);
-  EXPECT_EQ(back.mousePresent, 0) << "no mouse driver on this PC";
+  EXPECT_EQ(back.mousePresent, 0xFFFF) << "the stand-in's mouse driver answers";
 }
 
 TEST(FreeBytesOf, ProductKeptTo31Bits) {

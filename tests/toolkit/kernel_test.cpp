@@ -292,6 +292,10 @@ TEST_F(Kernel_, ModeOneTableIsAPermutationOfTheCyrillicBlock) {
 }
 
 TEST_F(Kernel_, MouseResetWithoutDriver) {
+  pc::Settings settings;
+  settings.strict = true;
+  settings.mouse = false;
+  M().PowerOn(settings);
   std::uint16_t buttons = 77;
   EXPECT_EQ(MouseReset(buttons), 0);
   EXPECT_EQ(buttons, 77);
@@ -308,7 +312,7 @@ TEST_F(Kernel_, InitScreenInfoFillsScreenFields) {
   EXPECT_EQ(style.cellHeight, 8);
   EXPECT_EQ(style.textRows, 25);
   EXPECT_EQ(style.textColumns, 40);
-  EXPECT_EQ(style.mousePresent, 0);
+  EXPECT_EQ(style.mousePresent, 0xFFFF);
   EXPECT_EQ(style.styleFlags, 0x0702);
 }
 
