@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "answer_matching.h"
+#include "calculator.h"
 #include "field_editor.h"
 #include "frame_render.h"
 #include "number_text.h"
@@ -231,6 +232,15 @@ bool ScoreAnswer(CourseSlot& slot, const FrameAnswer& answer) {
 
 enum class FrameStep { kNext, kEnd };
 
+// The calculator after a frame that asks for it; then the frame is shown
+// again, as it is after the service screens.
+void OpenCalculator(CourseSlot& slot) {
+  std::int16_t used = 0;
+  CalculatorScreen(slot, used);
+  int action = kActionNone;
+  RedisplayFrame(slot, action);
+}
+
 // One frame of the lesson, from showing it to going to its target.
 FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
   SavedStateRecord& state = State(slot);
@@ -247,8 +257,8 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
   slot.runState = kShowingFrame;
   slot.frameBlock = std::int16_t(block);
   ShowFrame(slot);
-  // A calculator frame (kind 1) would open CalculatorScreen (calculator.h) and
-  // a plotter frame (kind 2) PlotterScreen (plotter.h): neither is built yet.
+  // A plotter frame (kind 2) would open PlotterScreen (plotter.h): not built yet.
+  if (slot.calculatorKind == 1) OpenCalculator(slot);
 
   const std::vector<BranchEntry> entries = UnpackBranchTable(slot);
   const bool emptyTable = entries.empty();
@@ -311,8 +321,8 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
     if (OptionSet(slot, kOptionNoServiceKeys)) break;
     ServiceKeys(slot, answer.exitKey, mode, action);
     while (action == kActionCalculator) {
-      // The calculator (CalculatorScreen, calculator.h) is not built yet; the
-      // menu is shown again.
+      std::int16_t used = 0;
+      CalculatorScreen(slot, used);
       ServiceKeys(slot, answer.exitKey, mode, action);
     }
     if (TestBit(header.flags(), kFrameEnterGoesBack) && answer.exitKey == toolkit::kKeyEnter) action = kActionBack;
