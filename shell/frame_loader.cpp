@@ -203,4 +203,60 @@ void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& s
   }
 }
 
+namespace {
+
+template <typename T>
+std::optional<T> CopyOf(const std::unique_ptr<T>& buffer) {
+  if (!buffer) return std::nullopt;
+  return *buffer;
+}
+
+template <typename T>
+void PutBack(std::unique_ptr<T>& buffer, const std::optional<T>& kept) {
+  if (!kept) {
+    buffer.reset();
+    return;
+  }
+  if (!buffer) buffer = std::make_unique<T>();
+  *buffer = *kept;
+}
+
+}  // namespace
+
+KeptSlotFrame::KeptSlotFrame(CourseSlot& slot)
+    : slot_(slot),
+      sectionName_(slot.sectionName),
+      sectionHeader_(CopyOf(slot.sectionHeader)),
+      sectionHeaderState_(slot.sectionHeaderState),
+      header_(slot.header),
+      branchTable_(CopyOf(slot.branchTable)),
+      textPlane_(CopyOf(slot.textPlane)),
+      colourPlane_(CopyOf(slot.colourPlane)),
+      markers_(slot.markers),
+      frameBlock_(slot.frameBlock),
+      restartPosition_(slot.restartPosition),
+      currentFrame_(slot.currentFrame),
+      loadingBlock_(slot.loadingBlock),
+      calculatorKind_(slot.calculatorKind),
+      pendingSection_(slot.pendingSection),
+      pendingFrame_(slot.pendingFrame) {}
+
+KeptSlotFrame::~KeptSlotFrame() {
+  slot_.sectionName = sectionName_;
+  PutBack(slot_.sectionHeader, sectionHeader_);
+  slot_.sectionHeaderState = sectionHeaderState_;
+  slot_.header = header_;
+  PutBack(slot_.branchTable, branchTable_);
+  PutBack(slot_.textPlane, textPlane_);
+  PutBack(slot_.colourPlane, colourPlane_);
+  slot_.markers = markers_;
+  slot_.frameBlock = frameBlock_;
+  slot_.restartPosition = restartPosition_;
+  slot_.currentFrame = currentFrame_;
+  slot_.loadingBlock = loadingBlock_;
+  slot_.calculatorKind = calculatorKind_;
+  slot_.pendingSection = pendingSection_;
+  slot_.pendingFrame = pendingFrame_;
+}
+
 }  // namespace shell

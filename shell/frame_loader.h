@@ -4,6 +4,9 @@
 // branch table, text and colour planes and the picture.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "course_slot.h"
 
 namespace shell {
@@ -20,5 +23,36 @@ void LoadFrame(CourseSlot& slot);
 
 // The text plane and the colour plane from the stream at the restart position.
 void DecodeFramePlanes(TextPlane& plane, RecordBuffer& stream, CourseSlot& slot);
+
+// What a slot holds of its current frame: the section header and its name,
+// the frame's header, branch table, planes, markers and place in the
+// stream. A screen that shows system frames in the slot that also holds the
+// lesson (one course file) keeps the lesson's frame with this and puts it
+// back when it ends, so the lesson goes on with its own frame.
+class KeptSlotFrame {
+ public:
+  explicit KeptSlotFrame(CourseSlot& slot);
+  ~KeptSlotFrame();
+  KeptSlotFrame(const KeptSlotFrame&) = delete;
+  KeptSlotFrame& operator=(const KeptSlotFrame&) = delete;
+
+ private:
+  CourseSlot& slot_;
+  EntryName sectionName_;
+  std::optional<RecordBuffer> sectionHeader_;
+  std::uint16_t sectionHeaderState_;
+  FrameHeader header_;
+  std::optional<PackedBranchTable> branchTable_;
+  std::optional<TextPlane> textPlane_;
+  std::optional<ColourPlane> colourPlane_;
+  std::vector<Marker> markers_;
+  std::int16_t frameBlock_;
+  std::uint16_t restartPosition_;
+  std::uint16_t currentFrame_;
+  std::int16_t loadingBlock_;
+  std::uint8_t calculatorKind_;
+  EntryName pendingSection_;
+  std::uint16_t pendingFrame_;
+};
 
 }  // namespace shell

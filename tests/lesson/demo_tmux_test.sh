@@ -75,6 +75,15 @@ wait_for "Вопрос 3." 5
 keys Up
 wait_for "одним входным звеном - кривошипом" 5
 keys Enter
+# The calculator frame: its explanation, a formula, Esc back to the frame.
+wait_for "Наберите формулу над переменными" 5
+keys Enter
+wait_for "Формат списка" 5
+text "W=3*3-2*4"; keys Enter
+wait_for "Результат M = 1E+0" 5
+keys Escape
+wait_for "Проверим подвижность четырёхзвенника" 5
+keys Enter
 # The degrees of freedom of a four-bar linkage: n, p5 and p4 typed, W computed.
 wait_for "Число подвижных звеньев n:" 5
 text 3; keys Enter
