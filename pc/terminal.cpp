@@ -164,12 +164,13 @@ void TerminalFrontend::DrawText(Machine& m, std::string& out) {
       term_col_ = col + 1;
     }
   bool block = IsBlockCursor(now);
+  // A hidden cursor stands where the PC's does too, where the screen takes its input.
+  if (term_row_ != now.cursorRow || term_col_ != now.cursorColumn) {
+    AppendMove(out, top_ + now.cursorRow, left_ + now.cursorColumn);
+    term_row_ = now.cursorRow;
+    term_col_ = now.cursorColumn;
+  }
   if (now.cursorVisible) {
-    if (term_row_ != now.cursorRow || term_col_ != now.cursorColumn) {
-      AppendMove(out, top_ + now.cursorRow, left_ + now.cursorColumn);
-      term_row_ = now.cursorRow;
-      term_col_ = now.cursorColumn;
-    }
     if (!cursor_known_ || !cursor_visible_ || cursor_block_ != block) out += block ? "\x1b[2 q" : "\x1b[4 q";
     if (!cursor_known_ || !cursor_visible_) out += "\x1b[?25h";
   } else if (!cursor_known_ || cursor_visible_) {

@@ -61,6 +61,16 @@ keys Enter
 wait_for "Вопрос 1." 5
 text "балка"; keys Enter
 wait_for "Неверно. Подумайте ещё раз" 5
+cursor() { tmux -L "$socket" display -p -t t '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
+# The service menu reads one character at its field (the cursor hidden,
+# as for every one-character field, but standing there); Esc goes back to
+# the frame, whose answer field has the cursor again.
+keys F2
+wait_for "СЛУЖЕБНОЕ МЕНЮ" 5
+[ "$(cursor)" = "24,8,0" ] || { echo "the menu's cursor is at $(cursor), not at its field 24,8"; pane; exit 1; }
+keys Escape
+wait_for "Вопрос 1." 5
+[ "$(cursor)" = "9,5,1" ] || { echo "back at the frame the cursor is at $(cursor), not in the answer field"; exit 1; }
 keys F1
 wait_for "РЕЗУЛЬТАТЫ РАБОТЫ" 5
 wait_for "Петров" 5
