@@ -130,15 +130,42 @@ TEST_F(DemoFolder, AnotherLinkageAfterAWrongW) {
 // would be blank): F1 goes on to the frame its W chooses, whose service keys
 // work again.
 TEST_F(DemoFolder, ServiceKeysOnTheComputingFrameKeepItsBranch) {
-  headless::Result one = Play(kRegisterAtFrame6 + TypeLinkage(3, 4, 0) + "F1\nsnap\n");
-  ASSERT_EQ(one.snaps.size(), 1u) << one.stderrText;
-  EXPECT_EQ(one.snaps[0].Trimmed(1), "  W = 1: механизм работает от одного входного звена, как") << one.snaps[0].Text();
+  headless::Result one = Play(kRegisterAtFrame6 + TypeLinkage(3, 4, 0) + "snap\nF1\nsnap\n");
+  ASSERT_EQ(one.snaps.size(), 2u) << one.stderrText;
+  // The frame says so: its keys do not show the results or the menu.
+  EXPECT_TRUE(one.snaps[0].Contains("F1, F2 и F3 на этом кадре не действуют")) << one.snaps[0].Text();
+  EXPECT_EQ(one.snaps[1].Trimmed(1), "  W = 1: механизм работает от одного входного звена, как") << one.snaps[1].Text();
 
   headless::Result two = Play(kRegisterAtFrame6 + TypeLinkage(4, 5, 0) + "F1\nsnap\nF1\nsnap\n");
   ASSERT_EQ(two.snaps.size(), 2u) << two.stderrText;
   EXPECT_TRUE(two.snaps[0].Contains("W = 2, а у механизмов курса W = 1.")) << two.snaps[0].Text();
   EXPECT_TRUE(two.snaps[1].Contains("РЕЗУЛЬТАТЫ РАБОТЫ")) << two.snaps[1].Text();
   EXPECT_TRUE(two.snaps[1].Contains("Оценка ответа:   принято")) << two.snaps[1].Text();
+}
+
+// The first frame's promise on wrong answers is the lesson's limit: two
+// wrong answers in all are taken, the third ends the lesson, whichever
+// questions they were given on.
+TEST_F(DemoFolder, TheWrongAnswerLimitCountsTheWholeLesson) {
+  const std::string toQuestion1 = "Enter\ntext:LINKS\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\nEnter\n";
+  const std::string wrong = "text:балка\nEnter\nHome\nAlt-L\n";
+  headless::Result r = Play(toQuestion1 + wrong + "text:стойка\nEnter\n" + wrong + "text:балка\nEnter\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
+  EXPECT_TRUE(r.snaps[0].Contains("За весь урок можно дать не больше двух неверных ответов")) << r.snaps[0].Text();
+  EXPECT_FALSE(r.snaps[0].Contains("На каждый вопрос")) << r.snaps[0].Text();
+  EXPECT_TRUE(r.snaps[1].Contains("Слишком много неверных ответов.")) << r.snaps[1].Text();
+}
+
+// The list of sections shows the system section too; chosen, its first
+// frame says what it is and leads back to the registration.
+TEST_F(DemoFolder, TheSystemSectionChosenFromTheListSaysWhatItIs) {
+  headless::Result r = Play("Enter\nF2\nsnap\nDown\nF4\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\n"
+                            "Enter\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
+  EXPECT_TRUE(r.snaps[0].Contains("   SYSTEM   ")) << r.snaps[0].Text();
+  EXPECT_TRUE(r.snaps[1].Contains("экраны самой программы, урока в нём нет")) << r.snaps[1].Text();
+  EXPECT_TRUE(r.snaps[1].Contains("выберите раздел LINKS или TEST")) << r.snaps[1].Text();
+  EXPECT_TRUE(r.snaps[2].Contains("Обучающая программа: регистрация")) << r.snaps[2].Text();
 }
 
 }  // namespace

@@ -241,6 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Enter\ntext:aaaaaaa\ntext:bbbbbbb\ntext:ccccccc\nsnap\nEnter\n", 0,
                    {{0, "Пароль неверен. Нажмите любую клавишу."}}},
         LessonCase{"StartFrameFromTheCommandLine", {"VERANT,ONE(3)"}, "Enter\nsnap\n", 125, {{0, "FRAME-THREE"}}},
+        // The end frame M is read and ends nothing: the lesson goes on past it.
+        LessonCase{"EndFrameOfTheCommandLineEndsNothing", {"VERANT,ONE(3-3)"}, "Enter\nsnap\nEnter\nsnap\n", 125,
+                   {{0, "FRAME-THREE"}, {1, "LAST-FRAME"}}},
         LessonCase{"F8EndsTheRun", {}, "Enter\nF8\n", 0, {}}));
 
 // What the course file holds of the saved state.
