@@ -531,37 +531,48 @@ void ReadFromPage(KernelState& k, std::uint8_t page) {
 
 }  // namespace
 
+namespace {
+
+// The page a call means (modulo 8), or -1 when the mode does not have it.
+int PageOf(const KernelState& k, std::uint8_t page) {
+  page %= 8;
+  return page < k.pages ? page : -1;
+}
+
+}  // namespace
+
 int SetShownPage(std::uint8_t page) {
   KernelState& k = Kernel();
-  page %= 8;
-  if (page >= k.pages) return 1;
-  ShowPage(k, page);
+  int p = PageOf(k, page);
+  if (p < 0) return 1;
+  ShowPage(k, std::uint8_t(p));
   return 0;
 }
 
 int SetDrawPage(std::uint8_t page) {
   KernelState& k = Kernel();
-  page %= 8;
-  if (page >= k.pages) return 1;
-  DrawOnPage(k, page);
+  int p = PageOf(k, page);
+  if (p < 0) return 1;
+  DrawOnPage(k, std::uint8_t(p));
   return 0;
 }
 
+// Graphics modes only.
 int SetReadPage(std::uint8_t page) {
   KernelState& k = Kernel();
-  page %= 8;
-  if (page >= k.pages || k.tableIndex == kTextIndex) return 1;
-  ReadFromPage(k, page);
+  int p = PageOf(k, page);
+  if (p < 0 || k.tableIndex == kTextIndex) return 1;
+  ReadFromPage(k, std::uint8_t(p));
   return 0;
 }
 
 int SetAllPages(std::uint8_t page) {
   KernelState& k = Kernel();
-  page %= 8;
-  if (page >= k.pages) return 1;
-  DrawOnPage(k, page);
-  ReadFromPage(k, page);
-  ShowPage(k, page);
+  int p = PageOf(k, page);
+  if (p < 0) return 1;
+  DrawOnPage(k, std::uint8_t(p));
+  ReadFromPage(k, std::uint8_t(p));
+  ShowPage(k, std::uint8_t(p));
   return 0;
 }
 
