@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <string>
 
 #include "../bios_data.h"
 #include "../keys.h"
@@ -84,6 +85,13 @@ class WindowFrontend : public Frontend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = std::string("PC_FRONTEND=window: no window can be shown: ") + SDL_GetError();
+      return false;
+    }
+    // Drivers that draw where nobody sees it do not count as a window.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver.empty()) {
+      error = "PC_FRONTEND=window: no display to show a window on (DISPLAY or WAYLAND_DISPLAY is not set)";
+      SDL_Quit();
       return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -70,10 +70,11 @@ class WindowFrontend : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  void Start(const char* mode) {
+  void Start(const char* mode, bool withDisplay = true) {
     pid_ = fork();
     if (pid_ == 0) {
       setenv("PC_FRONTEND", "window", 1);
+      if (!withDisplay) unsetenv("DISPLAY"), unsetenv("WAYLAND_DISPLAY");
       std::string err = (dir_ / "stderr").string();
       if (!freopen(err.c_str(), "w", stderr)) _exit(90);
       execl(GRAPHICS_PROBE, "graphics_probe", mode, static_cast<char*>(nullptr));
@@ -198,6 +199,16 @@ TEST_F(WindowFrontend, A350LineModeIsStretchedToFourThirds) {
   XGetWindowAttributes(display_, w, &a);
   EXPECT_EQ(a.width, 640);
   EXPECT_EQ(a.height, 480);
+}
+
+TEST_F(WindowFrontend, WithoutADisplayTheRunStopsWithAMessage) {
+  Start("12", false);
+  int status = 0;
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) << "still running";
+  pid_ = -1;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(Stderr().find("PC_FRONTEND=window"), std::string::npos) << Stderr();
 }
 
 }  // namespace
