@@ -111,8 +111,13 @@ void AskOneTurn(const TurnLayout& layout, std::int32_t& S, float& DFI) {
     calclib::CLRSTR(row, 44, 10);
     DFI = AskReal("DFI = ", row, 44);
     if (IsFullTurn(S, DFI)) break;
-    Show(top + 15, 1,
-         "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
+    calclib::CLRSTR(top + 15, 1, 0);
+    if (layout.namesTheMaximum && S > kTablePositions) {
+      Show(top + 15, 1, "максимальное значение S = 37 (угловой шаг DFI - не меньше 10 градусов)!");
+    } else {
+      Show(top + 15, 1,
+           "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
+    }
     AskToCorrect(top + 16);
   }
   calclib::ERASE(top + 15, 1);

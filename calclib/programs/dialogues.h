@@ -33,17 +33,23 @@ float AskDirection(std::int32_t top);
 // asked below the direction of rotation (from row `top` + 6) until they make
 // one turn; the first line of the caution and the length cleared before S
 // differ between the programs.
+// The positions every table of the calculation programs holds.
+inline constexpr std::int32_t kTablePositions = 37;
+
 struct TurnLayout {
   std::int32_t top = 5;  // the row of the direction's explanation
   // "Внимание: кинематический анализ проводится, ..." at (top + 9, cautionCol)
   std::string_view caution;
   std::int32_t cautionCol = 2;
   std::int32_t clearBeforeS = 10;
+  // More positions than the tables hold are refused naming that maximum,
+  // not as a pair that makes no full turn.
+  bool namesTheMaximum = false;
 };
 void AskOneTurn(const TurnLayout& layout, std::int32_t& S, float& DFI);
 
 // True when S positions of DFI degrees make one full turn (360 / DFI + 1 = S
 // in single precision) and fit the tables of `maxPositions` rows.
-bool IsFullTurn(std::int32_t S, float DFI, std::int32_t maxPositions = 37);
+bool IsFullTurn(std::int32_t S, float DFI, std::int32_t maxPositions = kTablePositions);
 
 }  // namespace calcprog

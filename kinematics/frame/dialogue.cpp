@@ -49,7 +49,8 @@ bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run,
         {.top = 5,
          .caution = "Внимание: кинематический анализ проводится, как правило,за один полный оборот",
          .cautionCol = 2,
-         .clearBeforeS = layout.clearBeforeS},
+         .clearBeforeS = layout.clearBeforeS,
+         .namesTheMaximum = true},
         run.S, run.DFI);
     return AskYes(layout.correctionQuestion, 21, 13);
 }

@@ -256,13 +256,17 @@ TEST(Kinem14Dialogue, DirectionMustBePlusOrMinusOne) {
                 "T = -1");
 }
 
+enum class Turn { kTaken, kNotAFullTurn, kTooManyPositions };
+
 struct TurnCase {
     std::string S, DFI;
-    bool taken;
+    Turn outcome;
 };
 
 class PositionsAndStep : public testing::TestWithParam<TurnCase> {};
 
+// A pair that makes no full turn is refused as such; more positions than
+// the program's 37 are refused naming that maximum, full turn or not.
 TEST_P(PositionsAndStep, MustMakeOneFullTurnWithinTheTables) {
     const TurnCase& c = GetParam();
     std::vector<std::string> typed = Join({"1", "b:\\k.dat"}, kDimensions1);
@@ -270,23 +274,34 @@ TEST_P(PositionsAndStep, MustMakeOneFullTurnWithinTheTables) {
     ProgramRun run = RunProgram(Program(), typed);
     tests::AnsiScreen screen = ScreenBeforeEnd(run);
     std::string where = "S = " + c.S + ", DFI = " + c.DFI;
-    if (c.taken) {
-        ExpectShown(screen, {{21, 13, "Будете корректировать параметры  T, S и DFI  ? (Y/N) "}},
-                    where);
-    } else {
-        ExpectShown(screen,
-                    {{20, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!"},
-                     {21, 18, kRetry}},
-                    where);
+    switch (c.outcome) {
+        case Turn::kTaken:
+            ExpectShown(screen, {{21, 13, "Будете корректировать параметры  T, S и DFI  ? (Y/N) "}}, where);
+            break;
+        case Turn::kNotAFullTurn:
+            ExpectShown(screen,
+                        {{20, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!"},
+                         {21, 18, kRetry}},
+                        where);
+            break;
+        case Turn::kTooManyPositions:
+            EXPECT_EQ(screen.TrimmedRow(20),
+                      "максимальное значение S = 37 (угловой шаг DFI - не меньше 10 градусов)!")
+                << where;
+            ExpectShown(screen, {{21, 18, kRetry}}, where);
+            break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinem14Dialogue, PositionsAndStep,
-                         testing::Values(TurnCase{"37", "10", true}, TurnCase{"36", "10", false},
-                                         TurnCase{"13", "30", true}, TurnCase{"2", "360", true},
-                                         TurnCase{"73", "5", false}, TurnCase{"13", "0", false},
-                                         TurnCase{"1", "1.E30", false},
-                                         TurnCase{"-11", "-36", false}));
+                         testing::Values(TurnCase{"37", "10", Turn::kTaken}, TurnCase{"36", "10", Turn::kNotAFullTurn},
+                                         TurnCase{"13", "30", Turn::kTaken}, TurnCase{"2", "360", Turn::kTaken},
+                                         TurnCase{"41", "9", Turn::kTooManyPositions},
+                                         TurnCase{"73", "5", Turn::kTooManyPositions},
+                                         TurnCase{"38", "10", Turn::kTooManyPositions},
+                                         TurnCase{"13", "0", Turn::kNotAFullTurn},
+                                         TurnCase{"1", "1.E30", Turn::kNotAFullTurn},
+                                         TurnCase{"-11", "-36", Turn::kNotAFullTurn}));
 
 TEST(Kinem14Dialogue, CorrectionOfTSAndDFIStartsAgainAtT) {
     std::vector<std::string> typed = Join({"1", "b:\\k.dat"}, kDimensions1);
