@@ -1,6 +1,7 @@
 // BIOS video services (interrupt 10h) for the text modes, and the adapter
 // identification calls the toolkit's detection relies on.
 #include <cstdio>
+#include <vector>
 
 #include "bios_data.h"
 #include "fonts.h"
@@ -383,12 +384,17 @@ void SetVideoModeBios(Machine& m, std::uint8_t modeByte) {
   if (text) {
     std::uint16_t seg = TextSegment(mode);
     std::uint32_t bytes = std::uint32_t(PageCount(m, mode)) * p.pageLength;
-    for (std::uint32_t i = 0; i < bytes; i += 2) m.WriteWord(seg, std::uint16_t(i), 0x0720);
+    std::vector<std::uint8_t> blanks(bytes & ~1u);
+    for (std::size_t i = 0; i < blanks.size(); i += 2) {
+      blanks[i] = 0x20;
+      blanks[i + 1] = 0x07;
+    }
+    m.WriteBytes(seg, 0, blanks.data(), blanks.size());
   } else {
     bool cgaLayout = mode >= 4 && mode <= 6;
     std::uint16_t seg = cgaLayout ? 0xB800 : 0xA000;
-    std::uint32_t bytes = cgaLayout ? 0x4000 : 0x10000;
-    for (std::uint32_t i = 0; i < bytes; ++i) m.WriteByte(seg, std::uint16_t(i), 0);
+    std::vector<std::uint8_t> zeros(cgaLayout ? 0x4000 : 0x10000, 0);
+    m.WriteBytes(seg, 0, zeros.data(), zeros.size());
   }
 }
 

@@ -24,11 +24,6 @@ constexpr int kSettingsExitCode = 2;
 
 }  // namespace
 
-Machine& TheMachine() {
-  static Machine machine;
-  return machine;
-}
-
 void Boot(int argc, char** argv) {
   const char* program = argc > 0 ? argv[0] : "program";
   std::string error;

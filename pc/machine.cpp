@@ -39,7 +39,7 @@ std::string Hex(unsigned value, int digits) {
 
 }  // namespace
 
-Machine::Machine() : ram_(kMemorySize), dos_(std::make_unique<DosState>()), mouse_(std::make_unique<MouseDriver>()) {}
+Machine::Machine() : ram_(new std::uint8_t[kMemorySize]()), dos_(std::make_unique<DosState>()), mouse_(std::make_unique<MouseDriver>()) {}
 Machine::~Machine() = default;
 
 std::uint8_t Machine::ReadByte(std::uint16_t seg, std::uint16_t off) {
@@ -120,7 +120,8 @@ Adapter Machine::adapter() const { return video_.kind(); }
 void Machine::PowerOn(const Settings& settings) {
   CloseAllDosFiles(*this);  // of a program run before on this machine
   settings_ = settings;
-  std::fill(ram_.begin(), ram_.end(), 0);
+  if (!ram_clear_) std::fill(ram_.get(), ram_.get() + kMemorySize, 0);
+  ram_clear_ = false;
   video_.Reset(settings.adapter);
   *dos_ = DosState();
   *mouse_ = MouseDriver();
@@ -172,9 +173,8 @@ void Machine::LoadFonts() {
       if (font_problem_.empty()) font_problem_ = error;
       continue;
     }
-    for (std::size_t i = 0; i < glyphs.size(); ++i) WriteByte(f.at.seg, std::uint16_t(f.at.off + i), glyphs[i]);
-    if (f.height == 8)
-      for (std::size_t i = 0; i < 1024; ++i) WriteByte(kRomFont8x8.seg, std::uint16_t(kRomFont8x8.off + i), glyphs[i]);
+    WriteBytes(f.at.seg, f.at.off, glyphs.data(), glyphs.size());
+    if (f.height == 8) WriteBytes(kRomFont8x8.seg, kRomFont8x8.off, glyphs.data(), 1024);
   }
 }
 

@@ -159,7 +159,8 @@ class Machine {
   void InitBiosData();
 
   Settings settings_;
-  std::vector<std::uint8_t> ram_;
+  std::unique_ptr<std::uint8_t[]> ram_;  // the first megabyte
+  bool ram_clear_ = true;                 // as made: nothing written yet
   VideoAdapter video_;
   Clock clock_;
   std::unique_ptr<DosState> dos_;
@@ -175,7 +176,10 @@ class Machine {
 };
 
 // The one machine of this process, set up by Boot.
-Machine& TheMachine();
+inline Machine& TheMachine() {
+  static Machine machine;
+  return machine;
+}
 
 // Sets the machine up from the environment (PC_FRONTEND, PC_KEYS, PC_SCREEN,
 // PC_CLOCK, PC_ADAPTER, PC_FONTS): BIOS data area, video mode 3, the program

@@ -29,15 +29,6 @@ void GraphicsController::Reset() {
   regs_[kBitMask] = 0xFF;
 }
 
-GraphicsController::MemoryMap GraphicsController::memoryMap() const {
-  switch ((regs_[kMiscellaneous] >> 2) & 3) {
-    case 0: return {0xA0000, 0x20000};
-    case 1: return {0xA0000, 0x10000};
-    case 2: return {0xB0000, 0x8000};
-    default: return {0xB8000, 0x8000};
-  }
-}
-
 PlaneBytes GraphicsController::WriteData(std::uint8_t cpu, const PlaneBytes& latches) const {
   const int writeMode = regs_[kMode] & 3;
   if (writeMode == 1) return latches;  // the latches go back unchanged

@@ -34,7 +34,14 @@ class GraphicsController : public IndexedRegisters<9> {
   struct MemoryMap {
     std::uint32_t start, size;
   };
-  MemoryMap memoryMap() const;
+  MemoryMap memoryMap() const {
+    switch ((regs_[kMiscellaneous] >> 2) & 3) {
+      case 0: return {0xA0000, 0x20000};
+      case 1: return {0xA0000, 0x10000};
+      case 2: return {0xB0000, 0x8000};
+      default: return {0xB8000, 0x8000};
+    }
+  }
   bool oddEven() const { return regs_[kMode] & kModeOddEven; }
 
   // What a CPU write of `cpu` puts into each plane, given the latches

@@ -82,12 +82,14 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
     for (std::uint32_t i = 0; i < count; ++i) CpuWrite(linear + i, bytes[i], seq, gc);
     return;
   }
+  const std::uint8_t enabled[2] = {std::uint8_t(0x05 & mask), std::uint8_t(0x0A & mask)};
+  std::uint8_t* plane[4] = {planes_[0].data(), planes_[1].data(), planes_[2].data(), planes_[3].data()};
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint32_t a = linear + i - map.start;
     std::uint32_t offset = (a & ~1u) & 0xFFFF;
-    std::uint8_t enabled = std::uint8_t((a & 1 ? 0x0A : 0x05) & mask);
+    std::uint8_t planes = enabled[a & 1];
     for (int p = 0; p < 4; ++p)
-      if (enabled & (1 << p)) planes_[p][offset] = bytes[i];
+      if (planes & (1 << p)) plane[p][offset] = bytes[i];
   }
 }
 

@@ -73,14 +73,56 @@ bool BufferCell(const WindowStyle& style, const WindowDescriptor& w, int line, i
   return true;
 }
 
+// Cells written one after another, gathered on a text screen into runs of
+// neighbours in a row, each written at once: the screen and the text
+// position end as they would cell by cell. (A graphics screen passes over
+// a character without a glyph, so there each cell is placed on its own.)
+class CellWriter {
+ public:
+  CellWriter() : runs_(Kernel().tableIndex == kTextIndex) {}
+  ~CellWriter() { Flush(); }
+  CellWriter(const CellWriter&) = delete;
+  CellWriter& operator=(const CellWriter&) = delete;
+
+  void Put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    if (!runs_ || character == 0) {
+      Flush();
+      WriteWindowCell(row, column, character, attribute);
+      return;
+    }
+    if (count_ > 0 && (row != row_ || column != column_ + count_)) Flush();
+    if (count_ == 0) {
+      row_ = row;
+      column_ = column;
+    }
+    pairs_[2 * count_] = character;
+    pairs_[2 * count_ + 1] = attribute;
+    if (++count_ == kLongest) Flush();
+  }
+
+  void Flush() {
+    if (count_ == 0) return;
+    pairs_[2 * count_] = pairs_[2 * count_ + 1] = 0;
+    count_ = 0;
+    if (SetTextPosition(row_, column_) == 0) WriteCells(pairs_);
+  }
+
+ private:
+  static constexpr int kLongest = 128;
+  bool runs_;
+  int row_ = 0, column_ = 0, count_ = 0;
+  std::uint8_t pairs_[2 * kLongest + 2] = {};
+};
+
 // Every cell of the contents; where the buffers end, blanks in the text colours.
 void WriteContents(const WindowStyle& style, const WindowDescriptor& w, int inset) {
   const std::uint8_t textAttribute = ColourAttribute(style.text);
+  CellWriter cells;
   for (int line = 0; line < w.height; ++line) {
     for (int column = 0; column < w.width; ++column) {
       std::uint8_t character = ' ', attribute = textAttribute;
       BufferCell(style, w, line, column, character, attribute);
-      WriteWindowCell(w.row + inset + line, w.column + inset + column, character, attribute);
+      cells.Put(w.row + inset + line, w.column + inset + column, character, attribute);
     }
   }
 }
@@ -88,13 +130,14 @@ void WriteContents(const WindowStyle& style, const WindowDescriptor& w, int inse
 // The same cells, passing over NUL characters and blanks on the text
 // background, so that the screen under them stays; nothing is padded.
 void WriteSparseContents(const WindowStyle& style, const WindowDescriptor& w, int inset) {
+  CellWriter cells;
   for (int line = 0; line < w.height; ++line) {
     for (int column = 0; column < w.width; ++column) {
       std::uint8_t character = 0, attribute = 0;
       if (!BufferCell(style, w, line, column, character, attribute)) continue;
       if (character == 0) continue;
       if (character == ' ' && (attribute >> 4) == style.text.background) continue;
-      WriteWindowCell(w.row + inset + line, w.column + inset + column, character, attribute);
+      cells.Put(w.row + inset + line, w.column + inset + column, character, attribute);
     }
   }
 }
@@ -197,6 +240,7 @@ void ClearWindowArea(const WindowStyle& style, int row, int column, int rows, in
 }
 
 int DrawWindow(const WindowStyle& style, WindowDescriptor& window) {
+  CursorBatch batch;
   const std::uint16_t flags = window.controlFlags;
   const int rows = WindowTotalRows(style, window.height), columns = WindowTotalColumns(style, window.width);
   if (flags & kWindowRestoreBackground) {
