@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "cp866.h"
+#include "programs/output_file.h"
 #include "typed_line.h"
 
 namespace calclib {
@@ -35,7 +36,7 @@ ReadStatus ScriptedConsole::ReadLine(std::string& line) {
 
 void ScriptedConsole::Pause(std::int64_t milliseconds) { paused_ += milliseconds; }
 
-void ScriptedConsole::End(int status) { throw ProgramEnded{status}; }
+void ScriptedConsole::End(int status) { throw ProgramEnded{calcprog::EndOutputFiles(status)}; }
 
 std::string ScriptedConsole::OutputUtf8() const { return cp866::ToUtf8(output_); }
 

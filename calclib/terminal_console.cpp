@@ -18,6 +18,7 @@
 #include "cp866.h"
 #include "host/raw_terminal.h"
 #include "host/terminal_input.h"
+#include "programs/output_file.h"
 #include "typed_line.h"
 
 namespace calclib {
@@ -77,6 +78,9 @@ class StdioConsole final : public Console {
   }
 
   [[noreturn]] void End(int status) override {
+    // The files written are put in place (or, after a failure, removed)
+    // before the program goes.
+    status = calcprog::EndOutputFiles(status);
     host::GiveBackTerminal();
     // Leave a person's terminal in its normal colours on a fresh line: below
     // the program's 24 rows, unless the screen was just cleared.

@@ -232,31 +232,28 @@ ReadResult Read(const std::string& hostPath, int mechanism, HandOverData& out) {
 Writer::~Writer() { Close(); }
 
 bool Writer::Fail() {
-  error_ = "Ошибка записи вспомогательного файла " + path_ + ": " + std::strerror(errno);
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  error_ = "Ошибка записи вспомогательного файла " + path_ + ": " + std::strerror(file_.Error());
+  file_.Discard();
   return false;
 }
 
 bool Writer::Put(const std::string& bytes) {
-  if (file_ == nullptr) {
+  if (!file_.IsOpen()) {
     error_ = "Вспомогательный файл не открыт.";
     return false;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-      std::fflush(file_) != 0) {
-    return Fail();
-  }
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.Stream()) != bytes.size()) file_.MarkFailed(errno);
+  if (!file_.Flush()) return Fail();
   return true;
 }
 
 bool Writer::Create(const std::string& hostPath) {
-  if (file_ != nullptr && !CloseWithEndMark()) return false;
+  if (file_.IsOpen() && !CloseWithEndMark()) return false;
   path_ = hostPath;
   error_.clear();
-  file_ = std::fopen(hostPath.c_str(), "wb");
-  if (file_ == nullptr) {
-    error_ = "Не удается создать вспомогательный файл " + hostPath + ": " + std::strerror(errno);
+  if (!file_.Create(hostPath)) {
+    error_ = "Не удается создать вспомогательный файл " + hostPath + ": " + std::strerror(file_.Error());
     return false;
   }
   return Put(std::string(1, static_cast<char>(kFileMarker)));
@@ -270,17 +267,15 @@ bool Writer::WriteCalculation(int mechanism, const HandOverHeader& header,
 }
 
 bool Writer::CloseWithEndMark() {
-  if (file_ == nullptr) return true;
+  if (!file_.IsOpen()) return true;
   if (!Put(std::string(1, static_cast<char>(kEndMark)))) return false;
   return Close();
 }
 
 bool Writer::Close() {
-  if (file_ == nullptr) return true;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (std::fclose(file) != 0) {
-    error_ = "Ошибка записи вспомогательного файла " + path_ + ": " + std::strerror(errno);
+  if (!file_.IsOpen()) return true;
+  if (!file_.Commit()) {
+    error_ = "Ошибка записи вспомогательного файла " + path_ + ": " + std::strerror(file_.Error());
     return false;
   }
   return true;

@@ -36,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "output_file.h"
+
 namespace handover {
 
 inline constexpr unsigned char kFileMarker = 0x4B;
@@ -158,14 +160,14 @@ class Writer {
   // Closes the file unchanged (the program ends).
   bool Close();
 
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Error() const { return error_; }
 
  private:
   bool Put(const std::string& bytes);
   bool Fail();
 
-  std::FILE* file_ = nullptr;
+  calcprog::OutputFile file_;
   std::string path_;
   std::string error_;
 };

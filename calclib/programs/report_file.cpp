@@ -1,63 +1,43 @@
 #include "report_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "cp866.h"
 #include "host_paths.h"
 
 namespace calcprog {
 
-ReportFile::~ReportFile() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
 bool ReportFile::Create(std::string_view dosName) {
-  if (file_ != nullptr) std::fclose(file_);
   hostPath_ = HostPathOf(dosName);
-  failed_ = false;
-  error_ = 0;
-  errno = 0;
-  file_ = std::fopen(hostPath_.c_str(), "wb");
-  if (file_ == nullptr) Failed();
-  return file_ != nullptr;
+  closed_ = false;
+  return file_.Create(hostPath_);
 }
 
 void ReportFile::Line(std::string_view bytes) {
-  if (file_ == nullptr) return;
+  std::FILE* stream = file_.Stream();
+  if (stream == nullptr) return;
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-      std::fwrite("\r\n", 1, 2, file_) != 2) {
-    Failed();
-  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fwrite("\r\n", 1, 2, stream) != 2)
+    file_.MarkFailed(errno);
 }
 
 void ReportFile::Lines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) Line(line);
 }
 
-bool ReportFile::Flush() {
-  if (file_ == nullptr) return false;
-  errno = 0;
-  if (std::fflush(file_) != 0) Failed();
-  return !failed_;
-}
+bool ReportFile::Flush() { return file_.Flush(); }
 
 bool ReportFile::Close() {
-  if (file_ == nullptr) return false;
-  errno = 0;
-  if (std::fclose(file_) != 0) Failed();
-  file_ = nullptr;
-  return !failed_;
+  if (closed_ || (!file_.IsOpen() && !file_.Failed())) return false;
+  closed_ = true;
+  return file_.Commit();
 }
 
-std::string ReportFile::Error() const { return std::strerror(error_); }
-
-void ReportFile::Failed() {
-  if (!failed_) error_ = errno != 0 ? errno : EIO;
-  failed_ = true;
-}
+std::string ReportFile::Error() const { return std::strerror(file_.Error()); }
 
 std::string HostPathOf(std::string_view dosName) { return pc::HostPath(dosName); }
 
@@ -76,7 +56,13 @@ bool SameFile(std::string_view dosName1, std::string_view dosName2) {
   if (error) return false;
   const fs::path canonical2 = fs::weakly_canonical(path2, error);
   if (error) return false;
-  return canonical1 == canonical2;
+  if (canonical1 == canonical2) return true;
+  // Names not on the disk yet are the same file when DOS would find one by
+  // the other: without regard to case.
+  const std::string dos1 = cp866::FromUtf8(canonical1.string()), dos2 = cp866::FromUtf8(canonical2.string());
+  return std::equal(dos1.begin(), dos1.end(), dos2.begin(), dos2.end(), [](char a, char b) {
+    return pc::DosUpper(static_cast<unsigned char>(a)) == pc::DosUpper(static_cast<unsigned char>(b));
+  });
 }
 
 }  // namespace calcprog

@@ -1,12 +1,14 @@
 // The report file of a calculation program: CP866 text lines ended by
 // CR LF, created under the DOS name the student typed (an existing file of
-// that name is replaced).
+// that name is replaced once the report is complete, see output_file.h).
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "output_file.h"
 
 namespace calcprog {
 
@@ -15,22 +17,23 @@ class ReportFile {
   ReportFile() = default;
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
-  ~ReportFile();
 
   // Creates the file (closing one still open); false when it cannot be
   // created, and Error() says why.
   bool Create(std::string_view dosName);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_.IsOpen(); }
 
   // Writes one line of CP866 bytes followed by CR LF; nothing when no file
   // is open.
   void Line(std::string_view bytes);
   void Lines(const std::vector<std::string>& lines);
 
-  // Pushes what was written to the disk; false when no file is open or a
+  // Pushes what was written to the host; false when no file is open or a
   // write has failed since the file was created.
   bool Flush();
-  // Closes the file; false when a write or the closing failed.
+  // Writes the file through to the disk, closes it and puts it in place;
+  // false (the file that was there before staying) when a write, the
+  // closing or the renaming failed.
   bool Close();
 
   // The host path of the file last created.
@@ -39,12 +42,9 @@ class ReportFile {
   std::string Error() const;
 
  private:
-  void Failed();
-
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
   std::string hostPath_;
-  int error_ = 0;
-  bool failed_ = false;
+  bool closed_ = false;  // Close was called since the last Create
 };
 
 // The host path of a DOS file name typed by the student (CP866).

@@ -18,10 +18,15 @@ namespace {
 }  // namespace
 
 void OutputFiles::CloseForNewNames() {
-  report_.Close();
+  if (report_.IsOpen() && !report_.Close()) FileFailure("Ошибка записи файла ", reportName_, report_.Error());
   if (handOver_.IsOpen() && !handOver_.CloseWithEndMark()) {
     FileFailure("Ошибка записи файла ", handOverName_, handOver_.Error());
   }
+}
+
+void OutputFiles::CloseAtEnd() {
+  if (report_.IsOpen() && !report_.Close()) FileFailure("Ошибка записи файла ", reportName_, report_.Error());
+  if (handOver_.IsOpen() && !handOver_.Close()) FileFailure("Ошибка записи файла ", handOverName_, handOver_.Error());
 }
 
 void OutputFiles::CreateReport(const std::string& dosName) {

@@ -26,6 +26,10 @@ class OutputFiles {
   // Closes both files before the names are asked again: the report as it
   // stands, the hand-over file with its end mark.
   void CloseForNewNames();
+  // The end of the program: both files are written through and put in
+  // place, the hand-over file without its end mark; a failure ends the
+  // program with its message.
+  void CloseAtEnd();
   // Creates the report file (an existing one is replaced); a file that
   // cannot be created ends the program with a message and status 1.
   void CreateReport(const std::string& dosName);

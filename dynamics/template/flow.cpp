@@ -113,6 +113,7 @@ class Routine {
     Show(16, 16, "Если расчеты этих параметров ВАМИ уже выполнены,");
     Show(17, 19, "то можете продолжать работу с программой.");
     if (!AskYes("продолжить - Y, выход - N  ", 19, 25)) {
+      files_.CloseAtEnd();
       ClosingLines(false);
       return Step::kDone;
     }
@@ -595,6 +596,7 @@ class Routine {
       run_.tuning = 0;
       return Step::kTitle;
     }
+    files_.CloseAtEnd();
     ClosingLines(true);
     return Step::kDone;
   }

@@ -36,6 +36,11 @@ void CheckReportWritten(const RunData& run, ReportFile& report) {
         calcprog::EndOnFileFailure(14, 10, "НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ ", run.fileName, "", report.Error());
 }
 
+void CloseReport(const RunData& run, ReportFile& report) {
+    if (!report.Close())
+        calcprog::EndOnFileFailure(14, 10, "НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ ", run.fileName, "", report.Error());
+}
+
 void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout) {
     while (AskDirectionAndPositionsOnce(frame, run, layout)) {
     }

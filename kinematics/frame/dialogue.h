@@ -26,6 +26,9 @@ void OpenReportFile(int number, std::string_view example, RunData& run, ReportFi
 
 // Ends the program when the report could not be written (a full disk).
 void CheckReportWritten(const RunData& run, ReportFile& report);
+// Writes the report through to the disk and puts it in place under its
+// name; a failure is shown like a failed write and ends the program.
+void CloseReport(const RunData& run, ReportFile& report);
 
 // A dimension typed after `prompt` at ROW, COL (no range check).
 using calcprog::AskReal;

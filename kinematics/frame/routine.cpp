@@ -67,6 +67,7 @@ class Routine {
     ControlLayout control = m_.control;
     if (withT) control.mirrorWhenClockwise = true;
     if (AskControlCalculation(frame_, run_, control)) Calculate();
+    CloseReport(run_, report_);
     Farewell(m_.farewell);
   }
 

@@ -321,7 +321,7 @@ class WriterFiles : public ::testing::Test {
 TEST_F(WriterFiles, CreateWritesTheMarkerAndEndMarkClosesANamedFile) {
   handover::Writer writer;
   ASSERT_TRUE(writer.Create(PathOf("a.fpd")));
-  EXPECT_EQ(Contents(PathOf("a.fpd")), Bytes({0x4B}));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("a.fpd"))) << "put in place when complete";
   // The dialogue runs again: the first file gets its end mark.
   ASSERT_TRUE(writer.Create(PathOf("b.fpd")));
   EXPECT_EQ(Contents(PathOf("a.fpd")), Bytes({0x4B, 0x82}));

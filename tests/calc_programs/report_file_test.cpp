@@ -56,7 +56,7 @@ TEST_F(DriveB, LinesEndWithCrLfAndReplaceAnExistingFile) {
   report.Line("");
   report.Lines({"  1.000", " "});
   ASSERT_TRUE(report.Flush());
-  EXPECT_EQ(Bytes("REP.DAT"), "\x8f\xe0\xa8\r\n\r\n  1.000\r\n \r\n");
+  EXPECT_EQ(Bytes("REP.DAT"), std::string(500, 'x')) << "the old file stays until the report is complete";
   report.Line("end");
   ASSERT_TRUE(report.Close());
   EXPECT_EQ(Bytes("REP.DAT"), "\x8f\xe0\xa8\r\n\r\n  1.000\r\n \r\nend\r\n");

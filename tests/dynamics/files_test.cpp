@@ -268,15 +268,16 @@ TEST(Links, FilesStayInTheDriveFolder) {
 TEST(FullDisk, ReportThatCannotBeWrittenEndsWithStatusOne) {
   Case c = SampleNo3();
   c.report = "b:\\full";
-  const ProgramRun run = RunDynam34(FinishedRun(c), {}, write_fault::FullDisk("/full"));
+  const ProgramRun run = RunDynam34(FinishedRun(c), {}, write_fault::FullDisk("full"));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(cp866::ToUtf8(run.screen).find("Ошибка записи файла b:\\full"), std::string::npos);
-  // The hand-over records come after the report: none were written.
-  EXPECT_EQ(ReadBytes(run.drive / "h.fpd"), "\x4B");
+  // A run that failed leaves neither of the files it was writing.
+  EXPECT_FALSE(std::filesystem::exists(run.drive / "h.fpd"));
+  EXPECT_FALSE(std::filesystem::exists(run.drive / "full"));
 }
 
 TEST(FullDisk, HandOverFileThatCannotBeCreatedEndsWithStatusOne) {
-  const ProgramRun run = RunDynam34({"3", "Y", "b:\\r.dat", "b:\\full"}, {}, write_fault::FullDisk("/full"));
+  const ProgramRun run = RunDynam34({"3", "Y", "b:\\r.dat", "b:\\full"}, {}, write_fault::FullDisk("full"));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(cp866::ToUtf8(run.screen).find("Не удается создать файл b:\\full"), std::string::npos);
 }

@@ -2,13 +2,18 @@
 // lead to, read through the ANSI screen model.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ansi_screen.h"
 #include "cp866.h"
 #include "drive_links.h"
+#include "linkage_cases.h"
+#include "output_faults.h"
 #include "program_run.h"
 #include "report_reader.h"
 #include "screen_checks.h"
@@ -132,6 +137,54 @@ TEST(Kinem14Dialogue, ReportThroughALinkStaysInTheDriveFolder) {
                                                [](const std::filesystem::path& drive) { drive_links::MakeLinks(drive); });
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(drive_links::Look(run.drive).innerWritten);
+}
+
+// The report under failures: an existing report of the same name is
+// replaced only by a complete one. Each flush, close and rename of the new
+// report, and writes spread over it, fail in turn: the run says so and ends
+// with 1, and the old report is there as it was, with nothing beside it.
+constexpr char kOldReport[] = "the report of yesterday\r\n";
+
+TEST(Kinem14Files, AReportThatCannotBeWrittenWholeLeavesTheOldOne) {
+    const std::vector<std::string> typed = TypedRun(MakeLinkage(1, 1), 1, true, true, "b:\\k.dat");
+    const auto oldReport = [](const std::filesystem::path& drive) {
+        std::ofstream(drive / "k.dat", std::ios::binary) << kOldReport;
+    };
+    const calctest::TempFolder logs("kinem14-faults");
+    const std::string log = (logs.Path() / "log").string();
+    ProgramRun clean = calctest::RunOnFreshDrive(
+        Program(), typed, write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {"k.dat", 0, {}, "ENOSPC", log})),
+        oldReport);
+    ASSERT_EQ(clean.exitStatus, 0);
+    EXPECT_NE(ReadFile(clean.drive / "k.dat"), kOldReport);
+    const std::vector<write_fault::Operation> operations = write_fault::ReadLog(log);
+    for (int at : output_faults::Chosen(operations)) {
+        const std::string what = operations[std::size_t(at - 1)].kind + " " + std::to_string(at);
+        ProgramRun run = calctest::RunOnFreshDrive(
+            Program(), typed, write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {"k.dat", at, {}, "EIO", ""})),
+            oldReport);
+        EXPECT_EQ(run.exitStatus, 1) << what;
+        EXPECT_NE(cp866::ToUtf8(run.screen).find("НЕ УДАЕТСЯ ЗАПИСАТЬ ФАЙЛ b:\\k.dat"), std::string::npos) << what;
+        EXPECT_EQ(ReadFile(run.drive / "k.dat"), kOldReport) << what;
+        EXPECT_EQ(output_faults::Names(run.drive), std::set<std::string>{"k.dat"}) << what;
+    }
+}
+
+// A run stopped by a signal while it writes its report leaves the old
+// report as it was, and no part of the new one.
+TEST(Kinem14Files, AnInterruptedRunLeavesTheOldReport) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        const calctest::TempFolder folder("kinem14-interrupted");
+        const std::filesystem::path drive = folder.Path() / "drive-b";
+        std::filesystem::create_directories(drive);
+        std::ofstream(drive / "k.dat", std::ios::binary) << kOldReport;
+        const output_faults::Interrupted run =
+            output_faults::RunAndInterrupt(Program(), Join({"1", "b:\\k.dat"}, kDimensions1), folder.Path(), drive, signal);
+        EXPECT_TRUE(run.caughtWriting) << signal;
+        EXPECT_EQ(run.status, 128 + signal);
+        EXPECT_EQ(ReadFile(drive / "k.dat"), kOldReport) << signal;
+        EXPECT_EQ(output_faults::Names(drive), std::set<std::string>{"k.dat"}) << signal;
+    }
 }
 
 // An escape sequence typed into a name never reaches the terminal raw.
