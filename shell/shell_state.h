@@ -60,6 +60,9 @@ struct ShellGlobals {
   StartupSettings settings;
   SlotTable slotTable;
   toolkit::WindowStyle windowStyle = toolkit::kShellDefaultStyle;
+  // The mouse keys' reference point and the buttons seen last.
+  std::uint16_t mouseReferenceX = 80, mouseReferenceY = 80;
+  std::uint16_t mouseButtonsSeen = 0;
 };
 
 ShellGlobals& TheShell();
