@@ -1,6 +1,8 @@
 // Registration, section password and the list of sections.
 #include "registration.h"
 
+#include "record_lists.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -426,6 +428,9 @@ int CountEntriesInUse(ContainerState& container) {
   return count;
 }
 
+// The items of the list of sections: a blank, the name, a blank, the
+// creation date, a blank and the count word in 4 places; every section but
+// the statistics section.
 std::vector<WorksItem> WorksListItems(ContainerState& container) {
   std::vector<WorksItem> items;
   RestartDirectoryWalk(container);
@@ -442,86 +447,19 @@ std::vector<WorksItem> WorksListItems(ContainerState& container) {
     std::copy(count.begin(), count.end(), item.begin() + 23 - long(count.size()));
     items.push_back(item);
   }
-  std::sort(items.begin(), items.end());
   return items;
 }
 
 namespace {
 
-// BIOS key words of the list.
-constexpr std::uint16_t kBiosUp = 0x4800, kBiosDown = 0x5000, kBiosPgUp = 0x4900, kBiosPgDn = 0x5100;
-constexpr std::uint16_t kBiosHome = 0x4700, kBiosEnd = 0x4F00;
-constexpr std::uint16_t kBiosF3 = 0x3D00, kBiosF4 = 0x3E00, kBiosEsc = 0x011B;
-
 constexpr int kListRows = 15;
 
-// The hot letters of the list of sections, as Latin capitals of their keys.
-std::string HotKeys() {
-  std::string hot = cp866::Text("РУКПОВ");
-  for (char& c : hot) {
-    std::uint8_t byte = std::uint8_t(c);
-    toolkit::CyrillicToLatinKey(byte);
-    if (byte >= 'a' && byte <= 'z') byte = std::uint8_t(byte - 0x20);
-    c = char(byte);
-  }
+// The hot letters of the list and its end keys: F4, Esc, F3.
+const std::string& HotLetters() {
+  static const std::string hot = cp866::Text("РУКПОВ");
   return hot;
 }
-
-void DrawListPage(const std::vector<WorksItem>& items, int first, int current, int row, int column) {
-  std::uint16_t foreground = toolkit::ConsoleGetForeground();
-  std::uint16_t background = toolkit::ConsoleGetBackground();
-  for (int i = 0; i < kListRows; ++i) {
-    int index = first + i;
-    toolkit::ConsoleGotoRowCol(row + i, column);
-    bool selected = index == current;
-    toolkit::ConsoleSetForeground(selected ? background : foreground);
-    toolkit::ConsoleSetBackground(selected ? foreground : background);
-    if (index < int(items.size())) {
-      WriteText(std::string_view(items[std::size_t(index)].data(), items[std::size_t(index)].size()));
-    } else {
-      WriteText(std::string(sizeof(WorksItem), ' '));
-    }
-  }
-  toolkit::ConsoleSetForeground(foreground);
-  toolkit::ConsoleSetBackground(background);
-}
-
-// A paged list of the items; the end key's index (1 F4, 2 Esc, 3 F3) or 0
-// after a hot letter, whose position goes to `hotIndex`.
-int RunWorksList(const std::vector<WorksItem>& items, int row, int column, int& selection, int& hotIndex) {
-  const std::string hot = HotKeys();
-  int count = int(items.size());
-  int current = std::clamp(selection, 0, count - 1);
-  hotIndex = 0;
-  for (;;) {
-    int first = current - current % kListRows;
-    DrawListPage(items, first, current, row, column);
-    std::uint16_t key = toolkit::ReadBiosKey();
-    std::uint8_t character = std::uint8_t(key & 0xFF);
-    if (character != 0 && character >= 0x20) {
-      toolkit::CyrillicToLatinKey(character);
-      if (character >= 'a' && character <= 'z') character = std::uint8_t(character - 0x20);
-      std::size_t at = hot.find(char(character));
-      if (at != std::string::npos) {
-        hotIndex = int(at) + 1;
-        selection = current;
-        return 0;
-      }
-      continue;
-    }
-    if (key == kBiosF4 || key == kBiosEsc || key == kBiosF3) {
-      selection = current;
-      return key == kBiosF4 ? 1 : key == kBiosEsc ? 2 : 3;
-    }
-    std::uint16_t scan = std::uint16_t(key & 0xFF00);
-    if (scan == kBiosUp && current > 0) --current;
-    if (scan == kBiosDown && current + 1 < count) ++current;
-    if (scan == kBiosPgDn && first + kListRows < count) current = std::min(current + kListRows, count - 1);
-    if (scan == kBiosPgUp && first > 0) current -= kListRows;
-    if (scan == kBiosHome) current = first;
-    if (scan == kBiosEnd) current = std::min(first + kListRows, count) - 1;
-  }
-}
+constexpr std::uint16_t kWorksEndKeys[] = {0x3E00, 0x011B, 0x3D00, 0};
 
 }  // namespace
 
@@ -530,14 +468,8 @@ void WorksList(CourseSlot& slot, int systemFrame, int& position, int& endCode, i
   extra = 0;
   ShowSystemFrame(slot, systemFrame);
   WriteAtOutput(slot, 'L', std::to_string(FreeBlocks(slot)));
-  if (CountEntriesInUse(slot.container) == 0) {
-    toolkit::Beep();
-    ShowSystemFrame(slot, kNoWorksFrame);
-    WaitKey();
-    endCode = kWorksNone;
-    return;
-  }
-  std::vector<WorksItem> items = WorksListItems(slot.container);
+  std::vector<WorksItem> items;
+  if (CountEntriesInUse(slot.container) > 0) items = WorksListItems(slot.container);
   if (items.empty()) {
     toolkit::Beep();
     ShowSystemFrame(slot, kNoWorksFrame);
@@ -545,6 +477,20 @@ void WorksList(CourseSlot& slot, int systemFrame, int& position, int& endCode, i
     endCode = kWorksNone;
     return;
   }
+  constexpr std::uint16_t kItemSize = sizeof(WorksItem);
+  RecordArray records;
+  AllocateRecordArray(std::uint16_t(std::min<std::size_t>(items.size(), 0xFFFF)), kItemSize, records);
+  if (records.records == nullptr) {
+    toolkit::ConsoleClearScreen();
+    PrintArea(slot, 'f');
+    WaitKey();
+    endCode = kWorksNone;
+    return;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    PutRecord(kItemSize, int(i), records, reinterpret_cast<const std::uint8_t*>(items[i].data()));
+  const int count = int(items.size());
+  SortRecords(kItemSize, count, records);
   // The list stands where the frame marks it with output field O1, else at row 3.
   int row = 3, column = 2;
   Marker* marker = nullptr;
@@ -553,9 +499,17 @@ void WorksList(CourseSlot& slot, int systemFrame, int& position, int& endCode, i
     row = marker->row;
     column = marker->column;
   }
-  int key = RunWorksList(items, row, column, position, extra);
-  endCode = key;
-  if (key == 0 || key == 1) std::copy_n(items[std::size_t(position)].begin() + 1, name.size(), name.begin());
+  int keyIndex = 0, hotIndex = 0;
+  ScrollList(nullptr, records, kItemSize, count, row, column, kListRows, 1, HotLetters().c_str(), kWorksEndKeys,
+             position, keyIndex, hotIndex);
+  extra = hotIndex;
+  endCode = keyIndex < 0 ? kWorksNone : keyIndex;
+  if ((keyIndex == 0 || keyIndex == kWorksChosen) && position >= 0 && position < count) {
+    WorksItem chosen;
+    GetRecord(kItemSize, position, records, reinterpret_cast<std::uint8_t*>(chosen.data()));
+    std::copy_n(chosen.begin() + 1, name.size(), name.begin());
+  }
+  FreeRecordArray(records);
 }
 
 void ChangePassword(CourseSlot& slot) {

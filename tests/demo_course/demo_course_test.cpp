@@ -162,7 +162,7 @@ TEST_F(DemoFolder, TheSystemSectionChosenFromTheListSaysWhatItIs) {
   headless::Result r = Play("Enter\nF2\nsnap\nDown\nF4\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\n"
                             "Enter\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
-  EXPECT_TRUE(r.snaps[0].Contains("   SYSTEM   ")) << r.snaps[0].Text();
+  EXPECT_TRUE(r.snaps[0].Contains("║ SYSTEM   ")) << r.snaps[0].Text();
   EXPECT_TRUE(r.snaps[1].Contains("экраны самой программы, урока в нём нет")) << r.snaps[1].Text();
   EXPECT_TRUE(r.snaps[1].Contains("выберите раздел LINKS или TEST")) << r.snaps[1].Text();
   EXPECT_TRUE(r.snaps[2].Contains("Обучающая программа: регистрация")) << r.snaps[2].Text();

@@ -37,14 +37,28 @@ class Registration : public LessonFolder {
   }
 };
 
-// The rows of the list, as they stand on the screen.
+// The rows of the list, as they stand in its window: the 23 characters
+// between the borders.
 std::vector<std::string> ListRows(const headless::Screen& screen) {
+  const std::string border = "\u2551";
   std::vector<std::string> rows;
   for (int row = 0; row < 25; ++row) {
-    std::string text = screen.Trimmed(row);
-    if (text.rfind("   ", 0) == 0 && text.find("27/12/26") != std::string::npos) rows.push_back(text);
+    const std::string& text = screen.Row(row);
+    std::size_t left = text.find(border);
+    if (left == std::string::npos) continue;
+    left += border.size();
+    std::size_t right = text.find(border, left);
+    std::string item = text.substr(left, right - left);
+    if (item.find("/12/26") != std::string::npos) rows.push_back("  " + item);
   }
   return rows;
+}
+
+// The row of the list in the selected colours (black on grey).
+int CurrentListRow(const headless::Screen& screen) {
+  for (int row = 0; row < 25; ++row)
+    if (screen.Attr(row, 4) == 0x07 && screen.Row(row).find("/12/26") != std::string::npos) return row;
+  return -1;
 }
 
 TEST_F(Registration, ListOfSectionsIsSortedAndHidesTheStatisticsSection) {
@@ -68,6 +82,63 @@ TEST_F(Registration, HotLetterTakesTheSectionAndEscTakesNone) {
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].Contains("Раздел курса: SYSTEM")) << r.snaps[0].Text();
   EXPECT_TRUE(r.snaps[1].Contains("Раздел курса: SYSTEM")) << r.snaps[1].Text();
+}
+
+// More sections than a page: pages by PgDn and PgUp, Up and Down within the
+// page, the sort by the code page's bytes (Cyrillic names after Latin
+// ones), and the mouse making a row current for F4 to take.
+class ManySections : public LessonFolder {
+ protected:
+  void SetUp() override {
+    LessonFolder::SetUp();
+    std::string sections;
+    for (int i = 0; i < 17; ++i) {
+      std::string name = "S" + std::string(1, char('A' + i));
+      sections += "section " + name + "\n  frame 1\n    mode 0\n    nobranch\n    |  " + name + "-FRAME\n";
+    }
+    sections += "section АЯ\n  frame 1\n    mode 0\n    nobranch\n    |  CYR\n";
+    BuildCourse(sections);
+  }
+};
+
+TEST_F(ManySections, PagesSortAndStayWithinThePage) {
+  // 21 sections: LINKS, SA..SQ, SYSTEM, TEST, then АЯ.
+  headless::Result r = Play({}, "Enter\nF2\nsnap\nPgDn\nsnap\nUp\nsnap\nPgDn\nPgUp\nDown\nsnap\nF4\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 5u) << r.stderrText;
+  std::vector<std::string> first = ListRows(r.snaps[0]);
+  ASSERT_EQ(first.size(), 15u) << r.snaps[0].Text();
+  EXPECT_EQ(first[0].substr(0, 12), "   LINKS    ");
+  EXPECT_EQ(first[1].substr(0, 12), "   SA       ");
+  EXPECT_EQ(first[14].substr(0, 12), "   SN       ");
+  std::vector<std::string> second = ListRows(r.snaps[1]);
+  ASSERT_EQ(second.size(), 6u) << r.snaps[1].Text();
+  EXPECT_EQ(second[0].substr(0, 12), "   SO       ");
+  EXPECT_EQ(second[3].substr(0, 12), "   SYSTEM   ");
+  EXPECT_EQ(second[4].substr(0, 12), "   TEST     ");
+  EXPECT_EQ(second[5].rfind("   АЯ     ", 0), 0u) << second[5];
+  EXPECT_FALSE(r.snaps[1].Contains("SN  ")) << "the rest of the last page is empty";
+  // Up on the first row of a page goes round to its last row.
+  int top = CurrentListRow(r.snaps[1]);
+  EXPECT_EQ(CurrentListRow(r.snaps[2]), top + 5) << r.snaps[2].Text();
+  // PgDn on the last page does nothing; PgUp goes back to the first page,
+  // keeping the place on the page (the sixth row), and Down moves on to SF.
+  EXPECT_EQ(ListRows(r.snaps[3]).size(), 15u);
+  EXPECT_TRUE(r.snaps[4].Contains("Раздел курса: SF")) << r.snaps[4].Text();
+}
+
+TEST_F(ManySections, AClickMakesASectionCurrentAndF4TakesIt) {
+  // The list's rows begin at screen row 4, column 3: the third row is SB.
+  headless::Result r = Play({}, "Enter\nF2\nmouse:40,48\nclick:left\nsnap\nF4\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
+  ASSERT_GE(CurrentListRow(r.snaps[0]), 0);
+  EXPECT_NE(r.snaps[0].Row(CurrentListRow(r.snaps[0])).find("SB "), std::string::npos) << r.snaps[0].Text();
+  EXPECT_TRUE(r.snaps[1].Contains("Раздел курса: SB")) << r.snaps[1].Text();
+}
+
+TEST_F(ManySections, WithoutAMouseTheListRunsByKeys) {
+  headless::Result r = Play({}, "Enter\nF2\nmouse:40,48\nclick:left\nDown\nF4\nsnap\n", {{"PC_MOUSE", "0"}});
+  ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
+  EXPECT_TRUE(r.snaps[0].Contains("Раздел курса: SA")) << r.snaps[0].Text();
 }
 
 TEST_F(Registration, FrameNumberOutsideOneTo128IsRefused) {
