@@ -52,6 +52,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"PgUp", 0x4900},      {"PgDn", 0x5100},      {"Ins", 0x5200},       {"Del", 0x5300},
     {"Ctrl-Left", 0x7300}, {"Ctrl-Right", 0x7400}, {"Ctrl-Home", 0x7700}, {"Ctrl-End", 0x7500},
     {"Ctrl-PgUp", 0x8400}, {"Ctrl-PgDn", 0x7600}, {"Ctrl-Enter", 0x1C0A},
+    {"Grey-Plus", 0x4E2B}, {"Grey-Minus", 0x4A2D},
 };
 
 std::optional<int> FunctionKeyNumber(std::string_view s) {
