@@ -15,7 +15,7 @@ verant="$(pwd)/$build/shell/verant"
 course="$(pwd)/$build/courses/demo/course"
 play="$(pwd)/$build/courses/demo/play"
 mkdir -p "$play"
-for file in DEMO.VRX VERANT.SYS; do
+for file in DEMO.VRX VERANT.SYS LINKAGES.TXT; do
   if [ ! -f "$play/$file" ] || [ "$course/$file" -nt "$play/$file" ]; then
     cp "$course/$file" "$play/$file"
   fi

@@ -17,4 +17,14 @@ namespace shell {
 std::int16_t ViewTextFile(CourseSlot& slot, char mode, int viewerFrame, const Text80& fileName,
                           std::uint16_t key);
 
+// Waits until more than `count` milliseconds of the time of day have
+// passed, counted on across midnight; 0 returns at once.
+void DelayMilliseconds(std::uint32_t count);
+
+// A stored screen from the open file: 24 text lines ended by CR LF into
+// the text plane (the rest blank), 80 bytes passed over, then the 1920
+// attributes of the colour plane. 1920, 0 without a work buffer, -2 when a
+// read failed (the planes keep what was laid in).
+std::int16_t LoadScreenFile(std::uint16_t handle, TextPlane& text, ColourPlane& colours);
+
 }  // namespace shell

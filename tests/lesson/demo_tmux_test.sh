@@ -3,7 +3,7 @@
 # end of its lesson, with a wrong and a right typed answer in Russian, a
 # key answer and typed numbers that a frame computes with; then F8 ends the
 # run with exit code 0 and the terminal is as it was.
-# Usage: demo_tmux_test.sh PROGRAM COURSE_FOLDER (holding DEMO.VRX and VERANT.SYS)
+# Usage: demo_tmux_test.sh PROGRAM COURSE_FOLDER (holding DEMO.VRX, VERANT.SYS and LINKAGES.TXT)
 set -euo pipefail
 program="$(realpath "$1")"
 course="$(realpath "$2")"
@@ -16,7 +16,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$course/DEMO.VRX" "$course/VERANT.SYS" "$work/"
+cp "$course/DEMO.VRX" "$course/VERANT.SYS" "$course/LINKAGES.TXT" "$work/"
 
 cat >"$work/run.sh" <<SCRIPT
 cd "$work"
@@ -84,6 +84,15 @@ text "кривошип"; keys Enter
 wait_for "Вопрос 3." 5
 keys Up
 wait_for "одним входным звеном - кривошипом" 5
+keys Enter
+# The text viewer on the course's text about linkages: the end, the start, F5.
+wait_for "РЫЧАЖНЫЕ МЕХАНИЗМЫ КУРСА" 5
+keys C-NPage
+wait_for "КОНЕЦ ФАЙЛА" 5
+keys C-PPage
+wait_for "НАЧАЛО ФАЙЛА" 5
+keys F5
+wait_for "Прочитайте текст о рычажных механизмах" 5
 keys Enter
 # The calculator frame: its explanation, a formula, Esc back to the frame.
 wait_for "Наберите формулу над переменными" 5

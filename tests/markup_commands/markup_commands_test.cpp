@@ -172,7 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"CommandListBarredByOptionBit2", {"run @CMD@ prog.exe"}, {""},
                    [](CourseSlot&, SavedStateRecord& r) { SetBit(r.optionBits, 2); },
                    [](const CourseSlot& s, const SavedStateRecord&) { EXPECT_EQ(s.runState, kRunning); }},
-        MarkupCase{"ViewerTokenEndsTheVisibleText", {"before @+notes.txt@ after", "next row"}, {"", ""}},
         // Statements of '#' tokens.
         MarkupCase{"StatementShowsASingleVariable", {"A=@#A@;"}, {"A=2.500000;"}, Vars({{'A', 2.5f}})},
         MarkupCase{"StatementAssignsSilently", {"@#B=A*2@|@#B@"}, {"        |5"}, Vars({{'A', 2.5f}}),
@@ -200,6 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a saved-state record the student's commands stay as written; the
 // date, the time, the section, the frame number and the version still expand.
 class WithoutRecord : public FrameTest {};
+
+
+// A '+' token opens the viewer on the file it names; a file that does not
+// open is named on a cleared screen until a key, and the rest of the frame
+// is not shown.
+TEST_F(FrameTest, ViewerTokenOnAMissingFileNamesItAndEndsTheVisibleText) {
+  TypeNow(script_test::kBiosEnter);
+  Show({"before @+notes.txt@ after", "next row"});
+  EXPECT_EQ(ScreenRow(1), "");
+  EXPECT_EQ(ScreenRow(0).find("after"), std::string::npos) << ScreenRow(0);
+  EXPECT_EQ(keys_->beeps, 1);
+}
 
 TEST_F(WithoutRecord, StudentCommandsShowAsWritten) {
   slot_.savedState.reset();
