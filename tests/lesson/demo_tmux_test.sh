@@ -22,7 +22,7 @@ cat >"$work/run.sh" <<SCRIPT
 cd "$work"
 unset PC_FRONTEND PC_KEYS PC_SCREEN
 stty -a >before.txt
-"$program"
+bash -c 'echo \$\$ >pid.txt; exec "\$0"' "$program"
 echo \$? >rc.txt
 stty -a >after.txt
 sleep 600
@@ -31,12 +31,29 @@ SCRIPT
 tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.sh"
 
 pane() { tmux -L "$socket" capture-pane -p -t t; }
+# The program's context switches so far; they stop growing while it waits
+# for a key (blocked in the terminal's read).
+switches() {
+  local pid
+  pid="$(cat "$work/pid.txt" 2>/dev/null)" || return 0
+  awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status" 2>/dev/null || true
+}
+# A frame is on the screen a moment before the lesson empties the keyboard
+# buffer and waits: a key is typed only once the program has been blocked
+# for a while, so it is not lost.
+settle() {
+  local before after
+  for _ in $(seq 1 100); do
+    before="$(switches)"
+    sleep 0.05
+    after="$(switches)"
+    [ -n "$before" ] && [ "$before" = "$after" ] && return 0
+  done
+}
 wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    # A frame is on the screen a moment before the lesson empties the
-    # keyboard buffer and waits; let it settle so the next key is not lost.
-    if pane | grep -qF -- "$1"; then sleep 0.3; return 0; fi
-    sleep 0.1
+  for _ in $(seq 1 $(( $2 * 20 ))); do
+    if pane | grep -qF -- "$1"; then settle; return 0; fi
+    sleep 0.05
   done
   echo "timed out waiting for: $1"
   echo "--- pane ---"

@@ -13,8 +13,9 @@ sock="pc-test-$$"
 tmux_() { tmux -L "$sock" "$@"; }
 cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The cases run side by side, each in a session and a folder of its own;
+# each failure is a line of one file.
+fail() { echo "FAIL: $*"; echo "$*" >>"$work/failures"; }
 
 wait_for() {  # wait_for FILE-or-TEXT-test...
   for _ in $(seq 1 100); do
@@ -76,13 +77,13 @@ SCRIPT
   tmux_ kill-session -t "$name"
 }
 
-run_case plain "" "key:Enter" 0
-run_case code "7" "key:F5" 7
-run_case crash "crash" "key:x" 139
-run_case throw "throw" "key:y" 134
-run_case sigint "" "signal:INT" 130
-run_case sigterm "" "signal:TERM" 143
-run_case sighup "" "signal:HUP" 129
+run_case plain "" "key:Enter" 0 &
+run_case code "7" "key:F5" 7 &
+run_case crash "crash" "key:x" 139 &
+run_case throw "throw" "key:y" 134 &
+run_case sigint "" "signal:INT" 130 &
+run_case sigterm "" "signal:TERM" 143 &
+run_case sighup "" "signal:HUP" 129 &
 
 # A terminal smaller than 80x25 shows one line with the size needed; keys
 # typed meanwhile are dropped; made large enough, it shows the screen.
@@ -109,7 +110,7 @@ size_case() {
   tmux_ send-keys -t "$name" Escape
   tmux_ kill-session -t "$name"
 }
-size_case
+size_case &
 
 # Keys as tmux sends them arrive as the BIOS key words of a PC keyboard
 # (at most 18 a run, so that none scrolls off pc_demo's screen).
@@ -130,10 +131,11 @@ keys_case() {
   tmux_ kill-session -t "$name"
 }
 keys_case keys1 "F1 Up Down Left Right Home End PPage NPage IC DC F2 F3 F10 C-Home C-End" \
-  "3B00 4800 5000 4B00 4D00 4700 4F00 4900 5100 5200 5300 3C00 3D00 4400 7700 7500"
+  "3B00 4800 5000 4B00 4D00 4700 4F00 4900 5100 5200 5300 3C00 3D00 4400 7700 7500" &
 keys_case keys2 "Enter C-j BSpace Tab C-c C-z C-\\ M-l M-e M-0" \
-  "1C0D 240A 0E08 0F09 2E03 2C1A 2B1C 2600 1200 8100 2CEF 1E94 2C7A" "яФz"
-keys_case keys3 "KP- KP+ KP* KP7 KPEnter - +" "4A2D 4E2B 372A 4737 1C0D 0C2D 0D2B"
+  "1C0D 240A 0E08 0F09 2E03 2C1A 2B1C 2600 1200 8100 2CEF 1E94 2C7A" "яФz" &
+keys_case keys3 "KP- KP+ KP* KP7 KPEnter - +" "4A2D 4E2B 372A 4737 1C0D 0C2D 0D2B" &
+wait
 
-[ "$failures" -eq 0 ] && echo "all terminal cases passed"
-exit $((failures > 0))
+[ -s "$work/failures" ] && exit 1
+echo "all terminal cases passed"
