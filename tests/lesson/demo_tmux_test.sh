@@ -39,16 +39,18 @@ switches() {
   awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status" 2>/dev/null || true
 }
 # A frame is on the screen a moment before the lesson empties the keyboard
-# buffer and waits: a key is typed only once the program has been blocked
-# for a while, so it is not lost.
+# buffer and waits: a key is typed once the program has been blocked for a
+# while, so it is not lost; a program that keeps polling (a text viewer's
+# scrolling) is given the old fixed moment.
 settle() {
   local before after
-  for _ in $(seq 1 100); do
+  for _ in 1 2 3 4 5 6; do
     before="$(switches)"
     sleep 0.05
     after="$(switches)"
     [ -n "$before" ] && [ "$before" = "$after" ] && return 0
   done
+  return 0
 }
 wait_for() {  # text, seconds
   for _ in $(seq 1 $(( $2 * 20 ))); do
