@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +16,7 @@
 #include "cp866.h"
 #include "drive_links.h"
 #include "dynam_run.h"
+#include "output_faults.h"
 #include "expected_report.h"
 #include "write_fault.h"
 
@@ -261,6 +266,69 @@ TEST(Links, FilesStayInTheDriveFolder) {
   const ProgramRun run = RunDynam34(FinishedRun(c), links);
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_TRUE(drive_links::Look(run.drive).innerWritten);
+}
+
+// The report and the hand-over file under failures: files of the same
+// names are replaced only by complete ones. Each flush, close and rename of
+// either new file, and writes spread over them, fail in turn: the run says
+// so and ends with 1, each file is the old one or the complete new one (the
+// report is put in place before the hand-over file is closed), and nothing
+// else is left beside them.
+constexpr char kOldReport[] = "the report of yesterday\r\n";
+constexpr char kOldHandOver[] = "\x4B\x82";
+
+void OldFiles(const std::filesystem::path& drive) {
+  std::ofstream(drive / "r.dat", std::ios::binary) << kOldReport;
+  std::ofstream(drive / "h.fpd", std::ios::binary) << kOldHandOver;
+}
+
+TEST(OutputFiles, FilesThatCannotBeWrittenWholeLeaveTheOldOnes) {
+  const std::vector<std::string> lines = FinishedRun(SampleNo3());
+  for (const char* watched : {"r.dat", "h.fpd"}) {
+    const calctest::TempFolder logs("dynam34-faults");
+    const std::string log = (logs.Path() / "log").string();
+    const ProgramRun clean =
+        RunDynam34(lines, OldFiles, write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {watched, 0, {}, "ENOSPC", log})));
+    ASSERT_EQ(clean.exitStatus, 0);
+    const std::string newReport = ReadBytes(clean.drive / "r.dat"), newHandOver = ReadBytes(clean.drive / "h.fpd");
+    ASSERT_NE(newReport, kOldReport);
+    ASSERT_NE(newHandOver, kOldHandOver);
+    const std::vector<write_fault::Operation> operations = write_fault::ReadLog(log);
+    for (int at : output_faults::Chosen(operations)) {
+      const std::string what = std::string(watched) + ": " + operations[std::size_t(at - 1)].kind + " " + std::to_string(at);
+      const ProgramRun run =
+          RunDynam34(lines, OldFiles, write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {watched, at, {}, "EIO", ""})));
+      EXPECT_EQ(run.exitStatus, 1) << what;
+      const std::string screen = cp866::ToUtf8(run.screen);
+      EXPECT_TRUE(screen.find("Ошибка записи файла b:\\") != std::string::npos ||
+                  screen.find("Не удается создать файл b:\\") != std::string::npos)
+          << what;
+      const std::string report = ReadBytes(run.drive / "r.dat"), handOver = ReadBytes(run.drive / "h.fpd");
+      EXPECT_TRUE(report == kOldReport || report == newReport) << what;
+      EXPECT_TRUE(handOver == kOldHandOver || handOver == newHandOver) << what;
+      EXPECT_EQ(std::string(watched) == "r.dat" ? report : handOver,
+                std::string(watched) == "r.dat" ? kOldReport : kOldHandOver)
+          << what << ": the file that failed";
+      EXPECT_EQ(output_faults::Names(run.drive), (std::set<std::string>{"h.fpd", "r.dat"})) << what;
+    }
+  }
+}
+
+// A run stopped by a signal while its files are open leaves the old files.
+TEST(OutputFiles, AnInterruptedRunLeavesTheOldFiles) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    const calctest::TempFolder folder("dynam34-interrupted");
+    const std::filesystem::path drive = folder.Path() / "drive-b";
+    std::filesystem::create_directories(drive);
+    OldFiles(drive);
+    const output_faults::Interrupted run =
+        output_faults::RunAndInterrupt(DYNAM34_FILE, {"3", "Y", "b:\\r.dat", "b:\\h.fpd"}, folder.Path(), drive, signal);
+    EXPECT_TRUE(run.caughtWriting) << signal;
+    EXPECT_EQ(run.status, 128 + signal);
+    EXPECT_EQ(ReadBytes(drive / "r.dat"), kOldReport) << signal;
+    EXPECT_EQ(ReadBytes(drive / "h.fpd"), kOldHandOver) << signal;
+    EXPECT_EQ(output_faults::Names(drive), (std::set<std::string>{"h.fpd", "r.dat"})) << signal;
+  }
 }
 
 // A report or hand-over file named "full" lies on a full disk: it is

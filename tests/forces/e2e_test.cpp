@@ -22,6 +22,7 @@
 #include "equilibrium_checks.h"
 #include "force_frame.h"
 #include "handover_bytes.h"
+#include "output_faults.h"
 #include "pipe_run.h"
 #include "report_text.h"
 #include "write_fault.h"
@@ -497,6 +498,42 @@ TEST(Files, ReportThroughALinkStaysInTheDriveFolder) {
   EXPECT_EQ(drive.Run(FORCES34_PATH, FileScript(kNo3, "b:\\in.dat", "b:\\d.fpd")), 0);
   EXPECT_TRUE(drive_links::Look(drive.Path()).innerWritten);
   fs::remove_all(drive.Path().parent_path() / (drive.Path().filename().string() + "-outside"));
+}
+
+// The report under failures: an old report of the same name is replaced
+// only by a complete one. Each flush, close and rename of the new report,
+// and writes spread over it, fail in turn: the run says so and ends with 1,
+// and the old report is there as it was, with no part of the new one.
+TEST(Files, AReportThatCannotBeWrittenWholeLeavesTheOldOne) {
+  const std::string old = "the report of yesterday\r\n";
+  const Script script = FileScript(kNo3, "b:\\r.dat", "b:\\d.fpd");
+  const calctest::TempFolder logs("forces34-faults");
+  const std::string log = (logs.Path() / "log").string();
+  std::vector<write_fault::Operation> operations;
+  {
+    Drive drive("faults-clean");
+    drive.Write("d.fpd", HandOverNo3(1));
+    drive.Write("r.dat", old);
+    ASSERT_EQ(drive.Run(FORCES34_PATH, script,
+                        write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {"r.dat", 0, {}, "ENOSPC", log}))),
+              0);
+    EXPECT_NE(drive.Bytes("r.dat"), old);
+    operations = write_fault::ReadLog(log);
+  }
+  for (int at : output_faults::Chosen(operations)) {
+    const std::string what = operations[std::size_t(at - 1)].kind + " " + std::to_string(at);
+    Drive drive("faults");
+    drive.Write("d.fpd", HandOverNo3(1));
+    drive.Write("r.dat", old);
+    EXPECT_EQ(drive.Run(FORCES34_PATH, script,
+                        write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {"r.dat", at, {}, "EIO", ""}))),
+              1)
+        << what;
+    EXPECT_NE(drive.Bytes("stdout.txt").find("Ошибка записи в файл  b:\\r.dat"), std::string::npos) << what;
+    EXPECT_EQ(drive.Bytes("r.dat"), old) << what;
+    for (const std::string& name : output_faults::Names(drive.Path()))
+      EXPECT_NE(name.rfind(".r.dat", 0), 0u) << what << ": " << name << " was left";
+  }
 }
 
 TEST(Files, FullDiskEndsWithStatus1AndSaysSo) {
