@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "answer_matching.h"
@@ -101,6 +102,13 @@ struct Marker {
   std::uint16_t selection = 1;   // index of the alternative shown in an option field
 };
 
+// The expansions of a frame's '#' statements in the order met.
+struct KeptStatements {
+  std::int16_t frameBlock = 0;
+  std::vector<std::pair<Text80, int>> outputs;  // text and footprint
+};
+constexpr std::size_t kKeptFrames = 10;
+
 struct CourseSlot {
   ContainerState container;  // the course file, N, directory buffer and record, walk position,
                              // allocation-table cache and block count, stream state,
@@ -159,6 +167,12 @@ struct CourseSlot {
   std::uint8_t markupSwitch = 0;
   std::uint8_t caseFolding = 1;     // answers and patterns are upper-cased before matching
   std::vector<Marker> markers;      // the frame's markers in the order met; never empty after ClearMarkers
+  // Set by the lesson driver while it shows a frame again (after a wrong
+  // answer, a service screen or in the review): the frame opens no viewer.
+  std::uint8_t frameShownAgain = 0;
+  // What the statements of the frames shown lately printed, so that a frame
+  // shown again without running them shows the same values.
+  std::vector<KeptStatements> keptStatements;
 };
 
 // The first slot of the slot's table (the slot itself without a table).

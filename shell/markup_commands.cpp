@@ -136,6 +136,40 @@ bool EvalAfterCondition(CourseSlot& lessonSlot, Text80& text, int index, int& er
 
 }  // namespace
 
+namespace {
+
+// A statement run: its expansion in the text, the printed length in the footprint.
+void RunStatement(CourseSlot& slot, CourseSlot& lesson, Text80& text, int& footprint);
+
+// Keeps statement `index` of the frame being shown; the first one starts
+// the frame's record anew, the newest frames kept last.
+void KeepStatement(CourseSlot& slot, int index, const Text80& text, int footprint) {
+  auto& kept = slot.keptStatements;
+  if (index == 0) {
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const KeptStatements& k) { return k.frameBlock == slot.frameBlock; }),
+               kept.end());
+    if (kept.size() >= kKeptFrames) kept.erase(kept.begin());
+    kept.push_back(KeptStatements{slot.frameBlock, {}});
+  }
+  if (kept.empty() || kept.back().frameBlock != slot.frameBlock) return;
+  kept.back().outputs.emplace_back(text, footprint);
+}
+
+// What statement `index` printed when the frame last ran it; false when
+// it is not kept.
+bool ReplayStatement(const CourseSlot& slot, int index, Text80& text, int& footprint) {
+  for (const KeptStatements& k : slot.keptStatements) {
+    if (k.frameBlock != slot.frameBlock || index >= int(k.outputs.size())) continue;
+    text = k.outputs[std::size_t(index)].first;
+    footprint = k.outputs[std::size_t(index)].second;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void FrameCommand(MarkupState& state, int command) {
   CourseSlot& slot = *state.slot;
   const SavedStateRecord* record = RecordOf(slot);
@@ -249,6 +283,7 @@ void ExpandFrameCommand(CourseSlot& slot, MarkupState& markup, int command, Text
       }
       return Blank(text);
     case kCommandTextViewer:
+      if (slot.frameShownAgain != 0) return Blank(text);
       if (ViewTextFile(slot, 'T', kViewerFrame, text, toolkit::kKeyF1) > 0) {
         toolkit::ConsoleSetBackground(slot.header.colour() >> 4);
         toolkit::ConsoleSetForeground(slot.header.colour() & 0x0F);
@@ -273,8 +308,21 @@ void ExpandFrameCommand(CourseSlot& slot, MarkupState& markup, int command, Text
       return Blank(text);
   }
 
-  // The statement of a '#' token.
-  if (lessonRecord == nullptr || FrameCommandsBarred(frameRecord)) return Blank(text);
+  // The statement of a '#' token: run, or, when the frame is shown again
+  // with its statements barred, what it printed when it ran.
+  if (lessonRecord == nullptr) return Blank(text);
+  const int index = markup.statementCounter++;
+  if (FrameCommandsBarred(frameRecord)) {
+    if (!ReplayStatement(slot, index, text, footprint)) Blank(text);
+    return;
+  }
+  RunStatement(slot, lesson, text, footprint);
+  KeepStatement(slot, index, text, footprint);
+}
+
+namespace {
+
+void RunStatement(CourseSlot& slot, CourseSlot& lesson, Text80& text, int& footprint) {
   const bool single = TrimmedLength(text) == 1;
   int error = kStatementPrecision, frame = -1;
   bool condition = false;
@@ -305,6 +353,8 @@ void ExpandFrameCommand(CourseSlot& slot, MarkupState& markup, int command, Text
   }
   Blank(text);
 }
+
+}  // namespace
 
 bool EvalMarkupStatement(CourseSlot& lessonSlot, Text80& text, int& error, int& frame, bool& condition) {
   const int precision = error;

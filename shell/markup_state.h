@@ -23,6 +23,7 @@ struct MarkupState {
   bool markupContinues = true;   // once clear, nothing more of the frame's text is written
   std::uint16_t scriptStart = 0; // 1-based text-plane position after the script marker, 0 = none
   int inputSlotCounter = 0;
+  int statementCounter = 0;      // '#' statements met so far in the frame
   std::uint8_t markerChar = 0;     // 0: not defined
   std::uint8_t inputSlotChar = 0;  // 0: not defined
   bool compose = false;
