@@ -256,7 +256,9 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
   }
   slot.runState = kShowingFrame;
   slot.frameBlock = std::int16_t(block);
+  slot.frameShownAgain = slot.historyCount > 0 && slot.history[slot.historyCount - 1] == block ? 1 : 0;
   ShowFrame(slot);
+  slot.frameShownAgain = 0;
   // A plotter frame (kind 2) would open PlotterScreen (plotter.h): not built yet.
   if (slot.calculatorKind == 1) OpenCalculator(slot);
 
@@ -520,6 +522,7 @@ void ReviewHistory(CourseSlot& slot) {
   SavedStateRecord& state = State(slot);
   SetBit(state.optionBits, kOptionNoHistory);
   slot.runState = kHistoryReview;
+  slot.frameShownAgain = 1;
   const int newest = int(slot.historyCount) - 1;
   int shown = newest - 1;
   if (shown < 0) {
@@ -553,6 +556,7 @@ void ReviewHistory(CourseSlot& slot) {
     }
   }
   slot.runState = kRunning;
+  slot.frameShownAgain = 0;
   ClearBit(State(slot).optionBits, kOptionNoHistory);
 }
 
@@ -560,7 +564,9 @@ void RedisplayFrame(CourseSlot& slot, int& action) {
   SavedStateRecord& state = State(slot);
   const bool wasSet = TestBit(state.optionBits, kOptionNoHistory);
   SetBit(state.optionBits, kOptionNoHistory);
+  slot.frameShownAgain = 1;
   ShowLessonFrame(slot);
+  slot.frameShownAgain = 0;
   if (!wasSet) ClearBit(State(slot).optionBits, kOptionNoHistory);
   action = kActionAskAgain;
 }

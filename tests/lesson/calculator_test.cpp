@@ -189,14 +189,15 @@ TEST_F(Calculator, ResultsStayWithTheLessonAndItsFrameComesBack) {
   EXPECT_TRUE(next->Contains("A-IS 5 M-IS 5")) << next->Text();
 }
 
-TEST_F(Calculator, FrameThatAsksForItOpensItAndIsShownAgain) {
+TEST_F(Calculator, FrameThatAsksForItOpensItAndIsShownAgainAsItWas) {
   headless::Result r = Run("ASKS", "snap\n" + Formula("A=K*10") + "Esc\nsnap\ntext:x\nEnter\nsnap\n");
   const headless::Screen* help = ScreenOf(r, 0);
   const headless::Screen* again = ScreenOf(r, 1);
   const headless::Screen* next = ScreenOf(r, 2);
   ASSERT_NE(next, nullptr) << r.stderrText;
   EXPECT_TRUE(help->Contains("Наберите формулу")) << help->Text();
-  EXPECT_TRUE(again->Contains("BEFORE")) << again->Text();
+  // Shown again: the value its statement printed, not run a second time.
+  EXPECT_TRUE(again->Contains("K-IS 1")) << again->Text();
   EXPECT_TRUE(next->Contains("K-NOW 1 A-NOW 10")) << next->Text();
 }
 

@@ -132,6 +132,18 @@ section LOCKED
     mode 0
     nobranch
     |  BEHIND-THE-PASSWORD
+section AGAIN
+  limit 5
+  frame 1
+    mode 1
+    branch 0 2 : go
+    branch 1 1 : *
+    |  @#A=A+1@@#B=A*2@ A-IS @#A@ B-IS @#B@ @#Е A>5 ->,2@
+    |  @I1      @
+  frame 2
+    mode 0
+    nobranch
+    |  SECOND A-NOW @#A@
 section STUDENT
   student IVANOV
   frame 1
@@ -244,6 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The end frame M is read and ends nothing: the lesson goes on past it.
         LessonCase{"EndFrameOfTheCommandLineEndsNothing", {"VERANT,ONE(3-3)"}, "Enter\nsnap\nEnter\nsnap\n", 125,
                    {{0, "FRAME-THREE"}, {1, "LAST-FRAME"}}},
+        LessonCase{"FrameShownAgainShowsWhatItsStatementsPrinted", {},
+                   Register("AGAIN") + "snap\nF1\nEnter\nsnap\nF2\ntext:k\nEnter\nsnap\nF3\ntext:n\nsnap\n"
+                   "text:go\nEnter\nPgUp\nsnap\nEnter\nsnap\n",
+                   125,
+                   {{0, "A-IS 1 B-IS 2"}, {1, "A-IS 1 B-IS 2"}, {2, "A-IS 1 B-IS 2"}, {3, "A-IS 1 B-IS 2"},
+                    {4, "A-IS 1 B-IS 2"}, {5, "SECOND A-NOW 1"}}},
+        LessonCase{"WrongAnswerRunsTheStatementsAgain", {}, Register("AGAIN") + "text:x\nEnter\nsnap\n", 125,
+                   {{0, "A-IS 2 B-IS 4"}}},
         LessonCase{"F8EndsTheRun", {}, "Enter\nF8\n", 0, {}}));
 
 // What the course file holds of the saved state.

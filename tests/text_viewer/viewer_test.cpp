@@ -264,6 +264,18 @@ TEST_F(Viewer, PageHandedBackToTheFrameBothWays) {
       << (ScreenOf(laid, 0) ? ScreenOf(laid, 0)->Text() : laid.stderrText);
 }
 
+TEST_F(Viewer, FrameShownAgainDoesNotOpenTheViewerAgain) {
+  WriteText("FILE-TEXT\r\n");
+  headless::Result r = View("snap\nF5\nF1\nEnter\nsnap\nF2\ntext:k\nEnter\nsnap\n");
+  EXPECT_TRUE(ScreenOf(r, 0) != nullptr && ScreenOf(r, 0)->Contains("FILE-TEXT"));
+  for (int snap : {1, 2}) {
+    const headless::Screen* s = ScreenOf(r, snap);
+    ASSERT_NE(s, nullptr) << r.stderrText;
+    EXPECT_TRUE(s->Contains("VIEW-FRAME")) << s->Text();
+    EXPECT_FALSE(s->Contains("FILE-TEXT")) << s->Text();
+  }
+}
+
 TEST_F(Viewer, FileOutsideTheDriveIsNamedAndTheLessonGoesOn) {
   headless::Result r = View("snap\nEnter\nsnap\nEnter\nsnap\n", "MISSING");
   EXPECT_EQ(Row(r, 0, 0), "..\\..\\..\\etc\\passwd");
