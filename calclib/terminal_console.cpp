@@ -28,15 +28,29 @@ namespace {
 // Raw mode lasts from the first line read to the end of the program, so keys
 // typed ahead are neither echoed by the terminal nor lost: the editor takes
 // and shows them at the next prompt.
+// What is written when the terminal is given back, on every way out (an
+// interrupt included): normal colours, and a fresh line below the
+// program's 24 rows, or the next row when the screen was just cleared. Both
+// texts are as long, as the terminal layer takes the length once.
+constexpr char kLeaveBelowScreen[] = "\x1b[0m\x1b[24;1H\r\n";
+constexpr char kLeaveOnClearedScreen[] = "\x1b[0m\x1b[0m\x1b[m\r\n";
+static_assert(sizeof kLeaveBelowScreen == sizeof kLeaveOnClearedScreen);
+char g_leave[sizeof kLeaveBelowScreen];
+
+void LeaveBelowTheScreen(bool screenBlank) {
+  std::memcpy(g_leave, screenBlank ? kLeaveOnClearedScreen : kLeaveBelowScreen, sizeof g_leave);
+}
+
 bool EnterRawMode() {
   if (host::TerminalTaken()) return true;
   std::string error;
-  return host::TakeTerminal(host::RawMode::kKeys, "", error);
+  return host::TakeTerminal(host::RawMode::kKeys, g_leave, error);
 }
 
 class StdioConsole final : public Console {
  public:
   StdioConsole() : cp866Output_(Cp866Output()), input_(cp866Output_ ? Text::kSingleBytes : Text::kUtf8) {
+    LeaveBelowTheScreen(screenBlank_);
     const char* pause = std::getenv("CALC_PAUSE");
     pauses_ = !(pause && std::strcmp(pause, "0") == 0);
   }
@@ -81,10 +95,12 @@ class StdioConsole final : public Console {
     // The files written are put in place (or, after a failure, removed)
     // before the program goes.
     status = calcprog::EndOutputFiles(status);
-    host::GiveBackTerminal();
-    // Leave a person's terminal in its normal colours on a fresh line: below
-    // the program's 24 rows, unless the screen was just cleared.
-    if (isatty(STDOUT_FILENO)) WriteRaw(screenBlank_ ? "\x1b[0m\r\n" : "\x1b[0m\x1b[24;1H\r\n");
+    std::fflush(stdout);
+    if (host::TerminalTaken()) {
+      host::GiveBackTerminal();  // writes g_leave
+    } else if (isatty(STDOUT_FILENO)) {
+      WriteRaw(g_leave);
+    }
     std::fflush(stdout);
     std::exit(status);
   }
@@ -124,11 +140,13 @@ class StdioConsole final : public Console {
     const std::size_t clear = bytes.rfind(kClearScreen);
     const std::size_t after = clear == std::string_view::npos ? 0 : clear + kClearScreen.size();
     const bool onlyBlanksAfter = bytes.find_first_not_of(' ', after) == std::string_view::npos;
+    const bool wasBlank = screenBlank_;
     if (clear != std::string_view::npos) {
       screenBlank_ = onlyBlanksAfter;
     } else if (!onlyBlanksAfter) {
       screenBlank_ = false;
     }
+    if (screenBlank_ != wasBlank) LeaveBelowTheScreen(screenBlank_);
   }
 
   void WriteRaw(std::string_view bytes) {

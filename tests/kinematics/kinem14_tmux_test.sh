@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kinem14 in a real terminal (tmux). Dimensions that do not close the
 # linkage end the program with the library's message on rows cleared for
-# it, and the shell's prompt comes below the program's 24 rows. A terminal
+# it, and the shell's prompt comes below the program's 24 rows, as after an
+# interrupt. A terminal
 # smaller than 80x24 is told at the start which size the program needs;
 # enlarged, the program goes on.
 # Usage: kinem14_tmux_test.sh KINEM14_BINARY
@@ -33,6 +34,7 @@ type_lines() {  # session, lines...
   done
 }
 cat >"$work/run.sh" <<SCRIPT
+trap : INT  # the shell outlives an interrupt of the program
 cd "$work"
 export CALC_PAUSE=0 PC_DRIVE_B="$work" LANG=C.UTF-8
 "$program"
@@ -56,6 +58,18 @@ if wait_for open "AFTER THE PROGRAM 1"; then
   [ "$after_row" = 25 ] || fail "open: the shell's output stands on row $after_row, not below the screen"
 else
   fail "open: the program did not end: $(pane open)"
+fi
+
+# Interrupted with Ctrl-C at a prompt: the shell's prompt comes below the screen too.
+tmux_ new-session -d -s interrupt -x 80 -y 25 "bash $work/run.sh"
+wait_for interrupt "N kp =" || fail "interrupt: no first screen"
+sleep 0.2
+tmux_ send-keys -t interrupt C-c
+if wait_for interrupt "AFTER THE PROGRAM 130"; then
+  after_row=$(pane interrupt | grep -n "AFTER THE PROGRAM" | cut -d: -f1)
+  [ "$after_row" = 25 ] || fail "interrupt: the shell's output stands on row $after_row, not below the screen"
+else
+  fail "interrupt: the program did not end: $(pane interrupt)"
 fi
 
 # A terminal of 70x20: the size needed is said; enlarged, the program goes on.
