@@ -12,6 +12,7 @@
 #include "container.h"
 #include "course_slot.h"
 #include "saved_state.h"
+#include "statistics.h"
 
 namespace shell {
 
@@ -25,6 +26,14 @@ std::uint8_t PasswordKey();
 // The setting's key; false when it is set to anything but such a number
 // (the key is then the default).
 bool ReadPasswordKey(std::uint8_t& key);
+
+// The statistics password, clear and blank-padded: the setting
+// VERANT_STAT_PASSWORD (1 to 8 characters, not all blank), default
+// "TMM-STAT". False when the setting holds anything else (the value is
+// then the default).
+bool ReadStatisticsPassword(Password& clear);
+// The statistics password in its stored, scrambled form.
+Password StatisticsPassword();
 
 // Mode 1: every byte decreased by the constant, then the 8 bytes reversed;
 // mode 2: the reversal only.
@@ -69,8 +78,6 @@ bool LoadSectionHeader(CourseSlot& slot, const EntryName& section);
 Password SectionPassword(const RecordBuffer& header);
 std::int16_t SectionWord(const RecordBuffer& header, int offset);
 
-// The directory name of the statistics section: "STAT", byte 01h, three blanks.
-constexpr EntryName kStatisticsSectionName{'S', 'T', 'A', 'T', '\x01', ' ', ' ', ' '};
 
 // One line of the list of sections: a blank, the name, a blank, the
 // creation date DD/MM/YY, a blank and the count word right-aligned in 4.
