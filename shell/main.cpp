@@ -46,6 +46,12 @@ int main(int argc, char** argv) {
                  argc > 0 ? argv[0] : "verant", std::getenv("VERANT_PASSWORD_KEY"));
     return kSettingsExitCode;
   }
+  shell::Password statistics{};
+  if (!shell::ReadStatisticsPassword(statistics)) {
+    std::fprintf(stderr, "%s: VERANT_STAT_PASSWORD must be 1 to 8 characters, not all blank, not \"%s\"\n",
+                 argc > 0 ? argv[0] : "verant", std::getenv("VERANT_STAT_PASSWORD"));
+    return kSettingsExitCode;
+  }
   pc::Boot(argc, argv);
   InstallRunTimeErrorHook();
   try {

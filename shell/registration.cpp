@@ -173,6 +173,31 @@ std::uint8_t PasswordKey() {
   return key;
 }
 
+bool ReadStatisticsPassword(Password& clear) {
+  auto fill = [&](const std::string& text) {
+    clear.fill(' ');
+    std::copy_n(text.begin(), std::min(text.size(), clear.size()), clear.begin());
+  };
+  fill("TMM-STAT");
+  const char* value = std::getenv("VERANT_STAT_PASSWORD");
+  if (value == nullptr) return true;
+  const std::string text = cp866::Text(value);
+  if (text.empty() || text.size() > clear.size() || text.find_first_not_of(' ') == std::string::npos) return false;
+  // Typed keys are compared with it: control characters could never be typed.
+  for (char c : text) {
+    if (std::uint8_t(c) < 0x20) return false;
+  }
+  fill(text);
+  return true;
+}
+
+Password StatisticsPassword() {
+  Password password{};
+  ReadStatisticsPassword(password);  // a value that is refused at the start never gets here
+  ScramblePassword(password, 1);
+  return password;
+}
+
 void ScramblePassword(Password& password, int mode) {
   if (mode == 1) {
     std::uint8_t key = PasswordKey();
@@ -299,7 +324,9 @@ Registration RegistrationDialog(CourseSlot& slot, int mode, bool& startSectionFl
           EntryName chosen;
           WorksList(slot, kWorksListFrame, position, endCode, extra, chosen);
           if (endCode == kWorksStatistics && mode == 2) {
-            StatisticsScreen(slot);
+            // Nothing of the statistics is shown before their password.
+            ShowRegistrationFrame(slot, mode);
+            if (CheckPassword(slot, StatisticsPassword(), 'R', '-')) StatisticsScreen(slot);
             field = BlankText80();
             sectionOptions = 0;
           } else if (!IsBlankName(chosen)) {
