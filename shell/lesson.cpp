@@ -630,8 +630,9 @@ LessonOutcome RunLesson(CourseSlot& slot, int mode, bool startSectionFlag) {
   slot.runState = kRunning;
   slot.history.fill(0);
   slot.historyCount = 0;
-  // Statistics of sections that keep them (statistics.h) are not built yet:
-  // such a section runs as one without statistics.
+  LessonStatistics statistics;
+  statistics.on = SectionKeepsStatistics(slot.container, State(slot).lessonStartSection);
+  StartLessonStatistics(slot, statistics, StatisticsPassword());
   TimeStampRecord now;
   TimeStamp(now);
   State(slot).clockStamp = now;
@@ -639,6 +640,9 @@ LessonOutcome RunLesson(CourseSlot& slot, int mode, bool startSectionFlag) {
   Text80 answerText = BlankText80();
   while (RunFrame(slot, mode, answerText) == FrameStep::kNext) {
   }
+
+  // A stopped lesson is recorded once, when it really ends after a resumed start.
+  if (slot.runState != kStopped) FinishLessonStatistics(slot, statistics, 0, 0);
 
   // Lesson end: the slot goes back to the lesson's start.
   const SavedStateRecord& ended = State(slot);
