@@ -282,6 +282,13 @@ std::string TraceRecord(const TraceEntry& entry, const std::string& studentKey, 
   return record;
 }
 
+// A text area printed from its start, whatever an earlier area left.
+void PrintArea(CourseSlot& system, char letter) {
+  system.areaResume = 0;
+  system.areaRun = 0;
+  PrintMarkerArea(system, std::uint8_t(letter));
+}
+
 CourseSlot& ShowExportFrame(CourseSlot& slot) {
   CourseSlot& system = FirstSlot(slot);
   GotoFrame(system, system.systemSection, kExportFrame, 1);
@@ -290,7 +297,7 @@ CourseSlot& ShowExportFrame(CourseSlot& slot) {
 
 void ExportError(CourseSlot& slot) {
   CourseSlot& system = ShowExportFrame(slot);
-  PrintMarkerArea(system, 'A');
+  PrintArea(system, 'A');
   WaitKey();
 }
 
@@ -476,8 +483,8 @@ void ExportStatistics(CourseSlot& slot) {
   }
 
   ShowExportFrame(slot);
-  PrintMarkerArea(system, '4');
-  PrintMarkerArea(system, '5');
+  PrintArea(system, '4');
+  PrintArea(system, '5');
   for (int digit = 1; digit <= 3; ++digit) {
     Marker* marker = nullptr;
     int at = 0;
@@ -485,7 +492,7 @@ void ExportStatistics(CourseSlot& slot) {
     toolkit::ConsoleGotoRowCol(marker->row, marker->column);
     for (char c : files[std::size_t(digit - 1)].Name()) toolkit::ConsolePutChar(std::uint8_t(c));
   }
-  PrintMarkerArea(system, '6');
+  PrintArea(system, '6');
   WaitKey();
 }
 

@@ -421,6 +421,14 @@ void WriteText(std::string_view text) {
   for (char c : text) toolkit::ConsolePutChar(std::uint8_t(c));
 }
 
+// A text area printed from its start, whatever an earlier area left.
+void PrintArea(CourseSlot& system, char letter) {
+  system.areaResume = 0;
+  system.areaRun = 0;
+  PrintMarkerArea(system, std::uint8_t(letter));
+}
+
+
 void ShowStatisticsFrame(CourseSlot& slot, int n) {
   CourseSlot& first = FirstSlot(slot);
   GotoFrame(first, first.systemSection, n, 1);
@@ -573,13 +581,17 @@ void StatisticsScreen(CourseSlot& slot) {
       RecordBuffer index;
       int indexBlock = 0;
       if (!OpenStatSection(slot.container, index, indexBlock)) {
-        PrintMarkerArea(system, '1');
-        PrintMarkerArea(system, '3');
-        PrintMarkerArea(system, '4');
+        // The list's place is cleared: the delete question lies under it.
+        int row = 4, column = 16;
+        ListPlace(slot, row, column);
+        DrawPage({}, 0, -1, row, column, 48);
+        PrintArea(system, '1');
+        PrintArea(system, '3');
+        PrintArea(system, '4');
         WaitKey();
         return;
       }
-      PrintMarkerArea(system, '2');
+      PrintArea(system, '2');
       if (texts.empty()) {
         std::vector<StudentHead> heads;
         ReadStudentHeads(slot.container, heads);
