@@ -299,6 +299,14 @@ std::uint16_t ReadKeyWord(std::uint16_t mask) {
   return Plain(word);
 }
 
+// The next key word, waited for without polling (BIOS keyboard service 00h).
+std::uint16_t WaitKeyWord() {
+  pc::Regs r;
+  r.ax = 0x0000;
+  pc::TheMachine().Interrupt(0x16, r);
+  return r.ax;
+}
+
 enum class Closing { kOpen, kClosed, kNoMemory };
 
 class Viewer {
@@ -691,8 +699,7 @@ bool Viewer::EditSearchText() {
       toolkit::ConsoleHideCursor();
       SetAttribute(kRow, kFirst + cursor, colour_ ? 0x03 : 0x70);
     }
-    std::uint16_t word = 0;
-    toolkit::ReadKeyEvent(0x8100, word, nullptr);
+    const std::uint16_t word = WaitKeyWord();
     const std::uint16_t key = Plain(word);
     SetAttribute(kRow, kFirst + cursor, fieldAttribute);
     auto& text = searchText_;
@@ -946,7 +953,7 @@ std::int16_t Viewer::Run() {
   while (closing_ == Closing::kOpen) {
     DrawMessages();
     toolkit::FlushKeyboard();
-    const std::uint16_t key = ReadKeyWord(0x8000);
+    const std::uint16_t key = Plain(WaitKeyWord());
     Key(key);
     if (closing_ != Closing::kOpen) break;
     DrawPage(true);
