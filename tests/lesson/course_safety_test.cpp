@@ -178,6 +178,37 @@ TEST_F(CourseSafety, DeletionSurvivesEveryFailedWrite) {
   }
 }
 
+// Record 0 of a damaged course file names the directory or a section
+// header as its saved state: a stop writes neither (the state goes to a
+// free block and the next start resumes it), and a run that ends frees
+// neither.
+TEST_F(CourseSafety, DamagedSavedStateNumberWritesAndFreesNothingForeign) {
+  BuildCourse(kSections);
+  const ContainerImage built = Image();
+  const int directory = built.DirectoryFirstBlock();
+  std::vector<int> headers;
+  for (int k = 0; k < 32; ++k)
+    if (built.GetEntry(k).status == 1) headers.push_back(built.GetEntry(k).firstBlock);
+  ASSERT_GE(headers.size(), 2u);
+  for (int foreign : {directory, headers.front(), headers.back()}) {
+    SCOPED_TRACE(foreign);
+    ContainerImage damaged = built;
+    damaged.Bytes()[32] = std::uint8_t(foreign & 0xFF);
+    damaged.Bytes()[33] = std::uint8_t(foreign >> 8);
+    damaged.Write(CoursePath().string());
+    ASSERT_EQ(Play(kDelete, kDeleteKeys).exitCode, 0);
+    EXPECT_EQ(Image().Bytes(), damaged.Bytes()) << "an ended run changed the file";
+    ASSERT_EQ(Play({}, kStop).exitCode, 0);
+    const ContainerImage after = Image();
+    ExpectOnlyOwnRecordsChanged(damaged, after);
+    EXPECT_NE(SavedNumber(after), foreign);
+    EXPECT_EQ(after.Link(foreign), damaged.Link(foreign));
+    for (int offset = 0; offset < 512; ++offset)
+      ASSERT_EQ(after.ByteAt(foreign, offset), damaged.ByteAt(foreign, offset)) << "the stop wrote over it";
+    EXPECT_EQ(Next(), NextStart::kResumed);
+  }
+}
+
 // A class on a shared drive: eight runs of the real program at a time on one
 // course file, stops and deletions mixed, 256 runs in all. No block leaks,
 // no section changes, every stop is saved and the last one reads back.
