@@ -36,6 +36,29 @@ constexpr char32_t kControlGlyphs[32] = {
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
+// The bytes of the Cyrillic block U+0400..U+045F and of the box drawing and
+// block elements U+2500..U+25A0, the code page's own two ranges (0: not in
+// the code page), worked out from the table above at compile time.
+struct Range {
+  char32_t first;
+  std::uint8_t bytes[0xA1];
+};
+
+constexpr Range RangeOf(char32_t first) {
+  Range r{first, {}};
+  for (int i = 127; i >= 0; --i)  // the first byte of a character wins, as in the search
+    if (kHigh[i] >= first && kHigh[i] < first + 0xA1) r.bytes[kHigh[i] - first] = std::uint8_t(0x80 + i);
+  return r;
+}
+
+constexpr Range kCyrillic = RangeOf(0x0400);
+constexpr Range kBoxes = RangeOf(0x2500);
+
+int ByteIn(const Range& r, char32_t ch) {
+  if (ch < r.first || ch >= r.first + 0xA1) return -1;
+  return r.bytes[ch - r.first] ? r.bytes[ch - r.first] : -1;
+}
+
 }  // namespace
 
 char32_t ToUnicode(std::uint8_t byte) {
@@ -50,6 +73,8 @@ char32_t GlyphToUnicode(std::uint8_t byte) {
 
 int FromUnicode(char32_t ch) {
   if (ch < 0x80) return int(ch);
+  if (int b = ByteIn(kCyrillic, ch); b >= 0) return b;
+  if (int b = ByteIn(kBoxes, ch); b >= 0) return b;
   for (int i = 0; i < 128; ++i)
     if (kHigh[i] == ch) return 0x80 + i;
   // The screen glyphs of the control codes read back as those codes.
@@ -125,6 +150,10 @@ std::string FromUtf8(std::string_view utf8, char missing) {
   out.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    if (std::uint8_t(utf8[pos]) < 0x80) {
+      out += utf8[pos++];
+      continue;
+    }
     char32_t ch = DecodeUtf8(utf8, pos);
     int b = FromUnicode(ch);
     out += b < 0 ? missing : char(b);

@@ -1,7 +1,7 @@
 #include "number_text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace calcprog {
 namespace {
@@ -19,9 +19,12 @@ bool IsNegativeZero(const std::string& text) {
 
 std::string Fixed(float value, int width, int decimals, const FixedStyle& style) {
   if (!std::isfinite(value)) return std::string(width > 0 ? width : 0, '*');
+  // The shortest exact conversion of the library: the digits printf's "%.*f"
+  // gives, rounded the same way, at a fraction of its cost.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
-  std::string text = buffer;
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                    std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+  std::string text = error == std::errc() ? std::string(buffer, end) : std::string(width > 0 ? width : 0, '*');
   if (!style.signsZero && IsNegativeZero(text)) text.erase(0, 1);
   if (decimals == 0) text += '.';
   if (style.dropsLeadingZeroToFit && static_cast<int>(text.size()) > width) {

@@ -2,7 +2,13 @@
 // treat values at the edges of a field.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <cstring>
+#include <random>
+#include <vector>
+#include <string>
 
 #include "number_text.h"
 
@@ -63,6 +69,33 @@ TEST(NumberText, IntegersAndBlanks) {
   EXPECT_EQ(Blanks(3), "   ");
   EXPECT_EQ(Blanks(0), "");
   EXPECT_EQ(Blanks(-2), "");
+}
+
+// The digits of a fixed-point field are the C library's "%.*f" of the value
+// (the rounding of the programs' reports), over values of every magnitude,
+// halves that round either way and random single-precision values.
+TEST(NumberText, FixedDigitsAreThoseOfPrintf) {
+  std::vector<float> values = {0.0f, -0.0f, 0.5f, 1.5f, 2.5f, -2.5f, 0.125f, 0.375f, 1e-8f, -1e-8f, 3.4e38f, -3.4e38f};
+  for (int i = -2000; i <= 2000; ++i) values.push_back(float(i) / 8.0f);  // exact halves and quarters
+  for (int i = 0; i < 3000; ++i) values.push_back(float(i) * 0.005f - 7.5f);  // near x.xx5
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  while (values.size() < 25000) {
+    std::uint32_t b = bits(random);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    if (std::isfinite(v) && std::fabs(v) < 1e12f) values.push_back(v);
+  }
+  for (float v : values)
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+      char expected[512];
+      std::snprintf(expected, sizeof expected, "%.*f", decimals, double(v));
+      std::string text = Fixed(v, 60, decimals, kKeepsZeroSign);
+      std::string digits = text.substr(text.find_first_not_of(' '));
+      std::string want = expected;
+      if (decimals == 0) want += '.';
+      ASSERT_EQ(digits, want) << "value " << v << ", " << decimals << " decimals";
+    }
 }
 
 }  // namespace
