@@ -16,6 +16,7 @@
 #include "frame_markers.h"
 #include "frame_render.h"
 #include "pc/dos.h"
+#include "record_lists.h"
 #include "saved_state.h"
 #include "toolkit/console.h"
 #include "toolkit/keys.h"
@@ -117,6 +118,28 @@ bool ReadChainRecord(ContainerState& container, const std::vector<int>& blocks, 
 }
 
 bool SameStudent(const StudentHead& a, const StudentHead& b) { return a.surname == b.surname && a.group == b.group; }
+
+// One change of the section as a turn of its own: other runs of the course
+// file (a class on a shared drive) may have changed the table and the
+// directory since this one read them, so both are read again under the
+// course file's lock; what was written goes to the disk before it is let go.
+class StatisticsTurn {
+ public:
+  explicit StatisticsTurn(ContainerState& container) : container_(container), lock_(container) {
+    ready_ = !lock_.Refused() && AllocationTable(container, kFlushTable) == kRecordDone &&
+             AllocationTable(container, kLoadTable) == kRecordDone;
+    container.directoryRecord = 0;
+  }
+  ~StatisticsTurn() {
+    if (ready_ && container_.file.IsOpen()) pc::DosCommit(container_.file.Handle());
+  }
+  bool Ready() const { return ready_; }
+
+ private:
+  ContainerState& container_;
+  ContainerLock lock_;
+  bool ready_ = false;
+};
 
 }  // namespace
 
@@ -335,6 +358,8 @@ bool ReadLessonResults(ContainerState& container, int resultBlock, int count, st
 }
 
 void DeleteStatistics(ContainerState& container) {
+  StatisticsTurn turn(container);
+  if (!turn.Ready()) return;
   RecordBuffer index;
   int indexBlock = 0;
   if (!OpenStatSection(container, index, indexBlock)) {
@@ -357,6 +382,11 @@ void DeleteStatistics(ContainerState& container) {
 void StartLessonStatistics(CourseSlot& slot, LessonStatistics& statistics, const StoredPassword& password) {
   if (!statistics.on) return;
   ContainerState& container = slot.container;
+  StatisticsTurn turn(container);
+  if (!turn.Ready()) {
+    statistics.on = false;
+    return;
+  }
   DirectoryEntry entry;
   entry.name = kStatisticsSectionName;
   DirectoryStatus status = DirectoryOp(container, kLookUpEntry, entry);
@@ -402,7 +432,8 @@ void FinishLessonStatistics(CourseSlot& slot, LessonStatistics& statistics, int 
   result.mark = state.mark;
   result.traceBlock = std::int16_t(traceBlock);
   result.traceCount = std::int16_t(traceCount);
-  if (!AppendLessonResult(slot.container, result, statistics.head)) statistics.on = false;
+  StatisticsTurn turn(slot.container);
+  if (!turn.Ready() || !AppendLessonResult(slot.container, result, statistics.head)) statistics.on = false;
 }
 
 // ------------------------------------------------------------- the screens
@@ -412,14 +443,15 @@ namespace {
 constexpr int kStatisticsListFrame = 78;
 constexpr int kStudentDetailsFrame = 79;
 constexpr int kListRows = 15;
+constexpr std::uint16_t kStudentLineSize = 48;
+constexpr std::uint16_t kLessonLineSize = 63;
+// Lines of one student's lessons that one record array holds (below 64 KB).
+constexpr int kMaxLessonLines = 0xFFFF / kLessonLineSize;
 
-constexpr std::uint16_t kBiosUp = 0x4800, kBiosDown = 0x5000, kBiosPgUp = 0x4900, kBiosPgDn = 0x5100;
-constexpr std::uint16_t kBiosHome = 0x4700, kBiosEnd = 0x4F00;
-constexpr std::uint16_t kBiosEnter = 0x1C0D, kBiosEsc = 0x011B, kBiosF2 = 0x3C00, kBiosF3 = 0x3D00;
-
-void WriteText(std::string_view text) {
-  for (char c : text) toolkit::ConsolePutChar(std::uint8_t(c));
-}
+// End keys as BIOS key words: Enter, Esc, F2, F3.
+constexpr std::uint16_t kListKeys[] = {0x1C0D, 0x011B, 0x3C00, 0x3D00, 0};
+constexpr int kListEnter = 1, kListEsc = 2, kListExport = 3;
+constexpr std::uint16_t kDetailsKeys[] = {0x1C0D, 0x011B, 0};
 
 // A text area printed from its start, whatever an earlier area left.
 void PrintArea(CourseSlot& system, char letter) {
@@ -428,13 +460,12 @@ void PrintArea(CourseSlot& system, char letter) {
   PrintMarkerArea(system, std::uint8_t(letter));
 }
 
-
 void ShowStatisticsFrame(CourseSlot& slot, int n) {
   CourseSlot& first = FirstSlot(slot);
   GotoFrame(first, first.systemSection, n, 1);
 }
 
-// The place of the list: the frame's output field O1, else the given cell.
+// The place of a list: the frame's output field O1, else the given cell.
 void ListPlace(CourseSlot& slot, int& row, int& column) {
   Marker* marker = nullptr;
   int at = 0;
@@ -444,43 +475,14 @@ void ListPlace(CourseSlot& slot, int& row, int& column) {
   }
 }
 
-void DrawPage(const std::vector<std::string>& lines, int first, int current, int row, int column, int width) {
-  std::uint16_t foreground = toolkit::ConsoleGetForeground();
-  std::uint16_t background = toolkit::ConsoleGetBackground();
-  for (int i = 0; i < kListRows; ++i) {
-    const int index = first + i;
-    toolkit::ConsoleGotoRowCol(row + i, column);
-    const bool selected = index == current;
-    toolkit::ConsoleSetForeground(selected ? background : foreground);
-    toolkit::ConsoleSetBackground(selected ? foreground : background);
-    std::string text = index < int(lines.size()) ? lines[std::size_t(index)] : std::string();
-    text.resize(std::size_t(width), ' ');
-    WriteText(text);
-  }
-  toolkit::ConsoleSetForeground(foreground);
-  toolkit::ConsoleSetBackground(background);
-}
-
-// A paged list of 15 rows; returns the end key, `current` the chosen line.
-std::uint16_t RunList(const std::vector<std::string>& lines, int row, int column, int width, int& current,
-                      std::initializer_list<std::uint16_t> endKeys) {
-  const int count = int(lines.size());
-  current = std::clamp(current, 0, std::max(count - 1, 0));
-  for (;;) {
-    const int first = current - current % kListRows;
-    DrawPage(lines, first, current, row, column, width);
-    const std::uint16_t key = toolkit::ReadBiosKey();
-    for (std::uint16_t end : endKeys) {
-      if (key == end || (end >= 0x3B00 && (key & 0xFF00) == end && (key & 0xFF) == 0)) return end;
-    }
-    const std::uint16_t scan = std::uint16_t(key & 0xFF00);
-    if ((key & 0xFF) != 0 && (key & 0xFF) != 0xE0) continue;
-    if (scan == kBiosUp && current > 0) --current;
-    if (scan == kBiosDown && current + 1 < count) ++current;
-    if (scan == kBiosPgDn && first + kListRows < count) current = std::min(current + kListRows, count - 1);
-    if (scan == kBiosPgUp && first > 0) current -= kListRows;
-    if (scan == kBiosHome) current = 0;
-    if (scan == kBiosEnd) current = std::max(count - 1, 0);
+// Blanks where the list and its border would stand: the frame's text
+// under it (the delete question) is not shown without the list.
+void ClearListPlace(CourseSlot& slot, int width) {
+  int row = 4, column = 16;
+  ListPlace(slot, row, column);
+  for (int r = std::max(row - 1, 0); r <= std::min(row + kListRows, kFrameRows - 1); ++r) {
+    toolkit::ConsoleGotoRowCol(r, std::max(column - 1, 0));
+    for (int c = 0; c < width + 2 && column - 1 + c < kFrameColumns; ++c) toolkit::ConsolePutChar(' ');
   }
 }
 
@@ -495,9 +497,11 @@ std::string LeftNumber(int value, std::size_t width) {
 
 struct StudentLine {
   std::string text;  // 48 characters
-  int number = 0;    // the student's place in the head stream
+  int number = 0;    // the student's place in the head stream, kept with the line
 };
 
+// One line a student, sorted by the whole line (surname, then group) in
+// the code page's byte order.
 std::vector<StudentLine> StudentLines(const std::vector<StudentHead>& heads) {
   std::vector<StudentLine> lines;
   for (std::size_t i = 0; i < heads.size(); ++i) {
@@ -507,42 +511,32 @@ std::vector<StudentLine> StudentLines(const std::vector<StudentHead>& heads) {
     count.resize(3, ' ');
     std::string text = " " + Chars(head.surname.data(), 16) + " " + Chars(head.group.data(), 8) +
                        Chars(date.data(), 8) + " " + std::string(5, ' ') + count + std::string(5, ' ');
-    text.resize(48, ' ');
+    text.resize(kStudentLineSize, ' ');
     lines.push_back({text, int(i) + 1});
   }
-  std::sort(lines.begin(), lines.end(), [](const StudentLine& a, const StudentLine& b) {
-    return a.text != b.text ? a.text < b.text : a.number < b.number;
-  });
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const StudentLine& a, const StudentLine& b) { return a.text < b.text; });
   return lines;
 }
 
-// The rectangle of the frame's text marked by '$' characters at its
-// corners, shown as a window at the given place; false without one.
-bool OpenMarkedWindow(CourseSlot& slot, int row, int column) {
-  CourseSlot& system = FirstSlot(slot);
-  if (!system.textPlane) return false;
-  const TextPlane& plane = *system.textPlane;
-  int top = -1, left = -1, bottom = -1, right = -1;
-  for (int r = 0; r < kFrameRows; ++r) {
-    for (int c = 0; c < kFrameColumns; ++c) {
-      if (plane[std::size_t(r * kFrameColumns + c)] != '$') continue;
-      if (top < 0) {
-        top = r;
-        left = c;
-      }
-      bottom = r;
-      right = std::max(right, c);
-    }
-  }
-  if (top < 0 || bottom <= top || right <= left) return false;
-  for (int r = top; r <= bottom; ++r) {
-    toolkit::ConsoleGotoRowCol(row + r - top, column);
-    for (int c = left; c <= right; ++c) {
-      std::uint8_t cell = plane[std::size_t(r * kFrameColumns + c)];
-      toolkit::ConsolePutChar(cell == '$' ? std::uint8_t('+') : cell);
-    }
-  }
-  return true;
+std::string LessonLine(const LessonResult& result) {
+  std::array<char, 8> date = UnpackDate(result.date);
+  std::array<char, 8> used;
+  SecondsToClock(result.usedSeconds, used);
+  std::string line = "  " + Chars(date.data(), 8) + " " + Chars(result.startTime.data(), 8) + " " +
+                     Chars(used.data(), 8) + " " + Chars(result.section.data(), 8) + " ";
+  for (int value : {int(result.questions), int(result.rightAnswers), int(result.mark)})
+    line += "  " + LeftNumber(value, 6) + " ";
+  line.resize(kLessonLineSize, ' ');
+  return line;
+}
+
+// The lines in a record array, in their order; null records without memory.
+void FillRecords(const std::vector<std::string>& lines, std::uint16_t size, RecordArray& records) {
+  AllocateRecordArray(std::uint16_t(lines.size()), size, records);
+  if (records.records == nullptr) return;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    PutRecord(size, int(i), records, reinterpret_cast<const std::uint8_t*>(lines[i].data()));
 }
 
 }  // namespace
@@ -551,87 +545,83 @@ void StudentDetailsScreen(CourseSlot& slot, int resultCount, int resultBlock) {
   ShowStatisticsFrame(slot, kStudentDetailsFrame);
   if (resultCount <= 0) return;
   std::vector<LessonResult> results;
-  ReadLessonResults(slot.container, resultBlock, resultCount, results);
+  ReadLessonResults(slot.container, resultBlock, std::min(resultCount, kMaxLessonLines), results);
+  if (results.empty()) return;
   std::vector<std::string> lines;
-  for (const LessonResult& result : results) {
-    std::array<char, 8> date = UnpackDate(result.date);
-    std::array<char, 8> used;
-    SecondsToClock(result.usedSeconds, used);
-    std::string line = "  " + Chars(date.data(), 8) + " " + Chars(result.startTime.data(), 8) + " " +
-                       Chars(used.data(), 8) + " " + Chars(result.section.data(), 8) + " ";
-    for (int value : {int(result.questions), int(result.rightAnswers), int(result.mark)})
-      line += "  " + LeftNumber(value, 6) + " ";
-    line.resize(63, ' ');
-    lines.push_back(line);
-  }
+  for (const LessonResult& result : results) lines.push_back(LessonLine(result));
+  RecordArray records;
+  FillRecords(lines, kLessonLineSize, records);
   int row = 5, column = 6;
   ListPlace(slot, row, column);
-  int current = 0;
-  RunList(lines, row, column, 63, current, {kBiosEnter, kBiosEsc});
+  int selection = 0, keyIndex = 0, hotIndex = 0;
+  ScrollList(nullptr, records, kLessonLineSize, int(lines.size()), row, column, kListRows, 1, "", kDetailsKeys,
+             selection, keyIndex, hotIndex);
+  FreeRecordArray(records);
 }
 
 void StatisticsScreen(CourseSlot& slot) {
   CourseSlot& system = FirstSlot(slot);
   std::vector<StudentLine> lines;
-  std::vector<std::string> texts;
-  int current = 0;
+  RecordArray records;
+  int selection = 0;
+  bool redraw = true;
   for (;;) {
-    {
+    if (redraw) {
       ShowStatisticsFrame(slot, kStatisticsListFrame);
       RecordBuffer index;
       int indexBlock = 0;
       if (!OpenStatSection(slot.container, index, indexBlock)) {
-        // The list's place is cleared: the delete question lies under it.
-        int row = 4, column = 16;
-        ListPlace(slot, row, column);
-        DrawPage({}, 0, -1, row, column, 48);
+        ClearListPlace(slot, kStudentLineSize);
         PrintArea(system, '1');
         PrintArea(system, '3');
         PrintArea(system, '4');
         WaitKey();
-        return;
+        break;
       }
       PrintArea(system, '2');
-      if (texts.empty()) {
+      if (records.records == nullptr) {
         std::vector<StudentHead> heads;
         ReadStudentHeads(slot.container, heads);
-        if (heads.empty()) {
-          WaitKey();
-          return;
-        }
+        if (heads.empty()) break;
         lines = StudentLines(heads);
+        std::vector<std::string> texts;
         for (const StudentLine& line : lines) texts.push_back(line.text);
+        FillRecords(texts, kStudentLineSize, records);
+        if (records.records == nullptr) break;
       }
     }
+    redraw = true;
     int row = 4, column = 16;
     ListPlace(slot, row, column);
-    const std::uint16_t key = RunList(texts, row, column, 48, current, {kBiosEnter, kBiosEsc, kBiosF2, kBiosF3});
-    if (key == kBiosEsc) return;
-    if (key == kBiosEnter) {
+    int keyIndex = 0, hotIndex = 0;
+    ScrollList(nullptr, records, kStudentLineSize, int(lines.size()), row, column, kListRows, 1, "", kListKeys,
+               selection, keyIndex, hotIndex);
+    if (keyIndex < 0 || keyIndex == kListEsc) break;
+    if (keyIndex == kListEnter) {
       // The student is found again by the number kept with the line.
+      const int number = lines.at(std::size_t(selection)).number;
       std::vector<StudentHead> heads;
-      ReadStudentHeads(slot.container, heads);
-      const int number = lines[std::size_t(current)].number;
       RecordBuffer index;
       int indexBlock = 0;
-      if (number <= int(heads.size()) && OpenStatSection(slot.container, index, indexBlock)) {
+      if (ReadStudentHeads(slot.container, heads) && number <= int(heads.size()) &&
+          OpenStatSection(slot.container, index, indexBlock)) {
         StudentDetailsScreen(slot, heads[std::size_t(number - 1)].resultCount, Word(index, ChainOffset(number)));
       }
-      continue;
-    }
-    if (key == kBiosF2) {
+    } else if (keyIndex == kListExport) {
       ExportStatistics(slot);
-      continue;
-    }
-    // F3: the whole statistics section is deleted on yes.
-    if (OpenMarkedWindow(slot, 7, 15)) {
+    } else if (system.textPlane && system.colourPlane) {
+      // F3: the question of frame 78's '$' rectangle; yes deletes the whole section.
+      toolkit::WindowDescriptor window;
+      OpenMarkedWindow(system.textPlane->data(), system.colourPlane->data(), 7, 15, window);
       if (AskYesNo()) {
         DeleteStatistics(slot.container);
-        return;
+        break;
       }
+      CloseMarkedWindow(window);
+      redraw = false;
     }
-    // No: the list is drawn again over the window, its lines kept.
   }
+  FreeRecordArray(records);
 }
 
 }  // namespace shell

@@ -283,7 +283,8 @@ TEST_F(Statistics, ListIsSortedOverMoreThanAPageAndOpensAStudentsLessons) {
   keys += NextLesson("Ab07", "G", kOneWrong);
   Play({}, keys + "F8\n", Clock("2026-02-03T08:30:00"));
 
-  headless::Result r = Play({}, "Enter\n" + kTeacher + "wait:1\nsnap\nPgDn\nsnap\nHome\nDown\nDown\nDown\nDown\nDown\nDown\nDown\nEnter\nwait:1\nsnap\n");
+  headless::Result r = Play({}, "Enter\n" + kTeacher + "wait:1\nsnap\nPgDn\nsnap\nEsc\n" + kTeacher +
+                                  "Down\nDown\nDown\nDown\nDown\nDown\nDown\nEnter\nwait:1\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u);
   const headless::Screen& first = r.snaps[0];
   // Rows of the list in order: Ab00 to Ab14 on the first page.
