@@ -146,6 +146,8 @@ void FindFirst(Machine& m, Regs& r) {
     if (!isDir && !S_ISREG(st.st_mode)) continue;
     if (isDir && !(wanted & 0x10)) continue;
     if (!MatchesPattern(name, pattern)) continue;
+    // A link that leads out of the drive's folder is not part of the drive.
+    if (name != "." && name != ".." && HostPath(folder + name).empty()) continue;
     DosFoundEntry f;
     f.name = name;
     f.attributes = std::uint8_t(isDir ? 0x10 : 0x20);

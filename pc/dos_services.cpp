@@ -4,6 +4,7 @@
 
 #include "dos_calls.h"
 #include "dos_state.h"
+#include "host_paths.h"
 #include "services.h"
 
 namespace pc {
@@ -72,7 +73,7 @@ void DosService(Machine& m, Regs& r) {
     }
     case 0x0E:
       if (ValidDrive(char('A' + r.dl()))) state.currentDrive = char('A' + r.dl());
-      r.set_al(26);
+      r.set_al(std::uint8_t(LogicalDriveCount()));
       break;
     case 0x19: r.set_al(std::uint8_t(state.currentDrive - 'A')); break;
     case 0x1A: state.dta = {r.ds, r.dx}; break;

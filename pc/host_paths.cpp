@@ -19,6 +19,16 @@ unsigned char DosUpper(unsigned char b) {
   return b;
 }
 
+int LogicalDriveCount() {
+  int count = 3;
+  for (char letter = 'D'; letter <= 'Z'; ++letter) {
+    std::string var = "PC_DRIVE_";
+    var += letter;
+    if (const char* value = std::getenv(var.c_str()); value != nullptr && *value != 0) count = letter - 'A' + 1;
+  }
+  return count;
+}
+
 std::string DriveFolder(char letter) {
   char up = (letter >= 'a' && letter <= 'z') ? char(letter - 0x20) : letter;
   if (up >= 'A' && up <= 'Z') {

@@ -11,6 +11,10 @@ namespace pc {
 // current folder. `letter` may be either case.
 std::string DriveFolder(char letter);
 
+// The number of drives DOS reports: C: and those up to the last letter that
+// a PC_DRIVE_<letter> setting names.
+int LogicalDriveCount();
+
 // The host path of a DOS path given in CP866 bytes ("b:\kin1_3.dat",
 // "COURSE.VRX", "..\X"). Each existing component is matched without regard
 // to case; a missing one keeps its spelling, so new files can be created.

@@ -137,13 +137,60 @@ INSTANTIATE_TEST_SUITE_P(
     Missing, RunEnds,
     ::testing::Values(EndCase{"CourseFileEsc", "NOSUCH\n-\nSYSTEM\n", "Esc", 102, "NOSUCH.VRX ??? F1"},
                       EndCase{"CourseFileCtrlC", "NOSUCH\n-\nSYSTEM\n", "Ctrl-C", 102, "NOSUCH.VRX ??? F1"},
-                      EndCase{"CourseFileNotChosen", "NOSUCH\n-\nSYSTEM\n", "F1", 103, ""},
+                      EndCase{"CourseFileNotChosen", "NOSUCH\n-\nSYSTEM\n", "F1\nEsc", 103, ""},
                       EndCase{"SecondSlotFile", "COURSE\nNOSUCH.DAT\nSYSTEM\n", "Esc", 102, "NOSUCH.DAT ??? F1"},
                       EndCase{"SystemSection", "COURSE\n-\nNOSUCH\n", "Enter", 100, "< A100 >  HELP: NOSUCH   ???"},
                       EndCase{"SystemFrameOne", "COURSE\n-\nEMPTY\n", "Enter", 101, "< A101 >  HELP: 1 ???"},
                       // Found: the start-up is done and the lesson asks for its registration frame.
                       EndCase{"SystemSectionFound", "COURSE\n-\nSYSTEM\n", "Enter", 101, "< A101 >  HELP: 14 ???"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// F1 at a course file that cannot be opened lists the drives, the folders
+// and the course files page by page; a file chosen in a subfolder is opened
+// instead (here its system section lacks the registration frame, which the
+// run reports as the next step). Links out of the drive's folder are not shown.
+TEST(FileSelector, ChoosesACourseFileInASubfolder) {
+  Folder folder("selector");
+  folder.Startup(StartupHead() + "NOSUCH\n-\nSYSTEM\n");
+  fs::create_directories(folder.Dir() / "Lessons");
+  fs::create_directories(folder.Dir() / "ddrive");
+  folder.Course("Lessons/COURSE.VRX", kSystem);
+  for (int i = 0; i < 50; ++i) std::ofstream(folder.Dir() / ("F" + std::to_string(100 + i) + ".VRX")) << "x";
+  std::ofstream(folder.Dir() / "NOTES.TXT") << "not a course file";
+  fs::create_symlink("/", folder.Dir() / "OUTSIDE");
+  headless::Options o;
+  o.workDir = folder.Dir().string();
+  o.env["PC_DRIVE_D"] = (folder.Dir() / "ddrive").string();
+  o.keys = "F1\nsnap\nPgDn\nsnap\nPgDn\nPgUp\ntext:l\nEnter\nsnap\ntext:c\nEnter\nEnter\n";
+  headless::Result r = headless::Run(VERANT, o);
+  ASSERT_TRUE(r.final.has_value()) << r.stderrText;
+  ASSERT_EQ(r.snaps.size(), 3u) << r.final->Text();
+  const headless::Screen& first = r.snaps[0];
+  EXPECT_TRUE(first.Contains("C:\\*.VRX")) << "the title names the mask path\n" << first.Text();
+  for (const char* item : {"[ A:]", "[ B:]", "[ C:]", "[ D:]", "<LESSONS>", "<DDRIVE>"})
+    EXPECT_TRUE(first.Contains(item)) << item << "\n" << first.Text();
+  // Files are listed in the folder's order: 4 drives, 2 folders and 42 files
+  // fill the first page of 12 x 4, the other 8 files the second.
+  auto files = [](const headless::Screen& screen) {
+    int n = 0;
+    const std::string text = screen.Text();
+    for (std::size_t at = text.find(".VRX"); at != std::string::npos; at = text.find(".VRX", at + 1)) ++n;
+    return n - 1;  // the title's mask
+  };
+  EXPECT_EQ(files(first), 42);
+  EXPECT_EQ(files(r.snaps[1]), 8) << r.snaps[1].Text();
+  EXPECT_FALSE(first.Contains("[ E:]"));
+  EXPECT_FALSE(first.Contains("OUTSIDE")) << first.Text();
+  EXPECT_FALSE(first.Contains("NOTES.TXT"));
+  const headless::Screen& lessons = r.snaps[2];
+  EXPECT_TRUE(lessons.Contains("C:\\LESSONS\\*.VRX")) << lessons.Text();
+  EXPECT_TRUE(lessons.Contains("<..>"));
+  EXPECT_TRUE(lessons.Contains("<\\>"));
+  EXPECT_TRUE(lessons.Contains("COURSE.VRX"));
+  EXPECT_FALSE(lessons.Contains("F100.VRX"));
+  EXPECT_EQ(r.exitCode, 101) << r.final->Text();
+  EXPECT_TRUE(r.final->Contains("< A101 >  HELP: 14 ???")) << r.final->Text();
+}
 
 // Other keys leave the question standing; it is asked again.
 TEST(RunEndsAfterIgnoredKeys, QuestionAskedAgain) {
