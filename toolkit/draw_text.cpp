@@ -55,10 +55,41 @@ enum class Cells { Write, Paint };
 // Writes cells from the text position; `next` gives the i-th cell and
 // answers false where the text ends. Writing stops at the last column, the
 // cursor staying there; a character without a glyph takes no cell.
+// Opaque cells of a text screen, written as PutCell would write them one
+// by one: the cells' bytes go to memory in one run, and the last cell's
+// attribute byte is read (loading the latches) and written as PutCell does.
+template <typename Next>
+int WriteOpaqueTextRun(KernelState& k, Next next) {
+  pc::Machine& m = Hardware();
+  int row = k.cursorRow;
+  int column = k.cursorColumn;
+  std::uint8_t bytes[2 * 256];
+  int written = 0;
+  std::uint8_t character = 0, attribute = 0;
+  for (int i = 0; written < 256 && next(i, character, attribute); ++i) {
+    bytes[2 * written] = TranslateDisplayChar(character);
+    bytes[2 * written + 1] = attribute;
+    ++written;
+    if (column + 1 >= k.textColumns) break;
+    ++column;
+  }
+  if (written > 0) {
+    std::uint16_t first = std::uint16_t((row * k.textColumns + k.cursorColumn) * 2);
+    std::uint16_t last = std::uint16_t(first + 2 * (written - 1) + 1);
+    m.WriteBytes(k.drawSegment, first, bytes, std::size_t(2 * written - 1));
+    m.ReadByte(k.drawSegment, last);
+    m.WriteByte(k.drawSegment, last, bytes[2 * written - 1]);
+  }
+  SetTextPosition(row, column);
+  return written;
+}
+
 template <typename Next>
 int WriteTextRun(Next next, Cells how = Cells::Write) {
   KernelState& k = Kernel();
   bool graphics = k.tableIndex != kTextIndex;
+  if (!graphics && how == Cells::Write && !(k.textOptions & 1) && k.textColumns <= 256)
+    return WriteOpaqueTextRun(k, next);
   int row = k.cursorRow;
   int column = k.cursorColumn;
   int written = 0;
