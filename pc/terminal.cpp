@@ -217,12 +217,18 @@ void TerminalFrontend::DeliverKeys(Machine& m, bool quiet) {
   DeliverMouse(m);
 }
 
-// A text-mode driver counts 8 units a cell; the screen stands at top_, left_.
+// The driver counts 640 units across and, in text modes, 8 units a row
+// (in graphics modes the mode's lines); the screen stands at top_, left_.
 void TerminalFrontend::DeliverMouse(Machine& m) {
   while (auto report = decoder_.NextMouse()) {
     int column = std::clamp(report->column - left_, 0, TextScreen::kColumns - 1);
     int row = std::clamp(report->row - top_, 0, TextScreen::kRows - 1);
-    FeedMousePosition(m, column * 8, row * 8);
+    int lines = 200;
+    if (m.video().ShowsGraphics()) {
+      std::uint8_t mode = m.ReadByte(kBiosDataSeg, 0x49);
+      lines = mode == 0x0F || mode == 0x10 ? 350 : mode == 0x11 || mode == 0x12 ? 480 : 200;
+    }
+    FeedMousePosition(m, column * 8, lines == 200 ? row * 8 : row * lines / TextScreen::kRows);
     FeedMouseButtons(m, report->buttons);
   }
 }

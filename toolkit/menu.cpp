@@ -301,6 +301,17 @@ void BuildMouseRects(const WindowStyle& style, MenuDescriptor& m, LoopState& s) 
 std::uint16_t PollMouse(const WindowStyle& style, MenuDescriptor& m, LoopState& s) {
   std::uint16_t what = PollMouseEvent(kPollMoves | kPollPresses, s.mouse);
   if (what == 0) return 0;
+  // A press where the pointer came to counts for the item there.
+  if (what & 1) {
+    int hit = HitTestRects(s.mouse.x, s.mouse.y, int(s.rects.size()), s.rects.data());
+    if (hit >= 0 && hit != m.current) {
+      int old = m.current;
+      m.current = std::uint8_t(hit);
+      FollowMark(m, GroupOfItem(m, hit), hit);
+      AfterMove(style, m, s, old, 0, false);
+      if (s.ended) return 0;
+    }
+  }
   if (what & 2) {
     if (s.mouse.events & kLeftPressed) return kKeyWordEnter;
     if (s.mouse.events & kRightPressed) return kKeyWordEsc;
@@ -313,15 +324,6 @@ std::uint16_t PollMouse(const WindowStyle& style, MenuDescriptor& m, LoopState& 
         return 0;
       }
       return kKeyWordPgDn;
-    }
-  }
-  if (what & 1) {
-    int hit = HitTestRects(s.mouse.x, s.mouse.y, int(s.rects.size()), s.rects.data());
-    if (hit >= 0 && hit != m.current) {
-      int old = m.current;
-      m.current = std::uint8_t(hit);
-      FollowMark(m, GroupOfItem(m, hit), hit);
-      AfterMove(style, m, s, old, 0, false);
     }
   }
   return 0;
