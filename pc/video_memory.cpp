@@ -82,6 +82,16 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
     for (std::uint32_t i = 0; i < count; ++i) CpuWrite(linear + i, bytes[i], seq, gc);
     return;
   }
+  if (mask == 0x03) {
+    // Characters to plane 0, attributes to plane 1, as the text modes set it.
+    std::uint8_t* characters = planes_[0].data();
+    std::uint8_t* attributes = planes_[1].data();
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint32_t a = linear + i - map.start;
+      (a & 1 ? attributes : characters)[(a & ~1u) & 0xFFFF] = bytes[i];
+    }
+    return;
+  }
   const std::uint8_t enabled[2] = {std::uint8_t(0x05 & mask), std::uint8_t(0x0A & mask)};
   std::uint8_t* plane[4] = {planes_[0].data(), planes_[1].data(), planes_[2].data(), planes_[3].data()};
   for (std::uint32_t i = 0; i < count; ++i) {
