@@ -7,6 +7,7 @@
 #include "kernel.h"
 #include "keys.h"
 #include "mouse.h"
+#include "pictures.h"
 
 namespace toolkit {
 
@@ -14,6 +15,7 @@ struct ToolkitState {
   KernelState kernel;
   ConsoleState console;
   MouseState mouse;
+  PictureState pictures;
   std::uint8_t textFileCodePage = 0;  // SetTextFileCodePage
 };
 
