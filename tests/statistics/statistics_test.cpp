@@ -498,3 +498,91 @@ TEST_F(Statistics, FailedWriteIsReportedAndNoFileOverclaims) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes bytes into the course file at a byte offset.
+void Patch(const fs::path& file, std::size_t at, const std::string& bytes) {
+  std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+  io.seekp(std::streamoff(at));
+  io.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string Word16(int value) { return std::string{char(value & 0xFF), char((value >> 8) & 0xFF)}; }
+
+// A trace entry as the layouts give it: kind, number, name, second number,
+// text length, the text and one further byte.
+std::string TraceEntry(int kind, int number, const std::string& name, int second, const std::string& text) {
+  std::string name8 = name;
+  name8.resize(8, ' ');
+  return Word16(kind) + Word16(number) + name8 + Word16(second) + Word16(int(text.size())) + text + "\x01";
+}
+
+class StatisticsTraces : public Statistics {
+ protected:
+  // One lesson, then its result given a trace chain of one block holding
+  // `entries` (`count` of them): the block taken in the table by hand.
+  void LessonWithTraces(const std::string& entries, int count) {
+    BuildCourse(kStatsSection);
+    Play({}, FirstLesson("Петров", "ТМ-21", kRight) + "F8\n");
+    CourseFile course = File();
+    Section s = course.Statistics();
+    ASSERT_EQ(s.students.at(0).results.size(), 1u);
+    int block = 0;
+    for (int b = course.Records() - 1; b > 0 && block == 0; --b)
+      if (course.Entry(b) == -2) block = b;
+    ASSERT_GT(block, 0);
+    const fs::path file = Dir() / "DEMO.VRX";
+    Patch(file, std::size_t(1 + block / 256) * 512 + 2 * std::size_t(block % 256), Word16(0));
+    std::string record = entries;
+    record.resize(512, '\0');
+    Patch(file, std::size_t(block) * 512, record);
+    const std::size_t result = std::size_t(s.students[0].blocks.at(0)) * 512;
+    Patch(file, result + 24, Word16(block));
+    Patch(file, result + 30, Word16(count));
+  }
+};
+
+// Traces go to .DB3: the kind's letter, a negative number with its sign, the
+// name with H for Н, a text longer than its field cut to 80 with the next
+// entry still in step.
+TEST_F(StatisticsTraces, TraceEntriesAreExported) {
+  std::string longText;
+  for (int i = 0; i < 100; ++i) longText += char('A' + i % 26);
+  LessonWithTraces(TraceEntry(1, -5, Cp("НОМЕР"), 7, longText) + TraceEntry(9, 12, "STATS", 0, "ok"), 2);
+  headless::Result r = Play({}, "Enter\n" + kTeacher + kExport + "Esc\nF8\n");
+  ASSERT_EQ(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].Contains("Статистика записана"));
+  std::vector<std::string> traces = ReadDbf(Dir() / "OUT.DB3");
+  ASSERT_EQ(traces.size(), 2u);
+  const std::string keys = "LESKEY=ПетровТМ-21\tTRKEY=ПетровТМ-21150126100000\t";
+  EXPECT_EQ(traces[0], keys + "KIND=W\tNUMBER=-5\tNAME=HОМЕР\tSECOND=7\tTEXT=" + longText.substr(0, 80));
+  EXPECT_EQ(traces[1], keys + "KIND=N\tNUMBER=12\tNAME=STATS\tSECOND=0\tTEXT=ok");
+  std::vector<std::string> lessons = ReadDbf(Dir() / "OUT.DB2");
+  ASSERT_EQ(lessons.size(), 1u);
+  EXPECT_NE(lessons[0].find("\tTRACE=2\t"), std::string::npos);
+}
+
+// A number wider than its field is refused, not cut: the error area, and
+// nothing claims a record.
+TEST_F(StatisticsTraces, NumberWiderThanItsFieldIsRefused) {
+  LessonWithTraces(TraceEntry(0, 1, "A", 1234, "x"), 1);
+  headless::Result r = Play({}, "Enter\n" + kTeacher + kExport + "Esc\nF8\n");
+  ASSERT_EQ(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].Contains("Экспорт не удался"));
+  for (const char* ext : {"DB1", "DB2", "DB3"}) EXPECT_FALSE(fs::exists(Dir() / (std::string("OUT.") + ext)));
+}
+
+// Only the last path component's extension is dropped from the typed name.
+TEST_F(Statistics, ExportNameKeepsTheDotsOfItsFolders) {
+  BuildCourse(kStatsSection);
+  Play({}, FirstLesson("Петров", "ТМ-21", kRight) + "F8\n");
+  fs::create_directories(Dir() / "RES.V1");
+  headless::Result r = Play({}, "Enter\n" + kTeacher + "F2\ntext:RES.V1\\CLASS.TXT\nEnter\nwait:1\nsnap\nEnter\nEsc\nF8\n");
+  ASSERT_EQ(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].Contains("Статистика записана"));
+  for (const char* ext : {"DB1", "DB2", "DB3"}) EXPECT_TRUE(fs::exists(Dir() / "RES.V1" / (std::string("CLASS.") + ext)));
+  EXPECT_EQ(ReadDbf(Dir() / "RES.V1" / "CLASS.DB1").size(), 1u);
+}
+
+}  // namespace
