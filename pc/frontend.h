@@ -32,6 +32,12 @@ class Frontend {
     (void)m;
     std::fprintf(stderr, "%s\n", message.c_str());
   }
+  // A child program takes the screen and keyboard over: give them back as
+  // they were found (the terminal in its own mode, on its main screen).
+  virtual void Suspend(Machine& m) { (void)m; }
+  // The child has ended, however it ended: take them again and show the
+  // whole screen anew.
+  virtual void Resume(Machine& m) { (void)m; }
   // The process ends with `code`: last screen, terminal restored.
   virtual void Close(Machine& m, int code) = 0;
 };

@@ -300,6 +300,31 @@ void TerminalFrontend::Report(Machine& m, const std::string& message) {
   reports_ += message + "\n";
 }
 
+void TerminalFrontend::Suspend(Machine& m) {
+  Draw(m);
+  host::GiveBackTerminal();
+}
+
+void TerminalFrontend::Resume(Machine& m) {
+  if (host::TerminalTaken()) return;
+  std::string error;
+  if (!host::TakeTerminal(host::RawMode::kScreen, kLeave, error)) {
+    reports_ += error + "\n";
+    return;
+  }
+  host::WriteToTerminal(kEnter, sizeof kEnter - 1);
+  if (mouse_) host::WriteToTerminal(kMouseReportsOn, sizeof kMouseReportsOn - 1);
+  // The child may have left anything on the terminal, and its size may have
+  // changed: everything is drawn again where it now belongs.
+  cleared_ = true;
+  placed_ = false;
+  shown_.reset();
+  shown_picture_.reset();
+  term_attr_ = term_row_ = term_col_ = -1;
+  cursor_known_ = false;
+  Draw(m);
+}
+
 void TerminalFrontend::Close(Machine& m, int code) {
   (void)code;
   closing_ = true;

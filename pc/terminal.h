@@ -40,6 +40,10 @@ class TerminalFrontend : public Frontend {
   // alternate screen.
   void Report(Machine& m, const std::string& message) override;
   void Close(Machine& m, int code) override;
+  // Leaves raw mode, the alternate screen and the mouse reports for a child
+  // program; Resume takes them back and redraws every cell.
+  void Suspend(Machine& m) override;
+  void Resume(Machine& m) override;
 
  private:
   // Brings the terminal up to the screen; false when nothing had to be sent.
