@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "child_programs.h"
 #include "cp866.h"
 #include "frontend.h"
 #include "frontends/window.h"
@@ -32,6 +33,9 @@ void Boot(int argc, char** argv) {
 
   Machine& m = TheMachine();
   m.PowerOn(settings);
+  // A program started by a program on the stand-in runs on the same PC: the
+  // parent's first megabyte, as the parent left it.
+  if (!AttachParentMemory(m, error) && !error.empty()) BadSetting(program, error);
 
   std::string tail;
   for (int i = 1; i < argc; ++i) {

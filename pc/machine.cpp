@@ -1,8 +1,15 @@
 #include "machine.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 #include "bios_data.h"
 #include "dos_state.h"
@@ -39,8 +46,52 @@ std::string Hex(unsigned value, int digits) {
 
 }  // namespace
 
-Machine::Machine() : ram_(new std::uint8_t[kMemorySize]()), dos_(std::make_unique<DosState>()), mouse_(std::make_unique<MouseDriver>()) {}
-Machine::~Machine() = default;
+namespace {
+
+// A shared mapping of the first megabyte with a descriptor that children
+// inherit; the process's own memory when the host gives no such mapping.
+std::uint8_t* MapFirstMegabyte(int& fd) {
+  fd = memfd_create("pc-first-megabyte", 0);
+  if (fd >= 0 && ftruncate(fd, kMemorySize) == 0) {
+    void* p = mmap(nullptr, kMemorySize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p != MAP_FAILED) return static_cast<std::uint8_t*>(p);
+  }
+  if (fd >= 0) close(fd);
+  fd = -1;
+  void* p = mmap(nullptr, kMemorySize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return static_cast<std::uint8_t*>(p);
+}
+
+}  // namespace
+
+Machine::Machine() : dos_(std::make_unique<DosState>()), mouse_(std::make_unique<MouseDriver>()) {
+  ram_ = MapFirstMegabyte(ram_fd_);
+}
+
+Machine::~Machine() {
+  munmap(ram_, kMemorySize);
+  if (ram_fd_ >= 0) close(ram_fd_);
+}
+
+bool Machine::AttachSharedMemory(int fd, std::string& error) {
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(kMemorySize)) {
+    error = "the shared memory named by the environment is not a first megabyte";
+    return false;
+  }
+  void* p = mmap(nullptr, kMemorySize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    error = std::string("the shared memory cannot be mapped: ") + std::strerror(errno);
+    return false;
+  }
+  munmap(ram_, kMemorySize);
+  if (ram_fd_ >= 0 && ram_fd_ != fd) close(ram_fd_);
+  ram_ = static_cast<std::uint8_t*>(p);
+  ram_fd_ = fd;
+  ram_clear_ = false;
+  return true;
+}
 
 std::uint8_t Machine::ReadByte(std::uint16_t seg, std::uint16_t off) {
   std::uint32_t a = Linear(seg, off);
@@ -120,7 +171,7 @@ Adapter Machine::adapter() const { return video_.kind(); }
 void Machine::PowerOn(const Settings& settings) {
   CloseAllDosFiles(*this);  // of a program run before on this machine
   settings_ = settings;
-  if (!ram_clear_) std::fill(ram_.get(), ram_.get() + kMemorySize, 0);
+  if (!ram_clear_) std::fill_n(ram_, kMemorySize, std::uint8_t(0));
   ram_clear_ = false;
   video_.Reset(settings.adapter);
   *dos_ = DosState();

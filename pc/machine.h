@@ -150,6 +150,15 @@ class Machine {
   // that leaves part of the machine empty.
   void Warn(const std::string& message);
 
+  // The first megabyte lives in a memory mapping that the programs this one
+  // starts inherit: its descriptor, -1 when the host gave none (the memory
+  // is then this process's own).
+  int sharedMemoryDescriptor() const { return ram_fd_; }
+  // Takes the mapping that descriptor `fd` names (a parent's first
+  // megabyte) as this machine's memory, as it stands; false with `error`
+  // set when it is not such a mapping.
+  bool AttachSharedMemory(int fd, std::string& error);
+
   // Why the ROM fonts could not be loaded ("" when they were).
   const std::string& fontProblem() const { return font_problem_; }
 
@@ -159,8 +168,9 @@ class Machine {
   void InitBiosData();
 
   Settings settings_;
-  std::unique_ptr<std::uint8_t[]> ram_;  // the first megabyte
-  bool ram_clear_ = true;                 // as made: nothing written yet
+  std::uint8_t* ram_ = nullptr;  // kMemorySize bytes
+  int ram_fd_ = -1;
+  bool ram_clear_ = true;         // as made: nothing written yet
   VideoAdapter video_;
   Clock clock_;
   std::unique_ptr<DosState> dos_;

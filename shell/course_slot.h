@@ -23,7 +23,6 @@
 namespace shell {
 
 struct FieldControl;   // the field editor's control record
-struct PointerBlock;   // the block published to started programs
 
 constexpr int kFrameRows = 24;
 constexpr int kFrameColumns = 80;
@@ -162,7 +161,9 @@ struct CourseSlot {
   std::uint16_t lessonWord = 0;
   ProgramText* programText = nullptr;
   OptionLetterTable* optionLetters = nullptr;
-  PointerBlock* pointerBlock = nullptr;
+  // Segment of the pointer block published to started programs and of the
+  // data it points to in the stand-in's memory; 0 until the first start.
+  std::uint16_t pointerBlockSegment = 0;
   std::uint8_t calculatorKind = 0;  // 0 none, 1 calculator, 2 plotter
   std::uint8_t markupSwitch = 0;
   std::uint8_t caseFolding = 1;     // answers and patterns are upper-cased before matching
