@@ -12,8 +12,6 @@
 #include <memory>
 
 #include "machine_fixture.h"
-#include "pc/headless.h"
-#include "pc/keyscript.h"
 #include "toolkit/file_selector.h"
 #include "toolkit/kernel.h"
 
@@ -46,12 +44,6 @@ class FileSelector_ : public MachineTest {
     unsetenv("PC_DRIVE_C");
     unsetenv("PC_DRIVE_D");
     fs::remove_all(root);
-  }
-  void Script(const std::string& script) {
-    pc::KeyScript keys;
-    std::string error;
-    ASSERT_TRUE(pc::ParseKeyScript(script, keys, error)) << error;
-    M().SetFrontend(std::make_unique<pc::HeadlessFrontend>(std::move(keys), "", M().clock().NowMs()));
   }
   void EnterDirectory(const char* path) {
     for (std::size_t i = 0; path[i]; ++i) M().WriteByte(0x9000, std::uint16_t(i), std::uint8_t(path[i]));

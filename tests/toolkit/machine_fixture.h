@@ -9,6 +9,10 @@
 #include <string>
 #include <utility>
 
+#include <memory>
+
+#include "pc/headless.h"
+#include "pc/keyscript.h"
 #include "pc/machine.h"
 #include "toolkit/toolkit_state.h"
 
@@ -25,6 +29,14 @@ class MachineTest : public ::testing::Test {
   }
 
   static pc::Machine& M() { return pc::TheMachine(); }
+
+  // Keys and the mouse from a headless key script on the virtual clock.
+  static void Script(const std::string& script) {
+    pc::KeyScript keys;
+    std::string error;
+    ASSERT_TRUE(pc::ParseKeyScript(script, keys, error)) << error;
+    M().SetFrontend(std::make_unique<pc::HeadlessFrontend>(std::move(keys), "", M().clock().NowMs()));
+  }
 
   static std::uint8_t CellChar(int row, int column, std::uint16_t seg = 0xB800) {
     return M().ReadByte(seg, std::uint16_t((row * 80 + column) * 2));

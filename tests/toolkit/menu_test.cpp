@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "machine_fixture.h"
-#include "pc/headless.h"
-#include "pc/keyscript.h"
 #include "toolkit/kernel.h"
 #include "toolkit/menu.h"
 #include "toolkit/window.h"
@@ -46,12 +44,6 @@ class Menu_ : public MachineTest {
     ASSERT_EQ(SetVideoMode(3), 0);
     style = kShellDefaultStyle;
     InitScreenInfo(style);
-  }
-  void Script(const std::string& script) {
-    pc::KeyScript keys;
-    std::string error;
-    ASSERT_TRUE(pc::ParseKeyScript(script, keys, error)) << error;
-    M().SetFrontend(std::make_unique<pc::HeadlessFrontend>(std::move(keys), "", M().clock().NowMs()));
   }
   void Build(const std::vector<ItemSpec>& specs) {
     texts.clear();
