@@ -7,5 +7,5 @@ here="$(cd "$(dirname "$0")" && pwd)"
 src="$(dirname "$here")"
 build="$src/build-bench"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTMM_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"$(nproc)" >"$build/bench-build.log" 2>&1 || { tail -40 "$build/bench-build.log"; exit 1; }
 exec python3 "$here/bench.py" "$src" "$build" "${1:-30}"
