@@ -1,11 +1,297 @@
-// The function plotter.
+// The function plotter: the geometry of the graph window, its axes,
+// letters and ticks, the curves of the formulas, the legend and the zoom.
 //
-// Not built yet: the lesson driver does not open it; a plotter frame goes
-// on as a frame without one.
+// Not built yet: the screen itself (system frame 75, its keys and
+// messages, the cross-hair); the lesson driver does not open it and a
+// plotter frame goes on as a frame without one.
 #include "plotter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "number_text.h"
+#include "toolkit/drawing.h"
+#include "toolkit/kernel.h"
+#include "toolkit/keys.h"
+#include "toolkit/rubber_band.h"
 
 namespace shell {
 
+namespace {
+
+// An origin this far from the window is as good as any farther one.
+constexpr double kFarAway = 1.0e6;
+constexpr int kVariableX = 'X' - 'A';
+constexpr int kVariableM = 'M' - 'A';
+constexpr int kExponentForm = -1;
+
+// Rounded to the nearest, halves to even, kept within +-kFarAway.
+std::int32_t RoundedPosition(double value) {
+  if (std::isnan(value)) return std::int32_t(-kFarAway);
+  if (value > kFarAway) return std::int32_t(kFarAway);
+  if (value < -kFarAway) return std::int32_t(-kFarAway);
+  return std::int32_t(std::nearbyint(value));
+}
+
+int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
+
+// A 5 x 7 letter: rows from y - 6 down to y, '#' a set pixel.
+void DrawGlyph(int x, int y, const char* const (&rows)[7]) {
+  for (int r = 0; r < 7; ++r)
+    for (int c = 0; c < 5; ++c)
+      if (rows[r][c] == '#') toolkit::DrawPoint(x + c, y - 6 + r);
+}
+
+std::uint16_t CurveColour(const PlotterState& state, int k, std::uint16_t adapterClass) {
+  return adapterClass == 0 ? 1 : state.colours[std::size_t(k - 1)];
+}
+
+void DrawAxisLetters(const PlotterState& s, bool xAxis, bool yAxis) {
+  const int L = s.left, R = s.right, T = s.top, B = s.bottom;
+  const std::int32_t ox = s.originColumn, oy = s.originRow;
+  const bool above = oy < T;
+  const bool leftOf = ox < L;
+  int yX, y0, yY, ym1;
+  bool ym2Defined = false;
+  if (xAxis) {
+    yX = int(oy) - 4, y0 = int(oy) + 11, yY = T - 7, ym1 = int(oy) - 4;
+  } else if (above) {
+    yX = T - 7, y0 = T - 7, yY = B + 12, ym1 = T - 7, ym2Defined = true;
+  } else {
+    yX = B + 12, y0 = B + 12, yY = T - 7, ym1 = B + 12;
+  }
+  int xX, x0, xY, xm2;
+  bool xm1Defined = false;
+  if (yAxis) {
+    xX = R + 9, x0 = int(ox) - 7, xY = int(ox) + 4, xm2 = int(ox) - 2;
+  } else if (leftOf) {
+    xX = R + 9, x0 = L - 14, xY = L - 14, xm2 = L - 20;
+  } else {
+    xX = L - 14, x0 = R + 9, xY = R + 9, xm2 = R + 3, xm1Defined = true;
+  }
+  DrawGlyphX(xX, yX);
+  DrawGlyphY(xY, yY);
+  DrawGlyphZero(x0, y0);
+  if (xm1Defined) DrawGlyphMinus(L - 20, ym1);
+  if (ym2Defined) DrawGlyphMinus(xm2, B + 12);
+}
+
+void DrawTicks(const PlotterState& s) {
+  const int L = s.left, R = s.right, T = s.top, B = s.bottom;
+  const int ox = int(s.originColumn), oy = int(s.originRow);
+  const int dx = RoundHalfEven((R - L) / 10.0), dy = RoundHalfEven((B - T) / 10.0);
+  if (dx > 0) {
+    for (int x = ox + dx; x <= R; x += dx) toolkit::DrawLine(x, oy, x, oy - 2);
+    for (int x = ox - dx; x >= L; x -= dx) toolkit::DrawLine(x, oy, x, oy - 2);
+  }
+  if (dy > 0) {
+    for (int y = oy - dy; y >= T; y -= dy) toolkit::DrawLine(ox, y, ox + 2, y);
+    for (int y = oy + dy; y <= B; y += dy) toolkit::DrawLine(ox, y, ox + 2, y);
+  }
+}
+
+}  // namespace
+
 void PlotterScreen(CourseSlot& /*lessonSlot*/, PlotterState* /*state*/) {}
+
+void SetPlotterWindow(PlotterState& state, std::uint16_t pictureMode) {
+  state.left = 220;
+  state.right = 620;
+  state.top = pictureMode == 1 ? 35 : 25;
+  state.bottom = pictureMode == 1 ? 235 : 130;
+}
+
+void ComputeScales(PlotterState& s) {
+  const int L = s.left, R = s.right, T = s.top, B = s.bottom;
+  s.xScale = std::fabs(s.xMax - s.xMin) / float(R - L);
+  s.originColumn = RoundedPosition(double(float(L) - s.xMin / s.xScale));
+  s.yScale = std::fabs(float(T - B) / (s.yMax - s.yMin));
+  s.originRow = RoundedPosition(double(float(B) + s.yScale * s.yMin));
+}
+
+void DrawAxes(PlotterState& s) {
+  const int L = s.left, R = s.right, T = s.top, B = s.bottom;
+  if (s.display & kShowFrame) toolkit::DrawRectangle(L, T, R - L, B - T);
+  ComputeScales(s);
+  if (!(s.display & kShowAxes)) return;
+  const std::int32_t ox = s.originColumn, oy = s.originRow;
+  const bool xAxis = T <= oy && oy <= B;
+  const bool yAxis = L <= ox && ox <= R;
+  if (xAxis) {
+    const int y = int(oy);
+    toolkit::DrawLine(L - 5, y, R + 15, y);
+    toolkit::DrawLine(R + 12, y - 3, R + 15, y);
+    toolkit::DrawLine(R + 12, y + 3, R + 15, y);
+  }
+  if (yAxis) {
+    const int x = int(ox);
+    toolkit::DrawLine(x, B + 5, x, T - 15);
+    toolkit::DrawLine(x - 3, T - 12, x, T - 15);
+    toolkit::DrawLine(x + 3, T - 12, x, T - 15);
+  }
+  DrawAxisLetters(s, xAxis, yAxis);
+  if (xAxis && yAxis) DrawTicks(s);
+}
+
+int PixelRow(const PlotterState& s, float value, bool& outside) {
+  const double r = double(s.originRow) - double(value) * double(s.yScale);
+  outside = false;
+  int row;
+  if (!(r <= 32000.0)) {
+    row = s.bottom, outside = true;  // also NaN
+  } else if (r < -32000.0) {
+    row = s.top, outside = true;
+  } else {
+    row = RoundHalfEven(r);
+  }
+  if (row < s.top) row = s.top, outside = true;
+  if (row > s.bottom) row = s.bottom, outside = true;
+  return row;
+}
+
+bool PlotCurve(int k, PlotterState& s, FormulaVariables variables, std::uint16_t adapterClass) {
+  const std::uint16_t foreground = toolkit::GetForeground();
+  auto finish = [&](bool answer) {
+    toolkit::FlushKeyboard();
+    toolkit::SetForeground(foreground);
+    return answer;
+  };
+  if (k <= 0 || k > kPlotterFormulas) return finish(false);
+  Text80 text = s.formulas[std::size_t(k - 1)];
+  PostfixCode code;
+  NumberTable numbers;
+  int error = 0, position = 0;
+  CompileFormula(text, code, numbers, error, position);
+  if (error != 0) return finish(false);
+
+  float x = s.xMin;
+  variables[kVariableX] = x;
+  float value = RunPostfix(code, numbers, variables, error);
+  bool penDown = false;
+  int previousRow = s.top;
+  if (error == 0) {
+    variables[kVariableM] = value;
+    bool outside = false;
+    previousRow = PixelRow(s, value, outside);
+    penDown = !outside;  // a first point outside the window draws no line to the next
+  }
+  toolkit::SetForeground(CurveColour(s, k, adapterClass));
+  int previousColumn = s.left;
+  x += s.xScale;
+  for (int i = 0; i <= s.right - s.left; ++i) {
+    toolkit::LogicalKeyCode key = 0;
+    if (toolkit::PollLogicalKey(key) && key == toolkit::kKeyEsc) return finish(false);
+    variables[kVariableX] = x;
+    value = RunPostfix(code, numbers, variables, error);
+    if (error != 0) {
+      penDown = false;
+      ++previousColumn;
+    } else {
+      bool outside = false;
+      const int row = PixelRow(s, value, outside);
+      if (outside) penDown = false;
+      if (penDown) toolkit::DrawLine(previousColumn, previousRow, previousColumn + 1, row);
+      ++previousColumn;
+      previousRow = row;
+      penDown = true;
+    }
+    x += s.xScale;
+  }
+  return finish(true);
+}
+
+void DrawLegendLines(const PlotterState& s, std::uint16_t adapterClass) {
+  const std::uint16_t foreground = toolkit::GetForeground();
+  int x = s.left + 15;
+  for (int i = 1; i <= kPlotterFormulas; ++i, x += 55) {
+    toolkit::SetForeground(adapterClass == 0 ? 1 : std::uint16_t(i));
+    toolkit::DrawLine(x, s.bottom + 10, x + 55, s.bottom + 10);
+    toolkit::DrawLine(x, s.bottom + 11, x + 55, s.bottom + 11);
+  }
+  toolkit::SetForeground(foreground);
+}
+
+void ClearGraphArea(const PlotterState& s, std::uint16_t background, std::uint16_t foreground,
+                    std::uint16_t adapterClass) {
+  // Down to the letters placed below the window (their bottom row is B + 12).
+  toolkit::SetForeground(background);
+  toolkit::FillRectangle(s.left - 20, s.top - 15, s.right - s.left + 40, s.bottom - s.top + 28);
+  toolkit::SetBackground(background);
+  toolkit::SetForeground(foreground);
+  DrawLegendLines(s, adapterClass);
+}
+
+bool ZoomRanges(PlotterState& s, int boxX, int boxY, int boxWidth, int boxHeight, std::uint16_t key) {
+  if (key != 0x1C0D) return false;
+  const int x = std::max(boxX, int(s.left)), y = std::max(boxY, int(s.top));
+  const int rightEdge = std::min(boxX + boxWidth, int(s.right));
+  const int bottomEdge = std::min(boxY + boxHeight, int(s.bottom));
+  if (rightEdge <= x || bottomEdge <= y) return false;
+  const float xMax = float(rightEdge - s.originColumn) * s.xScale;
+  const float xMin = float(x - s.originColumn) * s.xScale;
+  const float yMin = float(s.originRow - bottomEdge) / s.yScale;
+  const float yMax = float(s.originRow - y) / s.yScale;
+  if (!(xMax > xMin) || !(yMax > yMin)) return false;
+  s.xMax = xMax, s.xMin = xMin, s.yMin = yMin, s.yMax = yMax;
+  return true;
+}
+
+void ZoomBox(int& x, int& y, int& width, int& height, std::uint16_t& key) {
+  toolkit::VideoInfo info{};
+  toolkit::GetVideoInfo(info);
+  auto point = [&](int px, int py, std::uint16_t style) {
+    return toolkit::RubberBandPoint{std::uint16_t(px), std::uint16_t(py), 15, 19, 19, 0, 0, info.width,
+                                    info.height, 1, style};
+  };
+  toolkit::RubberBandPoint first = point(x, y, toolkit::kCursorHairLines);
+  toolkit::RubberBandPoint second =
+      point(x + width - 1, y + height - 1, toolkit::kCursorPoint | toolkit::kCursorOutline);
+  toolkit::RubberBandShape shape{0, 0, 0, 0, {0, 0}, info.width, info.height, 15, 1,
+                                 std::uint16_t(toolkit::kShapeRectangle << 4)};
+  for (;;) {
+    toolkit::InputShape(shape, first, second, key);
+    if (key == 0x3C00) shape.step = shape.step == 4 ? 1 : 4;
+    else if (key == 0x0F09) shape.flags ^= 0x0100;
+    else if ((key >> 8) == 0x32) shape.flags ^= toolkit::kShapeTogether;
+    else if (key == 0x011B || key == 0x1C0D) break;
+  }
+  x = shape.x, y = shape.y, width = shape.width, height = shape.height;
+}
+
+void DrawGlyphX(int x, int y) {
+  static constexpr const char* kRows[7] = {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"};
+  DrawGlyph(x, y, kRows);
+}
+
+void DrawGlyphY(int x, int y) {
+  static constexpr const char* kRows[7] = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
+  DrawGlyph(x, y, kRows);
+}
+
+void DrawGlyphZero(int x, int y) {
+  static constexpr const char* kRows[7] = {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."};
+  DrawGlyph(x, y, kRows);
+}
+
+void DrawGlyphMinus(int x, int y) {
+  for (int c = 0; c < 5; ++c) toolkit::DrawPoint(x + c, y - 3);
+}
+
+std::string CoordinateText(char letter, float value) {
+  const double logarithm = std::trunc(std::log(double(std::fabs(value)) + 1.0e-30));
+  Text80 text = BlankText80();
+  RealToText(value, text, logarithm >= 0 && logarithm <= 6 ? 6 : kExponentForm);
+  return std::string(1, letter) + "=" + std::string(text.data(), std::size_t(TrimmedLength(text))) + " ";
+}
+
+void CycleNumber(int& n, int low, int high, int direction) {
+  if (direction == 0) n = n == high ? low : n + 1;
+  else if (direction == 1) n = n == low ? high : n - 1;
+}
+
+void WrapCoordinate(int& value, int low, int high) {
+  while (value > high) value = value - high + low - 1;
+  while (value < low) value = value + high - low + 1;
+}
 
 }  // namespace shell

@@ -3,14 +3,75 @@
 // opens it for a plotter frame.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "course_slot.h"
+#include "formula.h"
 
 namespace shell {
 
-struct PlotterState;  // the formulas, ranges and window of a plot
+inline constexpr int kPlotterFormulas = 5;
+
+// Display flags.
+inline constexpr std::uint8_t kShowAxes = 0x01, kShowFrame = 0x02;
+
+// The formulas, ranges and window of a plot.
+struct PlotterState {
+  float xMax = 0, xMin = 0, yMax = 0, yMin = 0;
+  std::int16_t left = 220, bottom = 235, right = 620, top = 35;
+  // The pixel column of x = 0 and row of y = 0. Wider than the screen's
+  // coordinates: far from the window for ranges far from zero, never wrapped.
+  std::int32_t originColumn = 0, originRow = 0;
+  float xScale = 0;  // x units per pixel
+  float yScale = 0;  // pixels per y unit
+  std::array<Text80, kPlotterFormulas> formulas{BlankText80(), BlankText80(), BlankText80(), BlankText80(),
+                                                BlankText80()};
+  std::array<std::uint8_t, kPlotterFormulas> colours{};
+  std::uint8_t display = kShowAxes | kShowFrame;
+};
 
 // Runs the plotter until the student leaves it. Without a state the
 // plotter makes its own and frees it on leaving; a caller's state is kept.
 void PlotterScreen(CourseSlot& lessonSlot, PlotterState* state);
+
+// The window for the lesson's picture mode: rows 35 to 235 in mode 1, else 25 to 130.
+void SetPlotterWindow(PlotterState& state, std::uint16_t pictureMode);
+// The scales and the origin of the ranges.
+void ComputeScales(PlotterState& state);
+// The frame and the axes with their letters and ticks, as the display flags say.
+void DrawAxes(PlotterState& state);
+// The pixel row of a value, clamped into the window; `outside` tells that it
+// had to be clamped (a value beyond the window, however far).
+int PixelRow(const PlotterState& state, float value, bool& outside);
+// Draws the curve of storage slot k (1 to 5) over a copy of the variables;
+// false when it does not compile or Esc stopped it.
+bool PlotCurve(int k, PlotterState& state, FormulaVariables variables, std::uint16_t adapterClass);
+// The five legend lines below the window, each in its colour.
+void DrawLegendLines(const PlotterState& state, std::uint16_t adapterClass);
+// Clears what the plotter drew around the window and draws the legend lines again.
+void ClearGraphArea(const PlotterState& state, std::uint16_t background, std::uint16_t foreground,
+                    std::uint16_t adapterClass);
+// The ranges of a zoom box ending with `key`: only Enter changes them, and
+// a box that leaves no width or height inside the window is refused
+// (false, the ranges kept).
+bool ZoomRanges(PlotterState& state, int boxX, int boxY, int boxWidth, int boxHeight, std::uint16_t key);
+// The rubber-band box of the zoom: F2 switches the step 1/4, Tab the active
+// point, M the points moving together; Enter or Esc ends it.
+void ZoomBox(int& x, int& y, int& width, int& height, std::uint16_t& key);
+
+void DrawGlyphX(int x, int y);
+void DrawGlyphY(int x, int y);
+void DrawGlyphZero(int x, int y);
+void DrawGlyphMinus(int x, int y);
+
+// "X=2.500000 ": the letter, '=', the value (6 decimals from about 0.37 to
+// 1096, else the exponent form) and a blank.
+std::string CoordinateText(char letter, float value);
+// Direction 0 counts up, 1 down, both wrapping within low to high.
+void CycleNumber(int& n, int low, int high, int direction);
+// The cross-hair's wrap around the window's edges.
+void WrapCoordinate(int& value, int low, int high);
 
 }  // namespace shell
