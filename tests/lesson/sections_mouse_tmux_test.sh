@@ -22,7 +22,7 @@ cp "$course/DEMO.VRX" "$course/VERANT.SYS" "$work/"
 cat >"$work/run.sh" <<SCRIPT
 cd "$work"
 unset PC_FRONTEND PC_KEYS PC_SCREEN PC_MOUSE
-"$program"
+bash -c 'echo \$\$ >pid.txt; exec "\$0"' "$program"
 echo \$? >rc.txt
 sleep 600
 SCRIPT
@@ -31,9 +31,27 @@ tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.s
 
 pane() { tmux -L "$socket" capture-pane -p -t t; }
 flag() { tmux -L "$socket" display -p -t t "#{$1}"; }
+# The program's context switches stop growing while it waits for a key
+# (blocked in the terminal's read) or polls; input is sent once it has
+# been quiet or steady for a while, so it reaches the screen it was meant for.
+switches() {
+  local pid
+  pid="$(cat "$work/pid.txt" 2>/dev/null)" || return 0
+  awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status" 2>/dev/null || true
+}
+settle() {
+  local before after
+  for _ in $(seq 1 20); do
+    before="$(switches)"
+    sleep 0.05
+    after="$(switches)"
+    [ -n "$before" ] && [ "$before" = "$after" ] && return 0
+  done
+  return 0  # a menu polls the mouse: it is never quite still
+}
 wait_for() {  # text, seconds
   for _ in $(seq 1 $(( $2 * 20 ))); do
-    if pane | grep -qF -- "$1"; then sleep 0.3; return 0; fi
+    if pane | grep -qF -- "$1"; then settle; sleep 0.2; return 0; fi
     sleep 0.05
   done
   echo "timed out waiting for: $1"
@@ -51,8 +69,8 @@ keys Enter
 wait_for "Обучающая программа: регистрация" 5
 keys F2
 wait_for "РАЗДЕЛЫ КУРСА" 5
-# The list's rows: LINKS, SYSTEM, TEST from screen row 5 (1-based), column 4 on.
-pane | grep -q "║ TEST " || { echo "TEST is not in the list"; pane; exit 1; }
+# The list's rows: LINKS, SYSTEM, TEST, one a row, with the border on their left.
+wait_for "║ TEST " 5
 row=$(( $(pane | grep -n "║ TEST " | cut -d: -f1) ))
 report 35 10 "$row" M   # the pointer comes to the row
 report 0 10 "$row" M    # and the left button goes down there
