@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "cp866/cp866.h"
 #include "lesson_fixture.h"
@@ -196,6 +197,55 @@ TEST_F(Statistics, FullContainerLeavesTheFileAsItWas) {
   ASSERT_EQ(s.count, 1);
   EXPECT_EQ(s.students[0].head.count, 2);
   EXPECT_EQ(course.FreeBlocks(), 0);
+}
+
+// The 17th student needs a result block and a new head block; with one
+// free block neither is taken and the file stays as it was.
+TEST_F(Statistics, StudentThatNeedsTwoBlocksGetsNoneWhenOneIsFree) {
+  BuildCourse(kStatsSection, 19);
+  std::string keys = FirstLesson("Aa00", "G", kRight);
+  for (int n = 1; n < 16; ++n) keys += NextLesson("Aa" + std::string(n < 10 ? "0" : "") + std::to_string(n), "G", kRight);
+  Play({}, keys + "F8\n");
+  CourseFile full = File();
+  ASSERT_EQ(full.Statistics().count, 16);
+  ASSERT_EQ(full.FreeBlocks(), 1);
+  const std::string before = Course();
+  Play({}, FirstLesson("Bb16", "G", kRight) + "F8\n");
+  EXPECT_EQ(Course(), before);
+}
+
+// A class on one shared course file: four runs at once, each recording its
+// own student's lessons, take turns; nothing is lost or taken twice.
+TEST_F(Statistics, RunsAtOnceOnOneCourseFileLoseNothing) {
+  BuildCourse(kStatsSection, 40);
+  const int freeAtFirst = File().FreeBlocks();
+  constexpr int kRuns = 4, kLessons = 5;
+  std::vector<std::thread> runs;
+  std::vector<int> exitCodes(kRuns, -1);
+  for (int t = 0; t < kRuns; ++t) {
+    const fs::path folder = Dir() / ("run" + std::to_string(t));
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(SOURCE_DIR) / "courses/demo/VERANT.SYS", folder / "VERANT.SYS");
+    const std::string name = "Cc" + std::to_string(t);
+    std::string keys = FirstLesson(name, "G", kRight);
+    for (int k = 1; k < kLessons; ++k) keys += NextLesson(name, "G", kRight);
+    runs.emplace_back([&, folder, keys, t] {
+      headless::Options options;
+      options.args = {",,B:DEMO"};
+      options.keys = keys + "F8\n";
+      options.env = {{"PC_DRIVE_B", Dir().string()}};
+      options.workDir = folder.string();
+      exitCodes[std::size_t(t)] = headless::Run(LESSON_HOST, options).exitCode;
+    });
+  }
+  for (std::thread& run : runs) run.join();
+  for (int code : exitCodes) EXPECT_EQ(code, 0);
+  CourseFile course = File();
+  Section s = course.Statistics();
+  ASSERT_EQ(s.count, kRuns);
+  EXPECT_TRUE(stat_reader::ChainsAreSound(course, s));
+  for (const auto& student : s.students) EXPECT_EQ(student.head.count, kLessons);
+  EXPECT_EQ(course.FreeBlocks(), freeAtFirst - 2 - kRuns);
 }
 
 TEST_F(Statistics, LessonOverMidnightKeepsItsStartDay) {
