@@ -29,8 +29,20 @@ bool IsInputSlotChar(const CourseSlot& slot, std::uint8_t c) {
   return GetNameListEntry(slot, 2, name, length) && length > 0 && name[0] == c;
 }
 
-// The content of a marker: `length` cells of the text plane from `position`
-// (1-based), never past the plane's last cell.
+// The first three token characters (kind, number, third) come before a
+// field's content, which ends before the closing marker character.
+constexpr int kTokenHead = 3;
+
+// The cells of a marker's content: from `position` (1-based) up to its
+// closing marker character, never past the plane's last cell.
+std::vector<int> FieldContentCells(const Marker& m, int position) {
+  std::vector<int> cells;
+  for (int k = 0; k < m.length - kTokenHead && position - 1 + k < kPlaneCells; ++k) cells.push_back(position - 1 + k);
+  return cells;
+}
+
+// `length` cells of the text plane from `position` (1-based), never past
+// the plane's last cell.
 std::vector<int> ContentCells(int position, int length) {
   std::vector<int> cells;
   for (int k = 0; k < length && position - 1 + k < kPlaneCells; ++k) cells.push_back(position - 1 + k);
@@ -97,7 +109,7 @@ void PrintMarkerArea(CourseSlot& slot, std::uint8_t number) {
     toolkit::ConsoleGotoRowCol(m->row, m->column);
     if (m->third == 'S') toolkit::Beep();
   }
-  const std::vector<int> cells = ContentCells(position, m->length);
+  const std::vector<int> cells = FieldContentCells(*m, position);
   slot.areaResume = 0;
   for (; offset <= int(cells.size()); ++offset) {
     const int cell = cells[std::size_t(offset - 1)];
@@ -127,7 +139,7 @@ void PrintBetweenMarkers(CourseSlot& slot, std::uint8_t outputNumber, int column
   }
   Marker* source = nullptr;
   if (!FindMarker(slot, kind, number, source, position)) return;
-  std::vector<int> cells = ContentCells(position, source->length);
+  std::vector<int> cells = FieldContentCells(*source, position);
 
   if (segment >= 1) {
     // Piece k: after the (k-1)-th input-slot character, before the k-th.

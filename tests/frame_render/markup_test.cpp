@@ -165,7 +165,7 @@ TEST_F(Markup, TextAreaShownPieceByPiece) {
   EXPECT_EQ(ScreenRow(1), "two");
   toolkit::ConsoleGotoRowCol(2, 0);
   shell::PrintMarkerArea(slot_, 'x');
-  EXPECT_EQ(ScreenRow(2), "three   @") << "the content runs for the field's length from its fourth character";
+  EXPECT_EQ(ScreenRow(2), "three") << "the content ends before the closing marker character";
   EXPECT_EQ(slot_.areaResume, 0);
   EXPECT_EQ(slot_.areaFound, 1);
   shell::PrintMarkerArea(slot_, 'y');
@@ -178,7 +178,7 @@ TEST_F(Markup, ContentNeverRunsPastTheTextPlane) {
   toolkit::ConsoleClearScreen();
   toolkit::ConsoleGotoRowCol(5, 0);
   shell::PrintBetweenMarkers(slot_, 0, -80, 0, 'H', 'x', 0);
-  EXPECT_EQ(ScreenRow(5), "abcde@") << "stops at cell 1920";
+  EXPECT_EQ(ScreenRow(5), "abcde") << "the closing marker in the plane's last cell is not shown";
 }
 
 struct SegmentCase {
