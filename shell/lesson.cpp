@@ -9,6 +9,7 @@
 #include "calculator.h"
 #include "field_editor.h"
 #include "frame_render.h"
+#include "menus.h"
 #include "number_text.h"
 #include "pc/dos.h"
 #include "registration.h"
@@ -176,7 +177,28 @@ struct FrameAnswer {
   std::uint16_t exitKey = 0;
   std::uint16_t length = 0;
   std::int32_t elapsed = 0;
+  bool choice = false;  // the answer was chosen among a frame's options
 };
+
+// The choice screen of a frame with option fields; its time is the answer's.
+// A choice that could show nothing waits for a key, so the service keys
+// still reach the student instead of the frame being asked again at once.
+void TakeChoice(CourseSlot& slot, Text80& answerText, FrameAnswer& answer) {
+  TimeStampRecord start;
+  TimeStamp(start);
+  ChoiceAnswer(slot, answerText, TheLesson().seed);
+  ElapsedSeconds(start, answer.elapsed);
+  std::int16_t exitKey = slot.fieldControl->exitKey;
+  if (exitKey == -1) {
+    toolkit::LogicalKeyCode key = 0;
+    toolkit::WaitLogicalKey(key);
+    exitKey = std::int16_t(key);
+  }
+  answer.exitKey = std::uint16_t(exitKey);
+  answer.length = std::uint16_t(std::max<std::int16_t>(slot.fieldControl->length, 0));
+  answer.text = answerText;
+  answer.choice = true;
+}
 
 // Steps 7 and 8 of a frame: the key or typed answer and its branch entry.
 FrameAnswer TakeAnswer(CourseSlot& slot, const std::vector<BranchEntry>& entries, const AnswerField& field,
@@ -200,6 +222,13 @@ FrameAnswer TakeAnswer(CourseSlot& slot, const std::vector<BranchEntry>& entries
     return answer;
   }
   toolkit::FlushKeyboard();
+  Marker* option = nullptr;
+  int optionPosition = 0;
+  if (FindMarker(slot, 's', '1', option, optionPosition)) {
+    TakeChoice(slot, answerText, answer);
+    EvaluateBranches(table, answer.entry, answer.text, StandardPatternCharacters(), answer.exitKey, answer.length);
+    return answer;
+  }
   toolkit::ConsoleGotoRowCol(field.row, field.column);
   FieldControl control;
   control.options = std::uint8_t(kAnswerFieldOptions | (keepText ? kFieldKeepText : 0) | (timed ? kFieldTimed : 0));
@@ -373,6 +402,7 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
     if (!TextToReal(answer.text, value)) value = 0.0f;
     slot.variables['U' - 'A'] = value;
     state.lastAnswer = answer.text;
+    if (answer.choice) answerText = BlankText80();
     if (emptyTable) {
       endAfterMove = true;
     } else {
