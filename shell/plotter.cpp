@@ -1,15 +1,18 @@
 // The function plotter: the geometry of the graph window, its axes,
-// letters and ticks, the curves of the formulas, the legend and the zoom.
+// letters and ticks, the curves of the formulas, the legend, the zoom and
+// the cross-hair.
 //
 // Not built yet: the screen itself (system frame 75, its keys and
-// messages, the cross-hair); the lesson driver does not open it and a
+// messages); the lesson driver does not open it and a
 // plotter frame goes on as a frame without one.
 #include "plotter.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "frame_markers.h"
 #include "number_text.h"
+#include "toolkit/console.h"
 #include "toolkit/drawing.h"
 #include "toolkit/kernel.h"
 #include "toolkit/keys.h"
@@ -88,6 +91,16 @@ void DrawTicks(const PlotterState& s) {
     for (int y = oy - dy; y >= T; y -= dy) toolkit::DrawLine(ox, y, ox + 2, y);
     for (int y = oy + dy; y <= B; y += dy) toolkit::DrawLine(ox, y, ox + 2, y);
   }
+}
+
+void DrawCross(int x, int y) {
+  toolkit::DrawLine(x - 5, y, x + 5, y);
+  toolkit::DrawLine(x, y - 5, x, y + 5);
+}
+
+void DrawProjectionLines(const PlotterState& s, int x, int y) {
+  toolkit::DrawLine(x, y, int(s.originColumn), y);
+  toolkit::DrawLine(x, y, x, int(s.originRow));
 }
 
 }  // namespace
@@ -282,6 +295,58 @@ std::string CoordinateText(char letter, float value) {
   Text80 text = BlankText80();
   RealToText(value, text, logarithm >= 0 && logarithm <= 6 ? 6 : kExponentForm);
   return std::string(1, letter) + "=" + std::string(text.data(), std::size_t(TrimmedLength(text))) + " ";
+}
+
+toolkit::LogicalKeyCode CrossHairStep(int& x, int& y, const PlotterState& s, int& step) {
+  for (;;) {
+    toolkit::LogicalKeyCode key = 0;
+    toolkit::WaitLogicalKey(key);
+    int nx = x, ny = y;
+    switch (key) {
+      case toolkit::kKeyUp: ny -= step; break;
+      case toolkit::kKeyDown: ny += step; break;
+      case toolkit::kKeyRight: nx += step; break;
+      case toolkit::kKeyLeft: nx -= step; break;
+      case toolkit::kKeyF2: step = step == 1 ? 5 : 1; continue;
+      default: return key;
+    }
+    WrapCoordinate(nx, s.left, s.right);
+    WrapCoordinate(ny, s.top, s.bottom);
+    DrawCross(x, y);
+    DrawCross(nx, ny);
+    x = nx, y = ny;
+    return key;
+  }
+}
+
+void CrossHair(CourseSlot& system, PlotterState& s, int& step) {
+  toolkit::SetWriteMode(3);
+  int x = s.left, y = s.top;
+  DrawCross(x, y);
+  bool projected = false;
+  int projectedX = x, projectedY = y;
+  for (;;) {
+    toolkit::LogicalKeyCode key = 0;
+    do key = CrossHairStep(x, y, s, step);
+    while (key != toolkit::kKeyEnter && key != toolkit::kKeyEsc);
+    if (projected) DrawProjectionLines(s, projectedX, projectedY);
+    projected = false;
+    if (key == toolkit::kKeyEnter) {
+      DrawProjectionLines(s, x, y);
+      projected = true, projectedX = x, projectedY = y;
+    }
+    const float X = float(x - s.originColumn) * s.xScale;
+    const float Y = float(s.originRow - y) / s.yScale;
+    ClearField(system, 'O', 'A');
+    GotoMarker(system, 'O', 'A');
+    for (char c : CoordinateText('X', X) + CoordinateText('Y', Y)) toolkit::ConsolePutChar(std::uint8_t(c));
+    if (key == toolkit::kKeyEsc) {
+      DrawCross(x, y);
+      toolkit::SetWriteMode(0);
+      ClearField(system, 'O', 'A');
+      return;
+    }
+  }
 }
 
 void CycleNumber(int& n, int low, int high, int direction) {

@@ -9,6 +9,7 @@
 
 #include "course_slot.h"
 #include "formula.h"
+#include "toolkit/keys.h"
 
 namespace shell {
 
@@ -69,6 +70,14 @@ void DrawGlyphMinus(int x, int y);
 // "X=2.500000 ": the letter, '=', the value (6 decimals from about 0.37 to
 // 1096, else the exponent form) and a blank.
 std::string CoordinateText(char letter, float value);
+// Moves the cross-hair at (x, y) by the arrow keys within the window
+// (wrapping at its edges), F2 and Ctrl-E switching the step 1/5; returns the
+// first other key, or the arrow key after a move.
+toolkit::LogicalKeyCode CrossHairStep(int& x, int& y, const PlotterState& state, int& step);
+// The cross-hair from the window's top-left corner: Enter draws the lines
+// to the axes and writes the point's X and Y at O/A, Esc ends it.
+void CrossHair(CourseSlot& system, PlotterState& state, int& step);
+
 // Direction 0 counts up, 1 down, both wrapping within low to high.
 void CycleNumber(int& n, int low, int high, int direction);
 // The cross-hair's wrap around the window's edges.

@@ -5,11 +5,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../toolkit/machine_fixture.h"
 #include "shell/plotter.h"
 #include "toolkit/drawing.h"
+#include "pc/frontend.h"
 #include "toolkit/kernel.h"
 
 namespace shell {
@@ -267,6 +271,62 @@ TEST_F(Plotter_, TheZoomBoxTakesStepsTheOtherPointAndTheTogetherMode) {
   EXPECT_EQ(y, 39);
   EXPECT_EQ(width, 23);
   EXPECT_EQ(height, 20);
+}
+
+TEST_F(Plotter_, TheCrossHairLeavesTheGraphAsItWasAndMovesByItsStep) {
+  Ranges(-10, 10, -5, 5);
+  DrawAxes(state);
+  Formula(1, "X", 2);
+  ASSERT_TRUE(PlotCurve(1, state, {}, 2));
+  std::vector<std::uint16_t> before;
+  for (int y = 20; y < 260; ++y)
+    for (int x = 200; x < 640; ++x) before.push_back(GetPoint(x, y));
+  // Left from the corner wraps to the right edge; Right comes back.
+  for (std::uint16_t key : {0x4B00, 0x4D00, 0x4D00, 0x5000, 0x3C00, 0x4D00, 0x1C0D, 0x5000, 0x1C0D, 0x011B})
+    M().PushKey(key);
+  CourseSlot system;
+  int step = 1;
+  CrossHair(system, state, step);
+  EXPECT_EQ(step, 5);
+  EXPECT_EQ(toolkit::GetWriteMode(), 0);
+  std::vector<std::uint16_t> after;
+  for (int y = 20; y < 260; ++y)
+    for (int x = 200; x < 640; ++x) after.push_back(GetPoint(x, y));
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Plotter_, TheCrossHairWritesThePointsCoordinatesAtItsPlace) {
+  ASSERT_EQ(toolkit::SetVideoMode(3), 0);
+  Ranges(-10, 10, -5, 5);
+  ComputeScales(state);
+  // A front end that hands out one key at a time and reads the message row first.
+  struct Keys : pc::Frontend {
+    std::deque<std::uint16_t> keys;
+    std::vector<std::string> rows;
+    void Poll(pc::Machine&) override {}
+    void WaitKey(pc::Machine& m) override {
+      ASSERT_FALSE(keys.empty());
+      rows.push_back(RowText(24).substr(0, 40));
+      m.PushKey(keys.front());
+      keys.pop_front();
+    }
+    void Sleep(pc::Machine&, std::uint32_t) override {}
+    void Close(pc::Machine&, int) override {}
+  };
+  auto frontend = std::make_unique<Keys>();
+  Keys& keys = *frontend;
+  keys.keys = {0x4D00, 0x4D00, 0x4D00, 0x5000, 0x0005, 0x4D00, 0x1C0D, 0x011B};
+  M().SetFrontend(std::move(frontend));
+  CourseSlot system;
+  Marker place;
+  place.row = 24, place.column = 2, place.length = 30, place.kind = 'O', place.number = 'A';
+  system.markers = {place};
+  int step = 1;
+  CrossHair(system, state, step);
+  ASSERT_EQ(keys.rows.size(), 8u);
+  // At (228, 36) after three steps of 1, one down and one of 5 (Ctrl-E).
+  EXPECT_EQ(keys.rows[7], std::string("  X=-9.600000 Y=4.950000 ") + std::string(15, ' '));
+  EXPECT_EQ(RowText(24).substr(0, 40), std::string(40, ' '));
 }
 
 TEST(PlotterTexts, CoordinatesCyclesAndTheCrossHairsWrap) {
