@@ -5,8 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace toolkit {
+
+// The visiting permutation of every effect: position i of n with stride k.
+int StripOrder(int n, int k, int i, bool reverse);
+
+// One piece an effect draws, and the pieces of effect 1 to 30 over a
+// rectangle in the order they are drawn.
+struct RevealPiece {
+  int x, y, width, height;
+};
+std::vector<RevealPiece> RevealPieces(int effect, int x, int y, int width, int height);
 
 // Page forms: (x, y, width, height, source page, type).
 void DissolveCellsFromPage(int x, int y, int width, int height, std::uint8_t sourcePage, int type);
