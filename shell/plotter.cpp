@@ -213,6 +213,61 @@ bool PlotCurve(int k, PlotterState& s, FormulaVariables variables, std::uint16_t
   return finish(true);
 }
 
+namespace {
+
+bool RangesUsable(const PlotterState& s) {
+  return s.xMax > s.xMin && s.yMax > s.yMin && s.right > s.left && s.bottom > s.top;
+}
+
+int CompileError(const Text80& formula, int& position) {
+  Text80 text = formula;
+  PostfixCode code;
+  NumberTable numbers;
+  int error = 0;
+  CompileFormula(text, code, numbers, error, position);
+  return error;
+}
+
+}  // namespace
+
+bool PlotAllFormulas(PlotterState& s, const FormulaVariables& variables, std::uint16_t adapterClass) {
+  if (!RangesUsable(s)) return false;
+  int position = 0;
+  bool compiled = true;
+  for (const Text80& text : s.formulas)
+    if (TrimmedLength(text) > 0 && CompileError(text, position) != 0) compiled = false;
+  if (!compiled) return false;
+  DrawAxes(s);
+  for (int k = 1; k <= kPlotterFormulas; ++k)
+    if (!PlotCurve(k, s, variables, adapterClass)) return false;
+  return true;
+}
+
+AddedFormula AddFormula(PlotterState& s, FormulaCursor& cursor, const Text80& field,
+                        const FormulaVariables& variables, std::uint16_t adapterClass, int& error, int& position) {
+  error = 0, position = 0;
+  for (const Text80& text : s.formulas)
+    if (text == field) return AddedFormula::kUnchanged;
+  const std::size_t slot = std::size_t(cursor.nextSlot - 1);
+  s.formulas[slot] = field;
+  s.colours[slot] = std::uint8_t(cursor.number);
+  AddedFormula result = AddedFormula::kDrawn;
+  error = CompileError(field, position);
+  if (error != 0) {
+    s.formulas[slot] = BlankText80();
+    result = AddedFormula::kNotCompiled;
+  } else {
+    // Drawn even when no point can be evaluated or Esc stops it: the formula stays stored.
+    if (RangesUsable(s)) {
+      DrawAxes(s);
+      PlotCurve(cursor.nextSlot, s, variables, adapterClass);
+    }
+    CycleNumber(cursor.nextSlot, 1, kPlotterFormulas, 0);
+  }
+  CycleNumber(cursor.number, 1, kPlotterFormulas, 0);
+  return result;
+}
+
 void DrawLegendLines(const PlotterState& s, std::uint16_t adapterClass) {
   const std::uint16_t foreground = toolkit::GetForeground();
   int x = s.left + 15;

@@ -49,6 +49,25 @@ int PixelRow(const PlotterState& state, float value, bool& outside);
 // Draws the curve of storage slot k (1 to 5) over a copy of the variables;
 // false when it does not compile or Esc stopped it.
 bool PlotCurve(int k, PlotterState& state, FormulaVariables variables, std::uint16_t adapterClass);
+// Compiles the stored formulas, draws the axes and then the curves of
+// slots 1 to 5 in turn, stopping at the first that cannot be drawn (a blank
+// slot does not compile); false then, or when the ranges are empty.
+bool PlotAllFormulas(PlotterState& state, const FormulaVariables& variables, std::uint16_t adapterClass);
+
+// Where the next formula goes and the formula number (colour) it gets.
+struct FormulaCursor {
+  int nextSlot = 1;
+  int number = 1;
+};
+enum class AddedFormula { kUnchanged, kDrawn, kNotCompiled };
+// A formula typed into the field: a text already stored (a blank field
+// matches a blank slot) changes nothing; else it goes into the next slot
+// (the sixth replaces the first) with the current number and is drawn. One
+// that does not compile is blanked again and its slot stays the next one
+// (error and position then tell why); the number moves on either way.
+AddedFormula AddFormula(PlotterState& state, FormulaCursor& cursor, const Text80& field,
+                        const FormulaVariables& variables, std::uint16_t adapterClass, int& error, int& position);
+
 // The five legend lines below the window, each in its colour.
 void DrawLegendLines(const PlotterState& state, std::uint16_t adapterClass);
 // Clears what the plotter drew around the window and draws the legend lines again.

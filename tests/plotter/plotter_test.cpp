@@ -329,6 +329,51 @@ TEST_F(Plotter_, TheCrossHairWritesThePointsCoordinatesAtItsPlace) {
   EXPECT_EQ(RowText(24).substr(0, 40), std::string(40, ' '));
 }
 
+TEST_F(Plotter_, FormulasFillTheSlotsInTurnAndOnlyOneThatDoesNotCompileIsBlanked) {
+  Ranges(-10, 10, -5, 5);
+  auto text = [](const char* t) {
+    Text80 field = BlankText80();
+    std::memcpy(field.data(), t, std::strlen(t));
+    return field;
+  };
+  FormulaCursor cursor;
+  int error = 0, position = 0;
+  // A blank field matches the blank slots: nothing happens.
+  EXPECT_EQ(AddFormula(state, cursor, BlankText80(), {}, 2, error, position), AddedFormula::kUnchanged);
+  EXPECT_EQ(cursor.nextSlot, 1);
+  EXPECT_EQ(cursor.number, 1);
+  for (const char* f : {"1", "2", "3", "SQRT(-1-X*X)", "-1"})
+    EXPECT_EQ(AddFormula(state, cursor, text(f), {}, 2, error, position), AddedFormula::kDrawn) << f;
+  EXPECT_EQ(GetPoint(300, 95), 2);   // "2" in colour 2
+  EXPECT_EQ(GetPoint(300, 155), 5);  // "-1" in colour 5
+  EXPECT_EQ(state.formulas[3], text("SQRT(-1-X*X)"));  // fails at every point, still stored
+  // The same text again changes nothing; the sixth replaces the first.
+  EXPECT_EQ(AddFormula(state, cursor, text("2"), {}, 2, error, position), AddedFormula::kUnchanged);
+  EXPECT_EQ(cursor.number, 1);
+  EXPECT_EQ(AddFormula(state, cursor, text("4"), {}, 2, error, position), AddedFormula::kDrawn);
+  EXPECT_EQ(state.formulas[0], text("4"));
+  EXPECT_EQ(state.colours[0], 1);
+  EXPECT_EQ(cursor.nextSlot, 2);
+  EXPECT_EQ(cursor.number, 2);
+  // One that does not compile blanks its slot, which stays the next; the number moves on.
+  EXPECT_EQ(AddFormula(state, cursor, text("(X+"), {}, 2, error, position), AddedFormula::kNotCompiled);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(state.formulas[1], BlankText80());
+  EXPECT_EQ(cursor.nextSlot, 2);
+  EXPECT_EQ(cursor.number, 3);
+  // Drawing all of them draws the axes and stops at the blank slot 2.
+  toolkit::ClearScreen(0);
+  EXPECT_FALSE(PlotAllFormulas(state, {}, 2));
+  EXPECT_EQ(GetPoint(420, 100), 15);
+  EXPECT_EQ(GetPoint(300, 55), 1);    // slot 1, "4"
+  EXPECT_EQ(GetPoint(300, 75), 0);    // slot 3, "3", not reached
+  EXPECT_EQ(AddFormula(state, cursor, text("3/2"), {}, 2, error, position), AddedFormula::kDrawn);
+  toolkit::ClearScreen(0);
+  EXPECT_TRUE(PlotAllFormulas(state, {}, 2));
+  EXPECT_EQ(GetPoint(300, 75), 3);   // slot 3, "3", in the colour it was entered with
+  EXPECT_EQ(GetPoint(300, 105), 3);   // "3/2" in colour 3
+}
+
 TEST(PlotterTexts, CoordinatesCyclesAndTheCrossHairsWrap) {
   EXPECT_EQ(CoordinateText('X', 2.5f), "X=2.500000 ");
   EXPECT_EQ(CoordinateText('Y', 5000), "Y=5E+3 ");
