@@ -65,12 +65,13 @@ TEST_F(Registration, ListOfSectionsIsSortedAndHidesTheStatisticsSection) {
   headless::Result r = Play({}, "Enter\nF2\nsnap\nDown\nF4\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
   std::vector<std::string> rows = ListRows(r.snaps[0]);
-  ASSERT_EQ(rows.size(), 5u) << r.snaps[0].Text();
+  ASSERT_EQ(rows.size(), 6u) << r.snaps[0].Text();
   EXPECT_EQ(rows[0].substr(0, 12), "   ALPHA    ");
   EXPECT_EQ(rows[1].substr(0, 12), "   LINKS    ");
   EXPECT_EQ(rows[2].substr(0, 12), "   SYSTEM   ");
   EXPECT_EQ(rows[3].substr(0, 12), "   TEST     ");
-  EXPECT_EQ(rows[4].substr(0, 12), "   ZETA     ");
+  EXPECT_EQ(rows[4].substr(0, 12), "   WORK     ");
+  EXPECT_EQ(rows[5].substr(0, 12), "   ZETA     ");
   EXPECT_NE(rows[0].find("27/12/26    1"), std::string::npos) << rows[0];
   EXPECT_FALSE(r.snaps[0].Contains("STAT"));
   // F4 takes the current row into the section field.
@@ -102,7 +103,7 @@ class ManySections : public LessonFolder {
 };
 
 TEST_F(ManySections, PagesSortAndStayWithinThePage) {
-  // 21 sections: LINKS, SA..SQ, SYSTEM, TEST, then АЯ.
+  // 22 sections: LINKS, SA..SQ, SYSTEM, TEST, WORK, then АЯ.
   headless::Result r = Play({}, "Enter\nF2\nsnap\nPgDn\nsnap\nUp\nsnap\nPgDn\nPgUp\nDown\nsnap\nF4\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 5u) << r.stderrText;
   std::vector<std::string> first = ListRows(r.snaps[0]);
@@ -111,19 +112,20 @@ TEST_F(ManySections, PagesSortAndStayWithinThePage) {
   EXPECT_EQ(first[1].substr(0, 12), "   SA       ");
   EXPECT_EQ(first[14].substr(0, 12), "   SN       ");
   std::vector<std::string> second = ListRows(r.snaps[1]);
-  ASSERT_EQ(second.size(), 6u) << r.snaps[1].Text();
+  ASSERT_EQ(second.size(), 7u) << r.snaps[1].Text();
   EXPECT_EQ(second[0].substr(0, 12), "   SO       ");
   EXPECT_EQ(second[3].substr(0, 12), "   SYSTEM   ");
   EXPECT_EQ(second[4].substr(0, 12), "   TEST     ");
-  EXPECT_EQ(second[5].rfind("   АЯ     ", 0), 0u) << second[5];
+  EXPECT_EQ(second[5].substr(0, 12), "   WORK     ");
+  EXPECT_EQ(second[6].rfind("   АЯ     ", 0), 0u) << second[6];
   EXPECT_FALSE(r.snaps[1].Contains("SN  ")) << "the rest of the last page is empty";
   // Up on the first row of a page goes round to its last row.
   int top = CurrentListRow(r.snaps[1]);
-  EXPECT_EQ(CurrentListRow(r.snaps[2]), top + 5) << r.snaps[2].Text();
+  EXPECT_EQ(CurrentListRow(r.snaps[2]), top + 6) << r.snaps[2].Text();
   // PgDn on the last page does nothing; PgUp goes back to the first page,
-  // keeping the place on the page (the sixth row), and Down moves on to SF.
+  // keeping the place on the page (the seventh row), and Down moves on to SG.
   EXPECT_EQ(ListRows(r.snaps[3]).size(), 15u);
-  EXPECT_TRUE(r.snaps[4].Contains("Раздел курса: SF")) << r.snaps[4].Text();
+  EXPECT_TRUE(r.snaps[4].Contains("Раздел курса: SG")) << r.snaps[4].Text();
 }
 
 TEST_F(ManySections, AClickMakesASectionCurrentAndF4TakesIt) {
