@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "field_editor.h"
 #include "frame_markers.h"
 #include "number_text.h"
 #include "toolkit/console.h"
@@ -343,6 +344,38 @@ void DrawGlyphZero(int x, int y) {
 
 void DrawGlyphMinus(int x, int y) {
   for (int c = 0; c < 5; ++c) toolkit::DrawPoint(x + c, y - 3);
+}
+
+void InputRealField(int width, float& value, std::int16_t& key) {
+  if (width > kFormulaWidth) width = kFormulaWidth;
+  FieldControl control;
+  control.options = kFieldKeepText | kFieldCursorHome;
+  control.width = std::int16_t(width);
+  Text80 text = BlankText80();
+  RealToText(value, text, 3);
+  int row = 0, column = 0;
+  toolkit::GetTextPosition(row, column);
+  for (;;) {
+    control.exitKey = kEndOnSpecial;
+    toolkit::ConsoleGotoRowCol(row, column);
+    EditField(&control, text);
+    key = control.exitKey;
+    Text80 packed = BlankText80();
+    std::size_t n = 0;
+    for (char c : text)
+      if (c != ' ') packed[n++] = c;
+    text = packed;
+    if (n == 0) continue;
+    float read = 0;
+    if (TextToReal(text, read)) {
+      value = read;
+      return;
+    }
+    // Not a number: the field is blank again on the screen and in the text.
+    toolkit::ConsoleGotoRowCol(row, column);
+    for (int k = 0; k < width; ++k) toolkit::ConsolePutChar(' ');
+    text = BlankText80();
+  }
 }
 
 std::string CoordinateText(char letter, float value) {

@@ -12,6 +12,7 @@
 
 #include "../toolkit/machine_fixture.h"
 #include "shell/plotter.h"
+#include "toolkit/console.h"
 #include "toolkit/drawing.h"
 #include "pc/frontend.h"
 #include "toolkit/kernel.h"
@@ -372,6 +373,35 @@ TEST_F(Plotter_, FormulasFillTheSlotsInTurnAndOnlyOneThatDoesNotCompileIsBlanked
   EXPECT_TRUE(PlotAllFormulas(state, {}, 2));
   EXPECT_EQ(GetPoint(300, 75), 3);   // slot 3, "3", in the colour it was entered with
   EXPECT_EQ(GetPoint(300, 105), 3);   // "3/2" in colour 3
+}
+
+TEST_F(Plotter_, ARangeFieldIsEditedUntilItsTextIsANumber) {
+  ASSERT_EQ(toolkit::SetVideoMode(3), 0);
+  struct Case {
+    const char* name;
+    float start;
+    std::vector<std::uint16_t> keys;
+    float value;
+  };
+  // Del clears a character at the cursor; the field starts with the value.
+  const std::vector<Case> cases = {
+      {"kept", 2.5f, {0x1C0D}, 2.5f},
+      {"blanks close up", 0, {0x5300, 0x0231, 0x3920, 0x342E, 0x0635, 0x1C0D}, 1.5f},
+      {"empty is edited again", 7, {0x5300, 0x1C0D, 0x0633, 0x1C0D}, 3},
+      {"out of range is erased and edited again", 0,
+       {0x5300, 0x0231, 0x1245, 0x0A39, 0x0A39, 0x1C0D, 0x0634, 0x1C0D}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::uint16_t key : c.keys) M().PushKey(key);
+    toolkit::ConsoleGotoRowCol(3, 10);
+    float value = c.start;
+    std::int16_t key = 0;
+    InputRealField(10, value, key);
+    EXPECT_FLOAT_EQ(value, c.value);
+    EXPECT_EQ(key, toolkit::kKeyEnter);
+    EXPECT_FALSE(M().KeyWaiting());
+  }
 }
 
 TEST(PlotterTexts, CoordinatesCyclesAndTheCrossHairsWrap) {
