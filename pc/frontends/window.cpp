@@ -12,11 +12,6 @@
 #include <deque>
 #include <string>
 
-#include "../bios_data.h"
-#include "../keys.h"
-#include "../machine.h"
-#include "../renderer.h"
-#include "cp866.h"
 
 namespace pc {
 
@@ -78,6 +73,7 @@ std::uint8_t ShiftFlags(Uint16 mods) {
 
 class WindowFrontend : public Frontend {
  public:
+  explicit WindowFrontend(const WindowHost& host) : host_(host) {}
   ~WindowFrontend() override { CloseWindow(); }
 
   bool Open(const std::string& title, std::string& error) {
@@ -115,7 +111,7 @@ class WindowFrontend : public Frontend {
   void WaitKey(Machine& m) override {
     Draw(m);
     Pump(m, 0);
-    while (!m.KeyWaiting()) {
+    while (!host_.key_waiting(m)) {
       Pump(m, kDrawIntervalMs);
       Draw(m);
     }
@@ -149,7 +145,7 @@ class WindowFrontend : public Frontend {
   void Draw(Machine& m) {
     if (!renderer_) return;
     last_draw_ = SDL_GetTicks();
-    Picture p = RenderScreen(m);
+    Picture p = host_.render_screen(m);
     if (p.width == 0 || p.height == 0) return;
     if (!texture_ || p.width != texture_width_ || p.height != texture_height_) {
       if (texture_) SDL_DestroyTexture(texture_);
@@ -187,7 +183,7 @@ class WindowFrontend : public Frontend {
 
   void Push(Machine& m, std::uint16_t key) {
     typed_.push_back(key);
-    while (!typed_.empty() && m.PushKey(typed_.front())) typed_.pop_front();
+    while (!typed_.empty() && host_.push_key(m, typed_.front())) typed_.pop_front();
   }
 
   // Takes the window's events within `timeoutMs`; keys reach the buffer.
@@ -198,7 +194,7 @@ class WindowFrontend : public Frontend {
       Handle(m, e);
       any = SDL_PollEvent(&e) != 0;
     }
-    while (!typed_.empty() && m.PushKey(typed_.front())) typed_.pop_front();
+    while (!typed_.empty() && host_.push_key(m, typed_.front())) typed_.pop_front();
   }
 
   void Handle(Machine& m, const SDL_Event& e) {
@@ -208,14 +204,14 @@ class WindowFrontend : public Frontend {
         std::raise(SIGINT);
         break;
       case SDL_KEYUP:
-        m.WriteByte(kBiosDataSeg, bda::kShiftFlags, ShiftFlags(e.key.keysym.mod));
+        host_.set_shift_flags(m, ShiftFlags(e.key.keysym.mod));
         break;
       case SDL_KEYDOWN: {
         // The shift state as it was at this key, for the key that follows as text.
-        m.WriteByte(kBiosDataSeg, bda::kShiftFlags, ShiftFlags(e.key.keysym.mod));
+        host_.set_shift_flags(m, ShiftFlags(e.key.keysym.mod));
         std::string name = KeyName(e.key.keysym.sym, e.key.keysym.mod);
         if (name.empty()) break;
-        if (auto word = KeyWordOfName(name)) Push(m, *word);
+        if (auto word = host_.key_word_of_name(name)) Push(m, *word);
         // Ctrl and Alt combinations may come as text too: that text is not a key.
         skip_text_ = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
         break;
@@ -225,7 +221,7 @@ class WindowFrontend : public Frontend {
           skip_text_ = false;
           break;
         }
-        for (char c : cp866::FromUtf8(e.text.text)) Push(m, KeyWordOfChar(std::uint8_t(c)));
+        for (char c : host_.from_utf8(e.text.text)) Push(m, host_.key_word_of_char(std::uint8_t(c)));
         break;
       }
       case SDL_WINDOWEVENT:
@@ -236,6 +232,7 @@ class WindowFrontend : public Frontend {
     }
   }
 
+  const WindowHost& host_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -249,10 +246,11 @@ class WindowFrontend : public Frontend {
 
 }  // namespace
 
-std::unique_ptr<Frontend> OpenWindowFrontend(const std::string& title, std::string& error) {
-  auto window = std::make_unique<WindowFrontend>();
-  if (!window->Open(title, error)) return nullptr;
-  return window;
-}
-
 }  // namespace pc
+
+extern "C" pc::Frontend* pc_OpenWindowFrontend(const pc::WindowHost& host, const std::string& title,
+                                               std::string& error) {
+  auto window = std::make_unique<pc::WindowFrontend>(host);
+  if (!window->Open(title, error)) return nullptr;
+  return window.release();
+}
