@@ -12,7 +12,7 @@ namespace shell {
 void SetFrameVideoMode(CourseSlot& slot, const FrameHeader& header);
 
 // Decodes the picture from the stream, positioned at its first byte.
-void ShowPicture(const FrameHeader& header, RecordBuffer& stream, CourseSlot& slot);
+void ShowPicture(FrameHeader& header, RecordBuffer& stream, CourseSlot& slot);
 
 // Reveals the frame's picture at the end of the frame.
 void RevealPicture(CourseSlot& slot, const FrameHeader& header);

@@ -111,8 +111,47 @@ int ScaledRows(Stepping s, int rows, bool enlarge) {
   return out;
 }
 
+// Puts `rows` stored rows into image slot 1 as the screen's rows would hold them.
+void StoreRowsInSlot(const DecoderState& d, int y, int rows, const std::uint8_t* data) {
+  std::vector<std::uint8_t>& canvas = Pictures().slots[1];
+  const int planes = d.slotPlanes, planeRow = d.slotPlaneRow;
+  const std::size_t rowStride = std::size_t(planes) * std::size_t(planeRow);
+  for (int r = 0; r < rows; ++r) {
+    int row = y + r - d.slotTop;
+    if (row < 0 || row >= d.slotRows) continue;
+    std::uint8_t* to = canvas.data() + std::size_t(row) * rowStride;
+    const std::uint8_t* from = data + std::size_t(r) * std::size_t(d.rowBytes);
+    switch (d.draw) {
+      case DecoderState::Draw::Rows:
+        // Several planes come a plane after the other for all the rows.
+        for (int plane = 0; plane < planes; ++plane)
+          std::memcpy(to + std::size_t(plane) * std::size_t(planeRow),
+                      data + (std::size_t(plane) * std::size_t(rows) + std::size_t(r)) * std::size_t(planeRow),
+                      std::size_t(planeRow));
+        break;
+      case DecoderState::Draw::Pattern:
+        for (int plane = 0; plane < planes; ++plane)
+          for (int i = 0; i < planeRow && i < d.rowBytes; ++i) to[std::size_t(plane * planeRow + i)] |= from[i];
+        break;
+      case DecoderState::Draw::CgaPlanes: {
+        std::array<std::uint8_t, 4 * kPictureBufferBytes> converted{};
+        int bytes = CgaRowToPlanes(d.pictureWidth, data + std::size_t(r) * std::size_t(d.rowBytes), converted.data());
+        for (int plane = 0; plane < planes; ++plane)
+          std::memcpy(to + std::size_t(plane) * std::size_t(planeRow),
+                      converted.data() + std::size_t(4 - planes + plane) * std::size_t(bytes),
+                      std::size_t(std::min(bytes, planeRow)));
+        break;
+      }
+    }
+  }
+}
+
 // Draws `rows` stored rows from the decoder's buffer at (x, y).
 void DrawStoredRows(const DecoderState& d, int y, int rows, const std::uint8_t* data) {
+  if (d.toSlot) {
+    StoreRowsInSlot(d, y, rows, data);
+    return;
+  }
   switch (d.draw) {
     case DecoderState::Draw::Rows:
       PutImageRows(d.x, y, d.drawWidth, rows, data);
@@ -259,8 +298,29 @@ void WritePictureHeader(const PictureHeader& h, std::uint8_t* b) {
   for (int i = 0; i < 8; ++i) PutWord(b + 2 * i, words[i]);
 }
 
-void DecodePicture(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width,
-                   std::int16_t& height, std::uint16_t& byteCount, std::int16_t& state) {
+namespace {
+
+// Makes image slot 1 the decoder's canvas; false when it would be too large.
+bool StartSlotCanvas(DecoderState& d, int height) {
+  VideoInfo vi{};
+  GetVideoInfo(vi);
+  PictureState& p = Pictures();
+  FreeImageSlot(1);
+  d.toSlot = true;
+  d.slotTop = d.y;
+  d.slotPlanes = vi.planes;
+  d.slotPlaneRow = (d.drawWidth * vi.bitsPerPixel + 7) / 8;
+  d.slotRows = height;
+  std::uint64_t size = std::uint64_t(d.slotPlaneRow) * std::uint64_t(vi.planes) * std::uint64_t(height);
+  if (size == 0 || size > kLargestSlotImage) return false;
+  p.slots[1].assign(std::size_t(size), 0);
+  p.filled[1] = true;
+  p.slotImage = SlotGeometry{d.drawWidth, height, vi.bitsPerPixel, vi.planes};
+  return true;
+}
+
+void Decode(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width, std::int16_t& height,
+            std::uint16_t& byteCount, std::int16_t& state, bool toSlot) {
   DecoderState& d = Pictures().decoder;
   std::uint32_t count = byteCount;
   if (state == -1) {
@@ -272,6 +332,12 @@ void DecodePicture(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, s
     int px = x, py = y, pw = width, ph = height;
     if (!PlanPicture(ReadPictureHeader(data), d, px, py, pw, ph)) {
       d.active = false;
+      byteCount = std::uint16_t(count - kPictureHeaderBytes);
+      state = 0;
+      return;
+    }
+    if (toSlot && !StartSlotCanvas(d, ph)) {
+      d = DecoderState{};
       byteCount = std::uint16_t(count - kPictureHeaderBytes);
       state = 0;
       return;
@@ -295,6 +361,18 @@ void DecodePicture(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, s
     d.active = false;
     state = 0;
   }
+}
+
+}  // namespace
+
+void DecodePicture(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width,
+                   std::int16_t& height, std::uint16_t& byteCount, std::int16_t& state) {
+  Decode(data, x, y, width, height, byteCount, state, false);
+}
+
+void DecodePictureToSlot(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width,
+                         std::int16_t& height, std::uint16_t& byteCount, std::int16_t& state) {
+  Decode(data, x, y, width, height, byteCount, state, true);
 }
 
 namespace {

@@ -66,6 +66,10 @@ struct DecoderState {
   Stepping stepping;
   Unpacker unpacker;
   std::array<std::uint8_t, kPictureBufferBytes> buffer{};
+  // Decoding into image slot 1: its first row's screen y, its planes and
+  // the bytes of a plane row.
+  bool toSlot = false;
+  int slotTop = 0, slotPlanes = 0, slotPlaneRow = 0, slotRows = 0;
 };
 
 // The encoder between calls.
@@ -99,6 +103,12 @@ struct PictureState {
 // comes back as the bytes of the piece left unread.
 void DecodePicture(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width,
                    std::int16_t& height, std::uint16_t& byteCount, std::int16_t& state);
+
+// The same into image slot 1 instead of the screen: the picture as the
+// current mode's own rows (adapted and rescaled as it would be drawn), for
+// the slot forms of the reveal effects at the rectangle given back.
+void DecodePictureToSlot(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width,
+                         std::int16_t& height, std::uint16_t& byteCount, std::int16_t& state);
 
 // Unpacks a whole picture kept in memory (a 32-bit length, the header and
 // the packed rows) into image slot 1. `flag`: 1 width doubled, 2 width
