@@ -118,7 +118,11 @@ void Machine::WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_
       video_.WriteMemoryRun(a, bytes, std::uint32_t(piece));
     } else {
       if (a < VideoAdapter::kWindowStart) piece = std::min<std::size_t>(piece, VideoAdapter::kWindowStart - a);
-      for (std::size_t i = 0; i < piece; ++i) WriteByte(seg, std::uint16_t(off + i), bytes[i]);
+      // Plain memory: copied at once, unless the bytes come from the memory they go to.
+      const std::uint8_t* to = ram_ + a;
+      if (bytes + piece <= to || bytes >= to + piece) std::memcpy(ram_ + a, bytes, piece);
+      else
+        for (std::size_t i = 0; i < piece; ++i) WriteByte(seg, std::uint16_t(off + i), bytes[i]);
     }
     bytes += piece;
     count -= piece;

@@ -86,10 +86,10 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
     // Characters to plane 0, attributes to plane 1, as the text modes set it.
     std::uint8_t* characters = planes_[0].data();
     std::uint8_t* attributes = planes_[1].data();
-    for (std::uint32_t i = 0; i < count; ++i) {
-      std::uint32_t a = linear + i - map.start;
-      (a & 1 ? attributes : characters)[(a & ~1u) & 0xFFFF] = bytes[i];
-    }
+    // Even addresses are characters, odd ones attributes: every other byte to each.
+    const std::uint32_t first = linear - map.start;
+    for (std::uint32_t i = first & 1; i < count; i += 2) characters[(first + i) & 0xFFFF] = bytes[i];
+    for (std::uint32_t i = 1 - (first & 1); i < count; i += 2) attributes[(first + i - 1) & 0xFFFF] = bytes[i];
     return;
   }
   const std::uint8_t enabled[2] = {std::uint8_t(0x05 & mask), std::uint8_t(0x0A & mask)};
