@@ -130,12 +130,21 @@ void WriteContents(const WindowStyle& style, const WindowDescriptor& w, int inse
 // The same cells, passing over NUL characters and blanks on the text
 // background, so that the screen under them stays; nothing is padded.
 void WriteSparseContents(const WindowStyle& style, const WindowDescriptor& w, int inset) {
+  // Each line's cells that lie inside the buffers, read straight from them.
+  const int columns = std::min<int>(w.width, int(w.lineLength) - int(w.firstColumn));
+  if (w.characters == nullptr || columns <= 0) return;
+  const std::uint8_t textAttribute = ColourAttribute(style.text);
   CellWriter cells;
   for (int line = 0; line < w.height; ++line) {
-    for (int column = 0; column < w.width; ++column) {
-      std::uint8_t character = 0, attribute = 0;
-      if (!BufferCell(style, w, line, column, character, attribute)) continue;
+    const int l = w.firstLine + line;
+    if (l >= w.lineCount) continue;
+    const std::size_t start = std::size_t(l) * w.lineLength + w.firstColumn;
+    const std::uint8_t* characters = w.characters + start;
+    const std::uint8_t* attributes = w.attributes != nullptr ? w.attributes + start : nullptr;
+    for (int column = 0; column < columns; ++column) {
+      const std::uint8_t character = characters[column];
       if (character == 0) continue;
+      const std::uint8_t attribute = attributes != nullptr ? attributes[column] : textAttribute;
       if (character == ' ' && (attribute >> 4) == style.text.background) continue;
       cells.Put(w.row + inset + line, w.column + inset + column, character, attribute);
     }
