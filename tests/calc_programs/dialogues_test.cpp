@@ -52,7 +52,8 @@ struct Answered {
 Answered Ask(const std::vector<std::string>& lines, FieldClearing clearing) {
   calclib::PliFirstOutput() = 0;
   calclib::ScriptedConsole console(lines);
-  Answered run{{0.0f, 0.0f}};
+  Answered run;
+  run.dims = {0.0f, 0.0f};
   {
     calclib::ConsoleScope scope(console);
     calcprog::AskDimensions(TwoFields(), run.dims, clearing);

@@ -31,7 +31,9 @@ class ReportFileFailure : public testing::TestWithParam<FailureCase> {};
 TEST_P(ReportFileFailure, ShowsItsMessageOnceAndTheReasonOnTheRowBelow) {
   const FailureCase& c = GetParam();
   calctest::TempFolder folder("file_failure");
-  const calctest::PipeResult run = calctest::RunThroughPipe(c.program, c.lines, {.folder = folder.Path()});
+  calctest::PipeRun how;
+  how.folder = folder.Path();
+  const calctest::PipeResult run = calctest::RunThroughPipe(c.program, c.lines, how);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.errors, "") << "the message goes to the screen only";
   EXPECT_EQ(Count(run.screen, c.message), 1u) << run.screen;

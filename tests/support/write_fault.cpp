@@ -176,7 +176,7 @@ int fdatasync(int fd) {
 
 size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
   static auto real = Next<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
-  if (stream != nullptr && ShouldFailOn("write", fileno(stream))) {
+  if (ShouldFailOn("write", fileno(stream))) {
     MarkStreamFailed(stream);
     return 0;
   }
@@ -186,7 +186,7 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
 
 int fputs(const char* text, FILE* stream) {
   static auto real = Next<int (*)(const char*, FILE*)>("fputs");
-  if (stream != nullptr && ShouldFailOn("write", fileno(stream))) {
+  if (ShouldFailOn("write", fileno(stream))) {
     MarkStreamFailed(stream);
     return EOF;
   }
@@ -196,7 +196,7 @@ int fputs(const char* text, FILE* stream) {
 
 int fputc(int c, FILE* stream) {
   static auto real = Next<int (*)(int, FILE*)>("fputc");
-  if (stream != nullptr && ShouldFailOn("write", fileno(stream))) {
+  if (ShouldFailOn("write", fileno(stream))) {
     MarkStreamFailed(stream);
     return EOF;
   }
@@ -206,7 +206,7 @@ int fputc(int c, FILE* stream) {
 
 int putc(int c, FILE* stream) {
   static auto real = Next<int (*)(int, FILE*)>("putc");
-  if (stream != nullptr && ShouldFailOn("write", fileno(stream))) {
+  if (ShouldFailOn("write", fileno(stream))) {
     MarkStreamFailed(stream);
     return EOF;
   }
@@ -215,7 +215,7 @@ int putc(int c, FILE* stream) {
 }
 
 int fprintf(FILE* stream, const char* format, ...) {
-  if (stream != nullptr && ShouldFailOn("write", fileno(stream))) {
+  if (ShouldFailOn("write", fileno(stream))) {
     MarkStreamFailed(stream);
     return -1;
   }
@@ -229,7 +229,7 @@ int fprintf(FILE* stream, const char* format, ...) {
 
 int fflush(FILE* stream) {
   static auto real = Next<int (*)(FILE*)>("fflush");
-  if (stream != nullptr && ShouldFailOn("flush", fileno(stream))) {
+  if (ShouldFailOn("flush", fileno(stream))) {
     errno = TheSettings().error;
     return EOF;
   }
@@ -239,7 +239,7 @@ int fflush(FILE* stream) {
 
 int fclose(FILE* stream) {
   static auto real = Next<int (*)(FILE*)>("fclose");
-  bool fail = stream != nullptr && ShouldFailOn("close", fileno(stream));
+  bool fail = ShouldFailOn("close", fileno(stream));
   Inside inside;
   int result = real(stream);
   if (fail) {

@@ -135,9 +135,13 @@ TEST_F(Window_, SaveAndRestoreInAGraphicsMode) {
   // Border and shadow stay inside the window's cells.
   const int left = 10 * style.cellWidth, top = 4 * style.cellHeight;
   const int right = left + 24 * style.cellWidth, bottom = top + 8 * style.cellHeight;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x)
-      if (x < left || x >= right || y < top || y >= bottom) ASSERT_EQ(drawn.Index(x, y), before.Index(x, y)) << x << "," << y;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (x < left || x >= right || y < top || y >= bottom) {
+        ASSERT_EQ(drawn.Index(x, y), before.Index(x, y)) << x << "," << y;
+      }
+    }
+  }
   w.controlFlags = kWindowRestoreBackground;
   ASSERT_EQ(DrawWindow(style, w), 0);
   EXPECT_EQ(pc::RenderScreen(M()).pixels, before.pixels);
