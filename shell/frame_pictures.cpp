@@ -103,21 +103,20 @@ void DecodeFromStream(CourseSlot& slot, RecordBuffer& stream, FrameHeader& heade
   std::int16_t x = PictureWord(header, 0), y = PictureWord(header, 1);
   std::int16_t w = PictureWord(header, 2), h = PictureWord(header, 3);
   std::int16_t state = -1;
-  bool drawn = false;
+  bool started = false;
   for (;;) {
     std::uint32_t count = ReadPictureBytes(slot, stream, staging.data(), kPictureSlotBytes);
     if (count == 0) break;
     std::uint16_t left = std::uint16_t(count);
-    bool first = state == -1;
+    started = true;
     if (toSlot) {
       toolkit::DecodePictureToSlot(staging.data(), x, y, w, h, left, state);
     } else {
       toolkit::DecodePicture(staging.data(), x, y, w, h, left, state);
     }
-    if (first) drawn = state == 1;
     if (state != 1 || count < kPictureSlotBytes) break;
   }
-  if (!drawn) w = h = 0;  // a picture the decoder refused shows nothing
+  if (!started) w = h = 0;  // no bytes: nothing to show
   SetPictureWord(header, 0, x);
   SetPictureWord(header, 1, y);
   SetPictureWord(header, 2, w);

@@ -326,18 +326,21 @@ void Decode(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int
   if (state == -1) {
     d.active = false;
     if (data == nullptr || count < kPictureHeaderBytes) {
+      width = height = 0;
       state = 0;
       return;
     }
     int px = x, py = y, pw = width, ph = height;
     if (!PlanPicture(ReadPictureHeader(data), d, px, py, pw, ph)) {
-      d.active = false;
+      d = DecoderState{};
+      width = height = 0;  // it covers nothing
       byteCount = std::uint16_t(count - kPictureHeaderBytes);
       state = 0;
       return;
     }
     if (toSlot && !StartSlotCanvas(d, ph)) {
       d = DecoderState{};
+      width = height = 0;
       byteCount = std::uint16_t(count - kPictureHeaderBytes);
       state = 0;
       return;

@@ -99,7 +99,8 @@ struct PictureState {
 // state to -1 and passes the first piece (the 16 header bytes at least);
 // the decoder gives back the rectangle the picture covers and state 1, and
 // while state is 1 takes the next piece. State 0: the picture is finished,
-// or its header is not one the decoder can draw in this mode. `byteCount`
+// or its header is not one the decoder can draw in this mode (then width
+// and height come back 0: it covers nothing). `byteCount`
 // comes back as the bytes of the piece left unread.
 void DecodePicture(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width,
                    std::int16_t& height, std::uint16_t& byteCount, std::int16_t& state);

@@ -435,6 +435,13 @@ Course ParseDescription(const std::string& text) {
         auto bytes = HexBytes(in);
         frame->picture.insert(frame->picture.end(), bytes.begin(), bytes.end());
         frame->header[5] = 1;
+      } else if (word == "image") {
+        need_frame();
+        Frame::Image image;
+        std::string mode;
+        if (!(in >> image.file >> image.x >> image.y >> mode)) fail("image FILE X Y MODE");
+        image.mode = Number(mode);
+        frame->images.push_back(image);
       } else if (word == "raw") {
         need_frame();
         auto bytes = HexBytes(in);

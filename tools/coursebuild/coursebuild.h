@@ -31,6 +31,10 @@ struct Frame {
   std::vector<std::uint8_t> raw;       // when set, the whole stream after the header
   bool has_raw = false;
   int padding_after_header = 0;        // bytes between the header and the data
+  // `image FILE X Y MODE`: a PNG file for the picture, encoded by
+  // EncodeFrameImages (frame_images.h) for the BIOS graphics mode MODE.
+  struct Image { std::string file; int x = 0, y = 0, mode = 0x12; };
+  std::vector<Image> images;
 };
 
 struct Section {

@@ -2,11 +2,13 @@
 // Builds a course file (and, when asked, the start-up file the description
 // holds between the lines "startup" and "endstartup").
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "coursebuild.h"
+#include "frame_images.h"
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   text << in.rdbuf();
   try {
     coursebuild::Course course = coursebuild::ParseDescription(text.str());
+    coursebuild::EncodeFrameImages(course, std::filesystem::path(argv[1]).parent_path());
     std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(course);
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
