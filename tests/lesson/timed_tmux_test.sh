@@ -17,7 +17,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$source_dir/courses/demo/VERANT.SYS" "$work/"
+cp "$source_dir/courses/demo/VERANT.SYS" "$source_dir"/courses/demo/*.png "$work/"
 {
   cat "$source_dir/courses/demo/demo.course"
   printf '\nsection TIMED\n  limit 5\n  time 600\n  frame 1\n    mode 1\n    timelimit 3\n    branch 0 2 : *\n'

@@ -1,0 +1,104 @@
+// The demo course's picture frames played by verant, their screens read
+// back from PC_PICTURES and compared with the PNG files the course was
+// built from: the first picture put over the screen after its effect, the
+// second ORed onto the frame's blue background.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "headless.h"
+#include "tests/graphics/png_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::array<int, 3>, 16> kEga{{{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                                   {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                                   {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                                   {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
+
+int EgaIndex(pc::Rgb c) {
+  for (int i = 0; i < 16; ++i)
+    if (kEga[std::size_t(i)][0] == c.r && kEga[std::size_t(i)][1] == c.g && kEga[std::size_t(i)][2] == c.b) return i;
+  return -1;
+}
+
+class DemoPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("demo_pictures_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) fs::copy_file(fs::path(DEMO_COURSE) / file, dir_ / file);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  headless::Result Play(const std::string& keys) {
+    headless::Options options;
+    options.workDir = dir_.string();
+    options.keys = keys;
+    options.env["PC_PICTURES"] = (dir_ / "pics").string();
+    return headless::Run(VERANT, options);
+  }
+
+  probe::RgbImage Snap(int n) {
+    probe::RgbImage image;
+    EXPECT_TRUE(probe::ReadPng((dir_ / "pics" / ("snap-" + std::to_string(n) + ".png")).string(), image)) << n;
+    return image;
+  }
+
+  fs::path dir_;
+};
+
+const char* const kToPictures = "Enter\ntext:LINKS\nEnter\ntext:100\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\n";
+
+}  // namespace
+
+TEST_F(DemoPictures, FramesShowTheirPicturesAsBuiltFromPng) {
+  headless::Result r = Play(std::string(kToPictures) + "wait:20\nsnap\nEnter\nwait:20\nsnap\nPgUp\nwait:20\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
+  probe::RgbImage fourbar, slider;
+  ASSERT_TRUE(probe::ReadPng(DEMO_SOURCE "/fourbar.png", fourbar));
+  ASSERT_TRUE(probe::ReadPng(DEMO_SOURCE "/slider.png", slider));
+
+  probe::RgbImage first = Snap(1);
+  ASSERT_EQ(first.width, 640);
+  ASSERT_EQ(first.height, 480);
+  int wrong = 0;
+  for (int y = 0; y < fourbar.height; ++y)
+    for (int x = 0; x < fourbar.width; ++x) {
+      pc::Rgb want = fourbar.At(x, y), got = first.At(360 + x, 150 + y);
+      wrong += want.r != got.r || want.g != got.g || want.b != got.b;
+    }
+  EXPECT_EQ(wrong, 0) << "the first picture, put over the screen";
+
+  probe::RgbImage second = Snap(2);
+  wrong = 0;
+  for (int y = 0; y < slider.height; ++y)
+    for (int x = 0; x < slider.width; ++x) {
+      int source = EgaIndex(slider.At(x, y));
+      ASSERT_GE(source, 0);
+      int got = EgaIndex(second.At(400 + x, 200 + y));
+      wrong += got != (source | 1);
+    }
+  EXPECT_EQ(wrong, 0) << "the second picture, ORed onto the blue background";
+  // Outside the picture the frame's background and its text.
+  EXPECT_EQ(EgaIndex(second.At(399, 250)), 1);
+  EXPECT_EQ(EgaIndex(second.At(360 + 100, 150 + 50)), 1) << "the first frame's picture is gone";
+
+  // The review shows the first frame again, its picture with it.
+  probe::RgbImage again = Snap(3);
+  wrong = 0;
+  for (int y = 0; y < fourbar.height; ++y)
+    for (int x = 0; x < fourbar.width; ++x) {
+      pc::Rgb want = fourbar.At(x, y), got = again.At(360 + x, 150 + y);
+      wrong += want.r != got.r || want.g != got.g || want.b != got.b;
+    }
+  EXPECT_EQ(wrong, 0) << "the first picture in the review";
+}
