@@ -222,9 +222,7 @@ void ParseRow(MarkupState& state) {
     return state.inputColumn <= kFrameColumns && state.outputColumn <= kFrameColumns && state.markupContinues;
   };
   while (columnsLeft()) {
-    while (columnsLeft() && !(markup && state.source[std::size_t(state.inputColumn - 1)] == state.markerChar)) {
-      CopyMarkupChar(state, state.source[std::size_t(state.inputColumn - 1)]);
-    }
+    CopyMarkupText(state, markup);
     if (!columnsLeft()) break;
     ParseToken(state);
   }

@@ -46,6 +46,26 @@ void CopyMarkupChar(MarkupState& state, std::uint8_t character) {
   ++state.inputColumn;
 }
 
+void CopyMarkupText(MarkupState& state, bool markup) {
+  if (!state.markupContinues) return;
+  auto more = [&] { return state.inputColumn <= kFrameColumns && state.outputColumn <= kFrameColumns; };
+  auto stops = [&] { return markup && state.source[std::size_t(state.inputColumn - 1)] == state.markerChar; };
+  if (state.inputSlotChar != 0 && state.inputSlots && !state.expanding) {
+    while (more() && !stops()) CopyMarkupChar(state, state.source[std::size_t(state.inputColumn - 1)]);
+    return;
+  }
+  // No input slots to find: the characters go to the output as they are.
+  const bool mark = state.switchMarking && !state.expanding;
+  while (more() && !stops()) {
+    if (state.runStart != 0) CloseInputSlotRun(state);
+    const std::size_t at = std::size_t(state.outputColumn - 1);
+    if (mark) state.switchMarks[at] = '*';
+    state.output[at] = state.source[std::size_t(state.inputColumn - 1)];
+    ++state.outputColumn;
+    ++state.inputColumn;
+  }
+}
+
 void CopyTokenLiterally(MarkupState& state) {
   state.inputColumn = state.tokenStart;
   for (int c = state.tokenStart; c <= state.tokenEnd; ++c) CopyMarkupChar(state, state.source[std::size_t(c - 1)]);

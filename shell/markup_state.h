@@ -55,6 +55,9 @@ struct MarkupState {
 
 // One source character to the output (input-slot runs, switch marks).
 void CopyMarkupChar(MarkupState& state, std::uint8_t character);
+// The source characters from the input column on, up to a marker when
+// `markup` or the end of the row, each as CopyMarkupChar copies it.
+void CopyMarkupText(MarkupState& state, bool markup);
 // Copies columns p to q of the current token, both markers included, to the output.
 void CopyTokenLiterally(MarkupState& state);
 // Writes the first `count` characters of an expansion to the output and
