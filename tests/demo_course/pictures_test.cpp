@@ -1,13 +1,16 @@
 // The demo course's picture frames played by verant, their screens read
 // back from PC_PICTURES and compared with the PNG files the course was
 // built from: the first picture put over the screen after its effect, the
-// second ORed onto the frame's blue background.
+// second ORed onto the frame's blue background, the first again in the
+// review; the CGA class and a class that allows no pictures.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "headless.h"
@@ -101,4 +104,47 @@ TEST_F(DemoPictures, FramesShowTheirPicturesAsBuiltFromPng) {
       wrong += want.r != got.r || want.g != got.g || want.b != got.b;
     }
   EXPECT_EQ(wrong, 0) << "the first picture in the review";
+}
+
+namespace {
+
+// The demo's start-up file with another adapter class.
+void SetAdapterClass(const fs::path& startup, char adapterClass) {
+  std::ifstream in(startup, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::size_t at = text.find("\n3\r\n1\r\n0\r\n2\r\n");
+  ASSERT_NE(at, std::string::npos);
+  text[at + 4] = adapterClass;
+  std::ofstream(startup, std::ios::binary | std::ios::trunc) << text;
+}
+
+}  // namespace
+
+TEST_F(DemoPictures, AnAdapterClassWithoutPicturesShowsTheFramesInTextMode) {
+  SetAdapterClass(dir_ / "VERANT.SYS", '2');
+  headless::Result r = Play(std::string(kToPictures) + "wait:5\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
+  EXPECT_TRUE(r.snaps[0].Contains("Шарнирный четырёхзвенник")) << r.snaps[0].Text();
+  probe::RgbImage text = Snap(1);
+  EXPECT_EQ(text.width, 640);
+  EXPECT_EQ(text.height, 400) << "a text screen";
+}
+
+TEST_F(DemoPictures, TheCgaClassShowsThePictureInAGraphicsModeOfItsOwn) {
+  SetAdapterClass(dir_ / "VERANT.SYS", '0');
+  headless::Result r = Play(std::string(kToPictures) + "wait:5\nsnap\nEnter\nwait:20\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
+  // A frame with text and a picture is shown in the two-colour mode.
+  probe::RgbImage first = Snap(1);
+  EXPECT_EQ(first.width, 640);
+  EXPECT_EQ(first.height, 200);
+  // The course's pictures are made for the planes: CGA cannot show them,
+  // and the frames go on without them.
+  int lit = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 0; x < 640; ++x) lit += first.At(x, y).r != 0 || first.At(x, y).g != 0 || first.At(x, y).b != 0;
+  EXPECT_EQ(lit, 0);
+  EXPECT_EQ(Snap(2).height, 200);
+  EXPECT_EQ(r.stderrText.find("error"), std::string::npos) << r.stderrText;
 }
