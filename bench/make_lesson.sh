@@ -26,6 +26,7 @@ mkdir -p "$out"
     echo "    attr 1 20 40 30"
   done
 } >"$out/bench.course"
+cp "$src"/courses/demo/*.png "$out/"  # the demo's pictures, named beside the course
 "$coursebuild" "$out/bench.course" "$out/DEMO.VRX" >/dev/null
 cp "$src/courses/demo/VERANT.SYS" "$out/VERANT.SYS"
 {
