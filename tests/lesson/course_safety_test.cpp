@@ -136,7 +136,9 @@ TEST_F(CourseSafety, StopSurvivesEveryFailedWrite) {
         // A state the file holds in full may still be named when even
         // taking the name back failed; anything else starts afresh.
         EXPECT_NE(next, NextStart::kOther);
-        if (SavedNumber(after) == 0) EXPECT_EQ(next, NextStart::kRegistration);
+        if (SavedNumber(after) == 0) {
+          EXPECT_EQ(next, NextStart::kRegistration);
+        }
       }
     }
   }

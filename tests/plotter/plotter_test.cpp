@@ -111,15 +111,19 @@ TEST_F(Plotter_, AnOriginOutsideTheWindowMovesTheLettersAndDrawsNoTicks) {
     EXPECT_TRUE(GlyphAt(c.xX, c.yX, kX));
     EXPECT_TRUE(GlyphAt(c.xY, c.yY, kY));
     EXPECT_TRUE(GlyphAt(c.x0, c.y0, kZero));
-    if (c.minusX != 0)
+    if (c.minusX != 0) {
       for (int x = c.minusX; x < c.minusX + 5; ++x) EXPECT_EQ(GetPoint(x, c.minusY - 3), 15) << x;
-    if (!c.yAxis) EXPECT_EQ(CountInColumn(420, 20, 34, 15), 0);
+    }
+    if (!c.yAxis) {
+      EXPECT_EQ(CountInColumn(420, 20, 34, 15), 0);
+    }
     if (!c.xAxis) {
       for (int y = 36; y < 234; ++y) EXPECT_EQ(GetPoint(500, y), 0) << y;
     }
     // No ticks: nothing on the row just above the x axis inside the window.
-    if (c.xAxis)
+    if (c.xAxis) {
       for (int x = 221; x < 619; ++x) EXPECT_EQ(GetPoint(x, 133), 0) << x;
+    }
   }
   // The first minus sign only right of the window: none left of it.
   toolkit::ClearScreen(0);
@@ -240,7 +244,9 @@ TEST_F(Plotter_, ClearingTheGraphAreaTakesTheLettersBelowTheWindowToo) {
   for (int y = 0; y < 260; ++y)
     for (int x = 190; x < 640; ++x) {
       const bool legend = (y == 245 || y == 246) && x >= 235 && x <= 510;
-      if (!legend) ASSERT_EQ(GetPoint(x, y), 0) << x << "," << y;
+      if (!legend) {
+        ASSERT_EQ(GetPoint(x, y), 0) << x << "," << y;
+      }
     }
   EXPECT_EQ(GetPoint(235, 245), 1);
   EXPECT_EQ(GetPoint(510, 246), 5);
