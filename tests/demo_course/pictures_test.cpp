@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
+#include "coursebuild.h"
+#include "frame_images.h"
 #include "headless.h"
 #include "tests/graphics/png_reader.h"
 
@@ -147,4 +150,44 @@ TEST_F(DemoPictures, TheCgaClassShowsThePictureInAGraphicsModeOfItsOwn) {
   EXPECT_EQ(lit, 0);
   EXPECT_EQ(Snap(2).height, 200);
   EXPECT_EQ(r.stderrText.find("error"), std::string::npos) << r.stderrText;
+}
+
+TEST_F(DemoPictures, ACgaPictureIsRevealedFromItsPackedBytes) {
+  // The demo course with a section of its own whose frame has a 4-colour
+  // picture and no text (so the 4-colour mode), revealed with effect 1.
+  std::ifstream in(fs::path(DEMO_SOURCE) / "demo.course", std::ios::binary);
+  std::string description((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  description +=
+      "\nsection CGAPICS\n  frame 1\n    mode 0\n    branch 255 2 : *\n    image fourbar.png 40 20 4\n"
+      "    effect 4\n  frame 2\n    mode 0\n    nobranch\n    |  END\n";
+  coursebuild::Course course = coursebuild::ParseDescription(description);
+  coursebuild::EncodeFrameImages(course, DEMO_SOURCE);
+  std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(course);
+  std::ofstream(dir_ / "DEMO.VRX", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  SetAdapterClass(dir_ / "VERANT.SYS", '0');
+  headless::Result r = Play("Enter\ntext:CGAPICS\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nwait:30\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
+  probe::RgbImage shown = Snap(1);
+  ASSERT_EQ(shown.width, 320);
+  ASSERT_EQ(shown.height, 200);
+  probe::RgbImage fourbar;
+  ASSERT_TRUE(probe::ReadPng(DEMO_SOURCE "/fourbar.png", fourbar));
+  // The source's colours each become one colour of the screen, the same
+  // wherever they stand, and the background stays outside the picture.
+  std::map<std::uint32_t, std::uint32_t> colourOf;
+  auto key = [](pc::Rgb c) { return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b; };
+  int inconsistent = 0;
+  for (int y = 0; y < fourbar.height; ++y)
+    for (int x = 0; x < fourbar.width; ++x) {
+      std::uint32_t from = key(fourbar.At(x, y)), to = key(shown.At(40 + x, 20 + y));
+      auto [it, inserted] = colourOf.emplace(from, to);
+      inconsistent += !inserted && it->second != to;
+    }
+  EXPECT_EQ(inconsistent, 0);
+  EXPECT_GE(colourOf.size(), 3u);
+  std::map<std::uint32_t, int> distinct;
+  for (const auto& [from, to] : colourOf) ++distinct[to];
+  EXPECT_GE(distinct.size(), 3u) << "the picture's colours stay apart";
+  EXPECT_EQ(key(shown.At(10, 10)), 0u) << "outside the picture";
 }
