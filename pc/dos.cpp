@@ -57,14 +57,14 @@ int DosRead(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16
   if (r.carry()) return r.ax;
   done = r.ax;
   auto* out = static_cast<std::uint8_t*>(buffer);
-  for (std::uint16_t i = 0; i < done; ++i) out[i] = m.ReadByte(kScratchBufferSeg, i);
+  m.ReadBytes(kScratchBufferSeg, 0, out, done);
   return 0;
 }
 
 int DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count, std::uint16_t& done) {
   Machine& m = TheMachine();
   const auto* in = static_cast<const std::uint8_t*>(buffer);
-  for (std::uint16_t i = 0; i < count; ++i) m.WriteByte(kScratchBufferSeg, i, in[i]);
+  m.WriteBytes(kScratchBufferSeg, 0, in, count);
   done = 0;
   Regs r = Call(0x4000, handle, count, 0, kScratchBufferSeg);
   if (r.carry()) return r.ax;

@@ -130,6 +130,27 @@ void Machine::WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_
   }
 }
 
+void Machine::ReadBytes(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::size_t count) {
+  const std::uint32_t ticks = Linear(kBiosDataSeg, bda::kTicks);
+  constexpr std::uint32_t kWindowEnd = VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
+  while (count > 0) {
+    // A piece of plain memory that neither wraps nor touches the video window
+    // or the tick count is copied at once; anything else byte by byte.
+    std::uint32_t a = Linear(seg, off);
+    std::size_t piece = std::min<std::size_t>(count, 0x10000 - off);
+    piece = std::min<std::size_t>(piece, kMemorySize - a);
+    const std::uint8_t* from = ram_ + a;
+    const bool plain = (a + piece <= VideoAdapter::kWindowStart || a >= kWindowEnd) &&
+                       (a + piece <= ticks || a > ticks + 4) && (from + piece <= bytes || from >= bytes + piece);
+    if (plain) std::memcpy(bytes, from, piece);
+    else
+      for (std::size_t i = 0; i < piece; ++i) bytes[i] = ReadByte(seg, std::uint16_t(off + i));
+    bytes += piece;
+    count -= piece;
+    off = std::uint16_t(off + piece);
+  }
+}
+
 std::uint16_t Machine::ReadWord(std::uint16_t seg, std::uint16_t off) {
   return std::uint16_t(ReadByte(seg, off) | ReadByte(seg, std::uint16_t(off + 1)) << 8);
 }

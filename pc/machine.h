@@ -75,6 +75,8 @@ class Machine {
   // `count` bytes written from `off` up, as that many WriteByte calls would
   // (the offset wraps within the segment).
   void WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::size_t count);
+  // `count` bytes read from `off` up into `bytes`, as that many ReadByte calls would.
+  void ReadBytes(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::size_t count);
   std::uint8_t ReadByte(FarPtr p) { return ReadByte(p.seg, p.off); }
   void WriteByte(FarPtr p, std::uint8_t v) { WriteByte(p.seg, p.off, v); }
 
