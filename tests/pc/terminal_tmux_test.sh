@@ -13,6 +13,9 @@ sock="pc-test-$$"
 tmux_() { tmux -L "$sock" "$@"; }
 cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
+# One session that outlives the cases keeps the server up, so a case that
+# ends never takes the server down under a case that is starting.
+tmux_ new-session -d -s keepalive "sleep 600"
 # The cases run side by side, each in a session and a folder of its own;
 # each failure is a line of one file.
 fail() { echo "FAIL: $*"; echo "$*" >>"$work/failures"; }
