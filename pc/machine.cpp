@@ -151,11 +151,33 @@ void Machine::ReadBytes(std::uint16_t seg, std::uint16_t off, std::uint8_t* byte
   }
 }
 
+namespace {
+
+// Whether the word at `off` lies in plain memory, away from the video
+// window, the tick count and the segment's and memory's ends.
+bool PlainWord(std::uint16_t seg, std::uint16_t off) {
+  std::uint32_t a = Linear(seg, off);
+  return off != 0xFFFF && a + 1 < kMemorySize && !InVideoWindow(a) && !InVideoWindow(a + 1) && !InTickCount(a) &&
+         !InTickCount(a + 1);
+}
+
+}  // namespace
+
 std::uint16_t Machine::ReadWord(std::uint16_t seg, std::uint16_t off) {
+  if (PlainWord(seg, off)) {
+    std::uint32_t a = Linear(seg, off);
+    return std::uint16_t(ram_[a] | ram_[a + 1] << 8);
+  }
   return std::uint16_t(ReadByte(seg, off) | ReadByte(seg, std::uint16_t(off + 1)) << 8);
 }
 
 void Machine::WriteWord(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+  if (PlainWord(seg, off)) {
+    std::uint32_t a = Linear(seg, off);
+    ram_[a] = std::uint8_t(value);
+    ram_[a + 1] = std::uint8_t(value >> 8);
+    return;
+  }
   WriteByte(seg, off, std::uint8_t(value));
   WriteByte(seg, std::uint16_t(off + 1), std::uint8_t(value >> 8));
 }

@@ -55,15 +55,22 @@ void CopyMarkupText(MarkupState& state, bool markup) {
     return;
   }
   // No input slots to find: the characters go to the output as they are.
+  if (more() && !stops() && state.runStart != 0) CloseInputSlotRun(state);
   const bool mark = state.switchMarking && !state.expanding;
-  while (more() && !stops()) {
-    if (state.runStart != 0) CloseInputSlotRun(state);
-    const std::size_t at = std::size_t(state.outputColumn - 1);
-    if (mark) state.switchMarks[at] = '*';
-    state.output[at] = state.source[std::size_t(state.inputColumn - 1)];
-    ++state.outputColumn;
-    ++state.inputColumn;
+  const std::uint8_t marker = state.markerChar;
+  const std::uint8_t* source = state.source.data();
+  std::uint8_t* output = state.output.data();
+  std::uint8_t* marks = state.switchMarks.data();
+  int in = state.inputColumn, out = state.outputColumn;
+  while (in <= kFrameColumns && out <= kFrameColumns) {
+    const std::uint8_t character = source[in - 1];
+    if (markup && character == marker) break;
+    if (mark) marks[out - 1] = '*';
+    output[out - 1] = character;
+    ++in, ++out;
   }
+  state.inputColumn = in;
+  state.outputColumn = out;
 }
 
 void CopyTokenLiterally(MarkupState& state) {
