@@ -15,7 +15,8 @@ void Measure(const char* what, long pixels, const std::function<void()>& work) {
   auto start = std::chrono::steady_clock::now();
   work();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%-34s %10.3f ms %12ld pixels %8.2f ns/pixel\n", what, seconds * 1e3, pixels, seconds * 1e9 / double(pixels));
+  std::printf("%-34s %10.3f ms %12ld pixels %8.2f ns/pixel\n", what, seconds * 1e3, pixels,
+              seconds * 1e9 / double(pixels));
 }
 
 }  // namespace

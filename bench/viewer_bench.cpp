@@ -48,8 +48,9 @@ void WriteLines(const fs::path& path, long bytes) {
 
 // Peak resident kilobytes of one run, and its seconds.
 bool Run(const std::string& verant, const fs::path& dir, long& peakKb, double& seconds) {
-  const std::string keys = "Enter\ntext:VIEW\nEnter\nEnter\ntext:PETROV\nEnter\ntext:TM\nEnter\n"
-                           "Ctrl-PgDn\nPgUp\nPgUp\nCtrl-PgUp\nPgDn\nF7\ntext:..\nEnter\nF5\nEnter\nF8\n";
+  const std::string keys =
+      "Enter\ntext:VIEW\nEnter\nEnter\ntext:PETROV\nEnter\ntext:TM\nEnter\n"
+      "Ctrl-PgDn\nPgUp\nPgUp\nCtrl-PgUp\nPgDn\nF7\ntext:..\nEnter\nF5\nEnter\nF8\n";
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) return false;
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   fs::copy_file(source / "courses/demo/VERANT.SYS", dir / "VERANT.SYS", fs::copy_options::overwrite_existing);
   const std::string demo = ReadFile(source / "courses/demo/demo.course");
-  const std::vector<std::uint8_t> course = coursebuild::BuildCourse(coursebuild::ParseDescription(demo + kSection));
+  const std::vector<std::uint8_t> course =
+      coursebuild::BuildCourse(coursebuild::ParseDescription(demo + kSection));
   std::ofstream(dir / "DEMO.VRX", std::ios::binary)
       .write(reinterpret_cast<const char*>(course.data()), std::streamsize(course.size()));
   std::printf("%12s %14s %10s\n", "file bytes", "peak RSS kB", "seconds");

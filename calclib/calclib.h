@@ -81,15 +81,14 @@ inline constexpr std::int32_t kMaxRoots = 10;
 
 // Positions the cursor when ROW != 0 (clamped to 1..24, 1..80) and writes
 // the shown parts of T1, T2 and T3 as one output record.
-void PLI(std::string_view T1, const std::int32_t& ROW, const std::int32_t& COL,
-         std::string_view T2, std::string_view T3);
+void PLI(std::string_view T1, const std::int32_t& ROW, const std::int32_t& COL, std::string_view T2,
+         std::string_view T3);
 // When ROW != 0, writes only PLI's positioning sequence.
 void KURSOR(const std::int32_t& ROW, const std::int32_t& COL);
 // Writes the first N characters of TEXT unfiltered at the cursor.
 void PROM(const std::int32_t& N, std::string_view TEXT);
 // Writes N copies of CH at ROW, COL; nothing when N = 0.
-void WLINE(const char& CH, const std::int32_t& N, const std::int32_t& ROW,
-           const std::int32_t& COL);
+void WLINE(const char& CH, const std::int32_t& N, const std::int32_t& ROW, const std::int32_t& COL);
 // Selects colour K: 0 white on black, 1 bright white on blue (working),
 // 2 bright white on green (typed input), 3 bright white on red (errors).
 void SETCOL(const std::int32_t& K);
@@ -104,11 +103,11 @@ void ERASE(const std::int32_t& ROW, const std::int32_t& COL);
 // (CH = NUL: before the first NUL or '$'); 80 when there is none.
 std::int32_t LENSYM(std::string_view TEXT, const char& CH);
 // PLI(T1, ROW, COL, IVAL as a 7-character integer field, T3).
-void PRIJ(std::string_view T1, const std::int32_t& IVAL, std::string_view T3,
-          const std::int32_t& ROW, const std::int32_t& COL);
+void PRIJ(std::string_view T1, const std::int32_t& IVAL, std::string_view T3, const std::int32_t& ROW,
+          const std::int32_t& COL);
 // PLI(T1, ROW, COL, RVAL in the 15-character general number field, T3).
-void PRIR(std::string_view T1, const float& RVAL, std::string_view T3,
-          const std::int32_t& ROW, const std::int32_t& COL);
+void PRIR(std::string_view T1, const float& RVAL, std::string_view T3, const std::int32_t& ROW,
+          const std::int32_t& COL);
 // The bell, then WAIT(N, K) when N != 0.
 void BEL(const std::int32_t& N, const std::int32_t& K);
 // A pause of (passes) x about 3 ms; passes = N*10+1, N+1 (K=1), N*100+1 (K=2),
@@ -122,13 +121,12 @@ void ERROR(const std::int32_t& N);
 // length, TERM is stored after it; MAX limits the length to MAX - 1 (0 or 80:
 // no limit). End of input ends the program; a line beginning with '$' shows
 // the authors' screen and returns leaving DEST and LEN unchanged.
-void RLINE(std::string_view PROMPT, std::span<char> DEST, std::int32_t& LEN,
-           const char& TERM, const std::int32_t& ROW, const std::int32_t& COL,
-           const std::int32_t& MAX);
+void RLINE(std::string_view PROMPT, std::span<char> DEST, std::int32_t& LEN, const char& TERM,
+           const std::int32_t& ROW, const std::int32_t& COL, const std::int32_t& MAX);
 // A real typed after PROMPT; one below MIN or above MAX is refused and asked
 // again, unless MIN = MAX.
-float RINPU(std::string_view PROMPT, const std::int32_t& ROW, const std::int32_t& COL,
-            const float& MIN, const float& MAX);
+float RINPU(std::string_view PROMPT, const std::int32_t& ROW, const std::int32_t& COL, const float& MIN,
+            const float& MAX);
 // An integer typed after PROMPT (rounded, halves away from zero), within
 // MIN..MAX (-32767..32766 when MIN = MAX).
 std::int32_t JINPU(std::string_view PROMPT, const std::int32_t& ROW, const std::int32_t& COL,
@@ -153,8 +151,7 @@ void SOLV2(const float (&A)[4], const float (&B)[2], float (&X)[2]);
 void GAUSS(std::span<float> A, std::span<float> B, const std::int32_t& N, std::int32_t& KS);
 // Roots of F on [PAR.start, PAR.end] in R(1)..R(N-1), N = roots + 1; at most
 // kMaxRoots (and R.size()) roots are stored. M is not read.
-void ROOTS(ModelFunction F, const std::int32_t& M, const RootScan& PAR, std::span<float> R,
-           std::int32_t& N);
+void ROOTS(ModelFunction F, const std::int32_t& M, const RootScan& PAR, std::span<float> R, std::int32_t& N);
 
 // ---------------------------------------------------------------------------
 // Point modules (unit knmd). Failing modules show two lines and end the
@@ -168,8 +165,7 @@ void PPB(const PointMotion& P1, const PointMotion& P2, LinkVector& V);
 void PRFB(const float& R, const PointMotion& P, const AngleMotion& F, PointMotion& Q);
 // Point Q at S along a fixed guide through P at ANG degrees (ANG converted to
 // radians in place); Q's derivatives are K*S', K*S'' along the guide.
-void PHGB(const float& K, const PointMotion& P, const LengthMotion& S, float& ANG,
-          PointMotion& Q);
+void PHGB(const float& K, const PointMotion& P, const LengthMotion& S, float& ANG, PointMotion& Q);
 // Point Q at H along the turning line of angle F through P.
 void PHFB(const PointMotion& P, const LengthMotion& H, const AngleMotion& F, PointMotion& Q);
 // Polar (H, F) to Cartesian X, Y (each value, first, second derivative).
@@ -179,17 +175,15 @@ void XYRF(const LengthMotion& X, const LengthMotion& Y, LengthMotion& H, AngleMo
 // Slotted link through P1 and the sliding point P2: distance S, angle F.
 void DPK(const PointMotion& P1, const PointMotion& P2, LengthMotion& S, AngleMotion& F);
 // Link H hinged at P whose end Q slides on the line y = YG; SGN picks the side.
-void PRYB(const PointMotion& P, const LengthMotion& H, const float& YG, const float& SGN,
-          AngleMotion& F, PointMotion& Q);
+void PRYB(const PointMotion& P, const LengthMotion& H, const float& YG, const float& SGN, AngleMotion& F,
+          PointMotion& Q);
 // Link H hinged at P whose end Q slides on the line x = XG; SGN picks the side.
-void PRXB(const PointMotion& P, const LengthMotion& H, const float& XG, const float& SGN,
-          AngleMotion& F, PointMotion& Q);
+void PRXB(const PointMotion& P, const LengthMotion& H, const float& XG, const float& SGN, AngleMotion& F,
+          PointMotion& Q);
 // The line through P at angle F meets x = XG at Q, at distance H from P.
-void PFXB(const PointMotion& P, const AngleMotion& F, const float& XG, LengthMotion& H,
-          PointMotion& Q);
+void PFXB(const PointMotion& P, const AngleMotion& F, const float& XG, LengthMotion& H, PointMotion& Q);
 // The line through P at angle F meets y = YG at Q, at distance H from P.
-void PFYB(const PointMotion& P, const AngleMotion& F, const float& YG, LengthMotion& H,
-          PointMotion& Q);
+void PFYB(const PointMotion& P, const AngleMotion& F, const float& YG, LengthMotion& H, PointMotion& Q);
 
 // ---------------------------------------------------------------------------
 // Structural-group blocks (unit knmd). V is the LinkVector between the
@@ -198,23 +192,23 @@ void PFYB(const PointMotion& P, const AngleMotion& F, const float& YG, LengthMot
 // the program with status 1.
 
 // R1*e(FA) + R2*e(FB) = V: two links of constant length.
-void BCD(const LinkVector& V, const float& R1, const float& R2, const float& SGN,
-         AngleMotion& FA, AngleMotion& FB);
+void BCD(const LinkVector& V, const float& R1, const float& R2, const float& SGN, AngleMotion& FA,
+         AngleMotion& FB);
 // R*e(FA) + H*e(FB) = V: a constant side R and a variable side H.
-void BCHD(const LinkVector& V, const LengthMotion& H, const float& R, const float& SGN,
-          AngleMotion& FA, AngleMotion& FB);
+void BCHD(const LinkVector& V, const LengthMotion& H, const float& R, const float& SGN, AngleMotion& FA,
+          AngleMotion& FB);
 // HA*e(FA) + HB*e(FB) = V: two variable sides.
-void BHCHD(const LinkVector& V, const LengthMotion& HA, const LengthMotion& HB,
-           const float& SGN, AngleMotion& FA, AngleMotion& FB);
+void BHCHD(const LinkVector& V, const LengthMotion& HA, const LengthMotion& HB, const float& SGN,
+           AngleMotion& FA, AngleMotion& FB);
 // S*e(G) + R*e(F) = V: slider on the guide G through P1, link R to P2.
-void BCFD(const LinkVector& V, const float& R, const AngleMotion& G, const float& SGN,
-          LengthMotion& S, AngleMotion& F);
+void BCFD(const LinkVector& V, const float& R, const AngleMotion& G, const float& SGN, LengthMotion& S,
+          AngleMotion& F);
 // S*e(G) + H*e(F) = V: as BCFD with a link of variable length H.
 void BHCFD(const LinkVector& V, const AngleMotion& G, const LengthMotion& H, const float& SGN,
            LengthMotion& S, AngleMotion& F);
 // SGN*S*e(G) - E*e(G+90deg) + R*e(F) = V: as BCFD with the guide offset by E.
-void BCDFD(const LinkVector& V, const float& R, const float& E, const AngleMotion& G,
-           const float& SGN, LengthMotion& S, AngleMotion& F);
+void BCDFD(const LinkVector& V, const float& R, const float& E, const AngleMotion& G, const float& SGN,
+           LengthMotion& S, AngleMotion& F);
 // HA*e(FA) + HB*e(FB) = V: two lines of known direction.
 void VFFB(const LinkVector& V, const AngleMotion& FA, const AngleMotion& FB, LengthMotion& HA,
           LengthMotion& HB);
@@ -226,8 +220,8 @@ void VFFEB(const LinkVector& V, const float& EA, const float& EB, const AngleMot
 void VEB(const LinkVector& V, float& E, const float& SGN, LengthMotion& H, AngleMotion& F);
 // Two displacements SA, SB relative to the turning guide G and a direction at
 // the constant angle ANG (radians) to it, with offsets RA, RB.
-void VRAB(const LinkVector& V, const float& RA, const float& RB, const float& ANG,
-          const AngleMotion& G, LengthMotion& SA, LengthMotion& SB);
+void VRAB(const LinkVector& V, const float& RA, const float& RB, const float& ANG, const AngleMotion& G,
+          LengthMotion& SA, LengthMotion& SB);
 // Asks for a point E and an angle BET (degrees) and places the N points B
 // along the line through E at the displacements A.
 void EBET(const std::int32_t& N, std::span<const LengthMotion> A, std::span<PointMotion> B);

@@ -188,8 +188,7 @@ void XYRF(const LengthMotion& X, const LengthMotion& Y, LengthMotion& H, AngleMo
   const float s = y.value / h.value, c = x.value / h.value;
   f.angle = std::atan2(s, c);
   Solve(c, s, -y.value, x.value, x.rate, y.rate, h.rate, f.omega);
-  Solve(c, s, -y.value, x.value,
-        x.accel + 2.0f * h.rate * f.omega * s + f.omega * f.omega * x.value,
+  Solve(c, s, -y.value, x.value, x.accel + 2.0f * h.rate * f.omega * s + f.omega * f.omega * x.value,
         y.accel - 2.0f * h.rate * f.omega * c + f.omega * f.omega * y.value, h.accel, f.epsilon);
   if (!Finite(h) || !Finite(f)) NamedModuleFailure("XYRF");
   H = h;
@@ -208,8 +207,7 @@ void DPK(const PointMotion& P1, const PointMotion& P2, LengthMotion& S, AngleMot
     if (f.angle <= 0.0f) f.angle += TwoPi();
     const float a11 = c, a21 = s, a12 = -s * sm.value, a22 = c * sm.value;
     Solve(a11, a21, a12, a22, P2.VX - P1.VX, P2.VY - P1.VY, sm.rate, f.omega);
-    Solve(a11, a21, a12, a22,
-          P2.AX - P1.AX + 2.0f * sm.rate * f.omega * s + f.omega * f.omega * sm.value * c,
+    Solve(a11, a21, a12, a22, P2.AX - P1.AX + 2.0f * sm.rate * f.omega * s + f.omega * f.omega * sm.value * c,
           P2.AY - P1.AY - 2.0f * sm.rate * f.omega * c + f.omega * f.omega * sm.value * s, sm.accel,
           f.epsilon);
     fails = !Finite(sm) || !Finite(f);
@@ -219,8 +217,8 @@ void DPK(const PointMotion& P1, const PointMotion& P2, LengthMotion& S, AngleMot
   F = f;
 }
 
-void PRYB(const PointMotion& P, const LengthMotion& H, const float& YG, const float& SGN,
-          AngleMotion& F, PointMotion& Q) {
+void PRYB(const PointMotion& P, const LengthMotion& H, const float& YG, const float& SGN, AngleMotion& F,
+          PointMotion& Q) {
   const PointMotion p = P;
   const float h1 = H.value, h2 = H.rate, h3 = H.accel, yg = YG;
   const float s = (yg - p.Y) / h1;
@@ -246,8 +244,8 @@ void PRYB(const PointMotion& P, const LengthMotion& H, const float& YG, const fl
   Q = q;
 }
 
-void PRXB(const PointMotion& P, const LengthMotion& H, const float& XG, const float& SGN,
-          AngleMotion& F, PointMotion& Q) {
+void PRXB(const PointMotion& P, const LengthMotion& H, const float& XG, const float& SGN, AngleMotion& F,
+          PointMotion& Q) {
   const PointMotion p = P;
   const float h1 = H.value, h2 = H.rate, h3 = H.accel, xg = XG;
   const float c = (xg - p.X) / h1;
@@ -273,8 +271,7 @@ void PRXB(const PointMotion& P, const LengthMotion& H, const float& XG, const fl
   Q = q;
 }
 
-void PFXB(const PointMotion& P, const AngleMotion& F, const float& XG, LengthMotion& H,
-          PointMotion& Q) {
+void PFXB(const PointMotion& P, const AngleMotion& F, const float& XG, LengthMotion& H, PointMotion& Q) {
   const PointMotion p = P;
   const float s = std::sin(F.angle), c = std::cos(F.angle), w = F.omega, e = F.epsilon;
   const float xg = XG;
@@ -298,8 +295,7 @@ void PFXB(const PointMotion& P, const AngleMotion& F, const float& XG, LengthMot
   Q = q;
 }
 
-void PFYB(const PointMotion& P, const AngleMotion& F, const float& YG, LengthMotion& H,
-          PointMotion& Q) {
+void PFYB(const PointMotion& P, const AngleMotion& F, const float& YG, LengthMotion& H, PointMotion& Q) {
   const PointMotion p = P;
   const float s = std::sin(F.angle), c = std::cos(F.angle), w = F.omega, e = F.epsilon;
   const float yg = YG;
@@ -326,8 +322,8 @@ void PFYB(const PointMotion& P, const AngleMotion& F, const float& YG, LengthMot
 // ---------------------------------------------------------------------------
 // Structural-group blocks
 
-void BCD(const LinkVector& V, const float& R1, const float& R2, const float& SGN,
-         AngleMotion& FA, AngleMotion& FB) {
+void BCD(const LinkVector& V, const float& R1, const float& R2, const float& SGN, AngleMotion& FA,
+         AngleMotion& FB) {
   const LinkVector v = V;
   const float r1 = R1, r2 = R2, sgn = SGN;
   const float ca = (v.distance * v.distance + r1 * r1 - r2 * r2) / (2.0f * v.distance * r1);
@@ -342,8 +338,8 @@ void BCD(const LinkVector& V, const float& R1, const float& R2, const float& SGN
     const float a11 = -sa * r1, a21 = cA * r1, a12 = -sb * r2, a22 = cB * r2;
     Solve(a11, a21, a12, a22, v.VX, v.VY, fa.omega, fb.omega);
     const float wa2 = fa.omega * fa.omega, wb2 = fb.omega * fb.omega;
-    Solve(a11, a21, a12, a22, v.AX + wa2 * r1 * cA + wb2 * r2 * cB,
-          v.AY + wa2 * r1 * sa + wb2 * r2 * sb, fa.epsilon, fb.epsilon);
+    Solve(a11, a21, a12, a22, v.AX + wa2 * r1 * cA + wb2 * r2 * cB, v.AY + wa2 * r1 * sa + wb2 * r2 * sb,
+          fa.epsilon, fb.epsilon);
     fails = !Finite(fa) || !Finite(fb);
   }
   if (fails) GroupFailure("MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCD.", "PAЗMEPЫ ЗAДAHЫ HEBEPHO", 6);
@@ -364,8 +360,8 @@ void TriangleAngles(const VectorParts& vp, float ca, float cb, float sgn, float&
 
 }  // namespace
 
-void BCHD(const LinkVector& V, const LengthMotion& H, const float& R, const float& SGN,
-          AngleMotion& FA, AngleMotion& FB) {
+void BCHD(const LinkVector& V, const LengthMotion& H, const float& R, const float& SGN, AngleMotion& FA,
+          AngleMotion& FB) {
   const LinkVector v = V;
   const LengthMotion h = H;
   const float r = R, sgn = SGN;
@@ -383,8 +379,8 @@ void BCHD(const LinkVector& V, const LengthMotion& H, const float& R, const floa
     const float wa2 = fa.omega * fa.omega, wb2 = fb.omega * fb.omega;
     Solve(a11, a21, a12, a22,
           v.AX + wa2 * r * cA + 2.0f * h.rate * fb.omega * sB - cB * h.accel + wb2 * h.value * cB,
-          v.AY + wa2 * r * sA - 2.0f * h.rate * fb.omega * cB - sB * h.accel + wb2 * h.value * sB,
-          fb.epsilon, fa.epsilon);
+          v.AY + wa2 * r * sA - 2.0f * h.rate * fb.omega * cB - sB * h.accel + wb2 * h.value * sB, fb.epsilon,
+          fa.epsilon);
     fails = !Finite(fa) || !Finite(fb);
   }
   if (fails) GroupFailure("MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCHD", "PAЗMEPЫ ЗAДAHЫ HEBEPHO", 6);
@@ -424,8 +420,8 @@ void BHCHD(const LinkVector& V, const LengthMotion& HA, const LengthMotion& HB, 
   FB = fb;
 }
 
-void BCFD(const LinkVector& V, const float& R, const AngleMotion& G, const float& SGN,
-          LengthMotion& S, AngleMotion& F) {
+void BCFD(const LinkVector& V, const float& R, const AngleMotion& G, const float& SGN, LengthMotion& S,
+          AngleMotion& F) {
   const LinkVector v = V;
   const AngleMotion g = G;
   const float r = R, sgn = SGN;
@@ -445,8 +441,8 @@ void BCFD(const LinkVector& V, const float& R, const AngleMotion& G, const float
     const float wF2 = f.omega * f.omega;
     Solve(a11, a21, a12, a22,
           v.AX + wF2 * r * cF + 2.0f * sm.rate * wG * sG + (wG * wG * cG + sG * eG) * sm.value,
-          v.AY + wF2 * r * sF - 2.0f * sm.rate * wG * cG + (wG * wG * sG - cG * eG) * sm.value,
-          f.epsilon, sm.accel);
+          v.AY + wF2 * r * sF - 2.0f * sm.rate * wG * cG + (wG * wG * sG - cG * eG) * sm.value, f.epsilon,
+          sm.accel);
     fails = !Finite(sm) || !Finite(f);
   }
   if (fails) GroupFailure("MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCFD.", " PAЗMEPЫ ЗAДAHЫ HEBEPHO", 5);
@@ -476,10 +472,10 @@ void BHCFD(const LinkVector& V, const AngleMotion& G, const LengthMotion& H, con
           v.VY - sF * h.rate - sm.value * wG * cG, f.omega, sm.rate);
     const float wF = f.omega;
     Solve(a11, a21, a12, a22,
-          v.AX - cF * h.accel + 2.0f * h.rate * wF * sF + wF * wF * h.value * cF +
-              2.0f * sm.rate * wG * sG + (wG * wG * cG + sG * eG) * sm.value,
-          v.AY - sF * h.accel - 2.0f * h.rate * wF * cF + wF * wF * h.value * sF -
-              2.0f * sm.rate * wG * cG + (wG * wG * sG - cG * eG) * sm.value,
+          v.AX - cF * h.accel + 2.0f * h.rate * wF * sF + wF * wF * h.value * cF + 2.0f * sm.rate * wG * sG +
+              (wG * wG * cG + sG * eG) * sm.value,
+          v.AY - sF * h.accel - 2.0f * h.rate * wF * cF + wF * wF * h.value * sF - 2.0f * sm.rate * wG * cG +
+              (wG * wG * sG - cG * eG) * sm.value,
           f.epsilon, sm.accel);
     fails = !Finite(sm) || !Finite(f);
   }
@@ -488,8 +484,8 @@ void BHCFD(const LinkVector& V, const AngleMotion& G, const LengthMotion& H, con
   F = f;
 }
 
-void BCDFD(const LinkVector& V, const float& R, const float& E, const AngleMotion& G,
-           const float& SGN, LengthMotion& S, AngleMotion& F) {
+void BCDFD(const LinkVector& V, const float& R, const float& E, const AngleMotion& G, const float& SGN,
+           LengthMotion& S, AngleMotion& F) {
   const LinkVector v = V;
   const AngleMotion g = G;
   const float r = R, e = E, sgn = SGN;
@@ -590,8 +586,8 @@ void VEB(const LinkVector& V, float& E, const float& SGN, LengthMotion& H, Angle
   F = f;
 }
 
-void VRAB(const LinkVector& V, const float& RA, const float& RB, const float& ANG,
-          const AngleMotion& G, LengthMotion& SA, LengthMotion& SB) {
+void VRAB(const LinkVector& V, const float& RA, const float& RB, const float& ANG, const AngleMotion& G,
+          LengthMotion& SA, LengthMotion& SB) {
   const LinkVector v = V;
   const AngleMotion g = G;
   const float ra = RA, rb = RB, ang = ANG;
@@ -615,12 +611,11 @@ void EBET(const std::int32_t& N, std::span<const LengthMotion> A, std::span<Poin
   const float bet = RINPU("BET= ", 9, 10, 0.0f, 0.0f);
   const float beta = bet * PI / 180.0f;
   const float cb = std::cos(beta), sb = std::sin(beta);
-  const std::size_t count =
-      std::min({static_cast<std::size_t>(std::max(N, 0)), A.size(), B.size()});
+  const std::size_t count = std::min({static_cast<std::size_t>(std::max(N, 0)), A.size(), B.size()});
   for (std::size_t k = 0; k < count; ++k) {
     const LengthMotion l = A[k];
-    PointMotion p{cb * l.value + xen, sb * l.value + yen, cb * l.rate, sb * l.rate, cb * l.accel,
-                  sb * l.accel};
+    PointMotion p{cb * l.value + xen, sb * l.value + yen, cb * l.rate,
+                  sb * l.rate,        cb * l.accel,       sb * l.accel};
     if (!Finite(p)) NamedGroupFailure("EBET");
     B[k] = p;
   }

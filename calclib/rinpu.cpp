@@ -23,8 +23,8 @@ void PrepareField(std::array<char, 16>& field, std::int32_t length) {
 
 }  // namespace
 
-float RINPU(std::string_view PROMPT, const std::int32_t& ROW, const std::int32_t& COL,
-            const float& MIN, const float& MAX) {
+float RINPU(std::string_view PROMPT, const std::int32_t& ROW, const std::int32_t& COL, const float& MIN,
+            const float& MAX) {
   static const std::string kMinimum = cp866::Text("MИHИMAЛЬHOE ");
   static const std::string kMaximum = cp866::Text("MAKCИMAЛЬHOE ");
   static const std::string kLimit = cp866::Text("ЗHAЧEHИE ДЛЯ ДAHHOГO ПAPAMETPA =");

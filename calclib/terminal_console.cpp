@@ -118,16 +118,17 @@ class StdioConsole final : public Console {
     host::WatchTerminalSize();
     const std::string sizeNeeded = std::to_string(kColumns) + "x" + std::to_string(kRows);
     const std::string sizeNow = std::to_string(columns) + "x" + std::to_string(rows);
-    const std::string message = cp866::Text("Программе нужен терминал не меньше " + sizeNeeded +
-                                            " знаков, а этот - " + sizeNow + ".\r\n" +
-                                            "Увеличьте окно или нажмите Enter, чтобы продолжить так.");
+    const std::string message =
+        cp866::Text("Программе нужен терминал не меньше " + sizeNeeded + " знаков, а этот - " + sizeNow +
+                    ".\r\n" + "Увеличьте окно или нажмите Enter, чтобы продолжить так.");
     WriteRaw("\r\n");
     WriteRaw(cp866Output_ ? message : cp866::ToUtf8(message));
     for (;;) {
       const host::TerminalInput::Wait wait = input_.Read(kRecheckMilliseconds, 1);
       if (wait == host::TerminalInput::Wait::kClosed || wait == host::TerminalInput::Wait::kFailed) return;
       while (std::optional<host::TerminalItem> item = input_.Next(false)) {
-        if (item->kind == host::TerminalItem::Kind::kControl && (item->character == '\r' || item->character == '\n'))
+        if (item->kind == host::TerminalItem::Kind::kControl &&
+            (item->character == '\r' || item->character == '\n'))
           return;
       }
       if (host::TerminalSize(rows, columns) && rows >= kRows && columns >= kColumns) return;

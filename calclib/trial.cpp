@@ -109,8 +109,7 @@ float Bisect(ModelFunction F, float x1, float x2, float y1, float ex, float ey) 
 
 }  // namespace
 
-void ROOTS(ModelFunction F, const std::int32_t& M, const RootScan& PAR, std::span<float> R,
-           std::int32_t& N) {
+void ROOTS(ModelFunction F, const std::int32_t& M, const RootScan& PAR, std::span<float> R, std::int32_t& N) {
   (void)M;  // accepted, not read
   const RootScan scan = PAR;
   const float a = scan.start, b = scan.end, h = scan.step;

@@ -12,9 +12,12 @@ void WAIT(const std::int32_t& N, const std::int32_t& K) {
   if (N == 0) return;
   const std::int64_t n = N;
   std::int64_t counter = n * 10;
-  if (K == 1) counter = n;
-  else if (K == 2) counter = n * 100;
-  else if (K == 3) counter = n * 6000;
+  if (K == 1)
+    counter = n;
+  else if (K == 2)
+    counter = n * 100;
+  else if (K == 3)
+    counter = n * 6000;
   const std::int64_t passes = counter >= 0 ? counter + 1 : 1;
   CurrentConsole().Pause(passes * kPassMilliseconds);
 }

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int error = 0;
   int position = 0;
   shell::EvalFormula(variables, text, value, error, position);
-  if (error == 0 && !std::isfinite(value)) fuzz::Broken("a formula reported success with a value that is not finite");
+  if (error == 0 && !std::isfinite(value))
+    fuzz::Broken("a formula reported success with a value that is not finite");
   if (error != 0 && (position < 0 || position > 81)) fuzz::Broken("an error position outside the formula");
   // The long form refuses what does not fit in 80 characters.
   shell::EvalFormula(variables, formula, value, error, position);

@@ -59,8 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < t.blocks.size(); ++i) {
     shell::RecordBuffer record{};
     std::size_t from = i * shell::kRecordBytes;
-    if (from < size) std::copy_n(data + from, std::min<std::size_t>(shell::kRecordBytes, size - from), record.begin());
-    if (::pwrite(t.file, record.data(), record.size(), off_t(t.blocks[i]) * shell::kRecordBytes) != shell::kRecordBytes)
+    if (from < size)
+      std::copy_n(data + from, std::min<std::size_t>(shell::kRecordBytes, size - from), record.begin());
+    if (::pwrite(t.file, record.data(), record.size(), off_t(t.blocks[i]) * shell::kRecordBytes) !=
+        shell::kRecordBytes)
       fuzz::Broken("the course file could not be written");
   }
   t.slot->frameLoaded = 0;

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (result.message.empty()) fuzz::Broken("a refused hand-over file without a message");
       continue;
     }
-    if (out.header.s < 1 || out.header.s > handover::kMaxPositions) fuzz::Broken("S outside 1 to 37 accepted");
+    if (out.header.s < 1 || out.header.s > handover::kMaxPositions)
+      fuzz::Broken("S outside 1 to 37 accepted");
     if (out.positions.size() != std::size_t(out.header.s)) fuzz::Broken("position records do not number S");
     if (out.header.t != 1.0f && out.header.t != -1.0f) fuzz::Broken("T neither +1 nor -1 accepted");
   }

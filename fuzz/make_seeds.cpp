@@ -26,13 +26,15 @@ void Seed(const fs::path& out, const std::string& target, const std::string& nam
 
 handover::HandOverData Calculation(int positions, float t) {
   handover::HandOverData data;
-  for (std::size_t i = 0; i < data.header.dimensions.size(); ++i) data.header.dimensions[i] = 0.1f * float(i + 1);
+  for (std::size_t i = 0; i < data.header.dimensions.size(); ++i)
+    data.header.dimensions[i] = 0.1f * float(i + 1);
   data.header.t = t;
   data.header.s = positions;
   for (std::size_t i = 0; i < data.header.g.size(); ++i) data.header.g[i] = 50.0f * float(i + 1);
   for (std::size_t i = 0; i < data.header.moments.size(); ++i) data.header.moments[i] = 0.01f * float(i + 1);
   for (int k = 0; k < positions; ++k)
-    data.positions.push_back({360.0f * float(k) / float(positions - 1), 100.0f * float(k), 10.0f + float(k), -1.0f});
+    data.positions.push_back(
+        {360.0f * float(k) / float(positions - 1), 100.0f * float(k), 10.0f + float(k), -1.0f});
   return data;
 }
 
@@ -54,24 +56,29 @@ int main(int argc, char** argv) {
   const std::string file = Bytes(coursebuild::BuildCourse(course));
 
   Seed(out, "course_file", "demo.vrx", file);
-  for (char flags : {'\0', '\1', '\2', '\3'}) Seed(out, "saved_state", std::string("demo-") + char('0' + flags) + ".vrx", std::string(1, flags) + file);
+  for (char flags : {'\0', '\1', '\2', '\3'})
+    Seed(out, "saved_state", std::string("demo-") + char('0' + flags) + ".vrx", std::string(1, flags) + file);
 
   int frame = 0;
   for (const coursebuild::Section& section : course.sections)
-    for (const coursebuild::Frame& f : section.frames) Seed(out, "frame_render", "frame-" + std::to_string(++frame), Bytes(coursebuild::FrameStream(f)));
+    for (const coursebuild::Frame& f : section.frames)
+      Seed(out, "frame_render", "frame-" + std::to_string(++frame), Bytes(coursebuild::FrameStream(f)));
 
   Seed(out, "startup", "demo", "VERANT,LINKS(3-5),DEMO.VRX,-,TEXT/S/N\n" + startup);
   Seed(out, "startup", "empty-tail", "\n" + startup);
 
   for (int mechanism : {3, 5, 9}) {
-    Seed(out, "handover", "no" + std::to_string(mechanism) + "-marked", handover::EncodeFile(mechanism, Calculation(13, 1.0f), true));
-    Seed(out, "handover", "no" + std::to_string(mechanism) + "-open", handover::EncodeFile(mechanism, Calculation(37, -1.0f), false));
+    Seed(out, "handover", "no" + std::to_string(mechanism) + "-marked",
+         handover::EncodeFile(mechanism, Calculation(13, 1.0f), true));
+    Seed(out, "handover", "no" + std::to_string(mechanism) + "-open",
+         handover::EncodeFile(mechanism, Calculation(37, -1.0f), false));
   }
 
   for (const fs::directory_entry& folder : fs::directory_iterator(texts)) {
     if (!folder.is_directory()) continue;
     for (const fs::directory_entry& seed : fs::directory_iterator(folder.path()))
-      Seed(out, folder.path().filename().string(), seed.path().filename().string(), fuzz::ReadFile(seed.path()));
+      Seed(out, folder.path().filename().string(), seed.path().filename().string(),
+           fuzz::ReadFile(seed.path()));
   }
   return 0;
 }

@@ -20,8 +20,9 @@ struct ModeAt {
 };
 
 constexpr ModeAt kModes[] = {
-    {pc::Adapter::Vga, 0x12}, {pc::Adapter::Vga, 0x10}, {pc::Adapter::Ega, 0x0E}, {pc::Adapter::Vga, 0x11},
-    {pc::Adapter::Cga, 0x04}, {pc::Adapter::Cga, 0x06}, {pc::Adapter::Vga, 0x0D}, {pc::Adapter::Hercules, 0x0B},
+    {pc::Adapter::Vga, 0x12}, {pc::Adapter::Vga, 0x10},      {pc::Adapter::Ega, 0x0E},
+    {pc::Adapter::Vga, 0x11}, {pc::Adapter::Cga, 0x04},      {pc::Adapter::Cga, 0x06},
+    {pc::Adapter::Vga, 0x0D}, {pc::Adapter::Hercules, 0x0B},
 };
 
 }  // namespace

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Record 0 and the table records are the run's to write whatever a damaged
   // table says of them.
   for (int block : HeldByTheDirectory(before))
-    if (block > before.TableRecords() && RecordChanged(before, after, block)) fuzz::Broken("a block the directory holds was written or freed");
+    if (block > before.TableRecords() && RecordChanged(before, after, block))
+      fuzz::Broken("a block the directory holds was written or freed");
   if (container_fixture::CheckContainer(before, before.FreeBlocks()).empty() &&
       !container_fixture::CheckContainer(after, after.FreeBlocks()).empty())
     fuzz::Broken("a sound allocation table was broken");

@@ -10,7 +10,9 @@ constexpr std::uint8_t kStatusDisplayEnable = 0x01;
 constexpr std::uint8_t kStatusRetrace = 0x08;
 constexpr std::uint8_t kHerculesVsync = 0x80;
 
-bool IsEgaPort(std::uint16_t port) { return port >= port::kAttributeController && port <= port::kGraphicsData; }
+bool IsEgaPort(std::uint16_t port) {
+  return port >= port::kAttributeController && port <= port::kGraphicsData;
+}
 
 }  // namespace
 
@@ -59,22 +61,36 @@ std::uint8_t VideoAdapter::In(std::uint16_t p) {
   using namespace port;
   switch (p) {
     case kMonoCrtcIndex:
-    case kColourCrtcIndex: return crtc_.index();
+    case kColourCrtcIndex:
+      return crtc_.index();
     case kMonoCrtcData:
-    case kColourCrtcData: return crtc_.Read();
+    case kColourCrtcData:
+      return crtc_.Read();
     case kMonoStatus:
-    case kColourStatus: return ReadStatus();
-    case kAttributeController: return attribute_.index();
-    case kAttributeRead: return attribute_.ReadData();
-    case kSequencerIndex: return sequencer_.index();
-    case kSequencerData: return sequencer_.Read();
-    case kGraphicsIndex: return graphics_.index();
-    case kGraphicsData: return graphics_.Read();
-    case kMiscOutputRead: return misc_output_;
-    case kDacData: return dac_.ReadData();
-    case kCgaModeControl: return cga_mode_;
-    case kCgaColourSelect: return cga_colour_;
-    default: return 0xFF;
+    case kColourStatus:
+      return ReadStatus();
+    case kAttributeController:
+      return attribute_.index();
+    case kAttributeRead:
+      return attribute_.ReadData();
+    case kSequencerIndex:
+      return sequencer_.index();
+    case kSequencerData:
+      return sequencer_.Read();
+    case kGraphicsIndex:
+      return graphics_.index();
+    case kGraphicsData:
+      return graphics_.Read();
+    case kMiscOutputRead:
+      return misc_output_;
+    case kDacData:
+      return dac_.ReadData();
+    case kCgaModeControl:
+      return cga_mode_;
+    case kCgaColourSelect:
+      return cga_colour_;
+    default:
+      return 0xFF;
   }
 }
 
@@ -82,37 +98,68 @@ void VideoAdapter::Out(std::uint16_t p, std::uint8_t value) {
   using namespace port;
   switch (p) {
     case kMonoCrtcIndex:
-    case kColourCrtcIndex: crtc_.SelectIndex(value); break;
+    case kColourCrtcIndex:
+      crtc_.SelectIndex(value);
+      break;
     case kMonoCrtcData:
-    case kColourCrtcData: crtc_.Write(value); break;
-    case kAttributeController: attribute_.Out(value); break;
-    case kMiscOutputWrite: misc_output_ = value; break;
-    case kSequencerIndex: sequencer_.SelectIndex(value); break;
-    case kSequencerData: sequencer_.Write(value); break;
-    case kGraphicsIndex: graphics_.SelectIndex(value); break;
-    case kGraphicsData: graphics_.Write(value); break;
-    case kDacReadIndex: dac_.SetReadIndex(value); break;
-    case kDacWriteIndex: dac_.SetWriteIndex(value); break;
-    case kDacData: dac_.WriteData(value); break;
+    case kColourCrtcData:
+      crtc_.Write(value);
+      break;
+    case kAttributeController:
+      attribute_.Out(value);
+      break;
+    case kMiscOutputWrite:
+      misc_output_ = value;
+      break;
+    case kSequencerIndex:
+      sequencer_.SelectIndex(value);
+      break;
+    case kSequencerData:
+      sequencer_.Write(value);
+      break;
+    case kGraphicsIndex:
+      graphics_.SelectIndex(value);
+      break;
+    case kGraphicsData:
+      graphics_.Write(value);
+      break;
+    case kDacReadIndex:
+      dac_.SetReadIndex(value);
+      break;
+    case kDacWriteIndex:
+      dac_.SetWriteIndex(value);
+      break;
+    case kDacData:
+      dac_.WriteData(value);
+      break;
     case kHerculesModeControl:
       if (kind_ == Adapter::Hercules) hercules_mode_ = value;
       break;
     case kHerculesConfiguration:
       if (kind_ == Adapter::Hercules) hercules_config_ = value;
       break;
-    case kCgaModeControl: cga_mode_ = value; break;
-    case kCgaColourSelect: cga_colour_ = value; break;
-    default: break;
+    case kCgaModeControl:
+      cga_mode_ = value;
+      break;
+    case kCgaColourSelect:
+      cga_colour_ = value;
+      break;
+    default:
+      break;
   }
 }
 
 bool VideoAdapter::ShowsGraphics() const {
   switch (kind_) {
     case Adapter::Vga:
-    case Adapter::Ega: return attribute_.graphics();
-    case Adapter::Cga: return cga_mode_ & kCgaModeGraphics;
-    case Adapter::Hercules: return hercules_mode_ & kHerculesModeGraphics;
-    case Adapter::Mono: return false;
+    case Adapter::Ega:
+      return attribute_.graphics();
+    case Adapter::Cga:
+      return cga_mode_ & kCgaModeGraphics;
+    case Adapter::Hercules:
+      return hercules_mode_ & kHerculesModeGraphics;
+    case Adapter::Mono:
+      return false;
   }
   return false;
 }

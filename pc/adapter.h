@@ -37,7 +37,9 @@ class VideoAdapter {
 
   // A CPU access to video memory, by linear address inside the window.
   std::uint8_t ReadMemory(std::uint32_t linear) { return memory_.CpuRead(linear, sequencer_, graphics_); }
-  void WriteMemory(std::uint32_t linear, std::uint8_t value) { memory_.CpuWrite(linear, value, sequencer_, graphics_); }
+  void WriteMemory(std::uint32_t linear, std::uint8_t value) {
+    memory_.CpuWrite(linear, value, sequencer_, graphics_);
+  }
   void WriteMemoryRun(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t count) {
     memory_.CpuWriteRun(linear, bytes, count, sequencer_, graphics_);
   }

@@ -44,8 +44,12 @@ bool LookForKey(Machine& m, std::uint16_t& word) {
 
 void KeyboardService(Machine& m, Regs& r) {
   switch (r.ah()) {
-    case 0x00: r.ax = StandardForm(TakeKey(m)); break;
-    case 0x10: r.ax = TakeKey(m); break;
+    case 0x00:
+      r.ax = StandardForm(TakeKey(m));
+      break;
+    case 0x10:
+      r.ax = TakeKey(m);
+      break;
     case 0x01:
     case 0x11: {
       std::uint16_t word = 0;
@@ -57,14 +61,18 @@ void KeyboardService(Machine& m, Regs& r) {
       }
       break;
     }
-    case 0x02: r.set_al(m.ReadByte(kBiosDataSeg, bda::kShiftFlags)); break;
+    case 0x02:
+      r.set_al(m.ReadByte(kBiosDataSeg, bda::kShiftFlags));
+      break;
     case 0x12: {
       std::uint8_t flags2 = m.ReadByte(kBiosDataSeg, bda::kShiftFlags2);
       r.set_al(m.ReadByte(kBiosDataSeg, bda::kShiftFlags));
       r.set_ah(std::uint8_t((flags2 & 0x73) | ((flags2 & 0x04) ? 0x80 : 0)));
       break;
     }
-    case 0x05: r.set_al(m.PushKey(r.cx) ? 0 : 1); break;
+    case 0x05:
+      r.set_al(m.PushKey(r.cx) ? 0 : 1);
+      break;
     default: {
       char what[48];
       std::snprintf(what, sizeof what, "keyboard service %02Xh", r.ah());

@@ -21,11 +21,15 @@ bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
 
 bool ModeSupported(Adapter a, std::uint8_t mode) {
   switch (a) {
-    case Adapter::Vga: return mode <= 7 || (mode >= 0x0D && mode <= 0x13);
-    case Adapter::Ega: return mode <= 7 || (mode >= 0x0D && mode <= 0x10);
-    case Adapter::Cga: return mode <= 6;
+    case Adapter::Vga:
+      return mode <= 7 || (mode >= 0x0D && mode <= 0x13);
+    case Adapter::Ega:
+      return mode <= 7 || (mode >= 0x0D && mode <= 0x10);
+    case Adapter::Cga:
+      return mode <= 6;
     case Adapter::Hercules:
-    case Adapter::Mono: return mode == 7;
+    case Adapter::Mono:
+      return mode == 7;
   }
   return false;
 }
@@ -39,7 +43,7 @@ struct ModeParameters {
   std::uint16_t charHeight;     // graphics modes: the font the BIOS uses
   std::uint16_t width, lines;   // pixels (text: columns x 8, rows x cell height)
   std::uint16_t pageLength;
-  std::uint8_t lineWords;       // CRTC offset
+  std::uint8_t lineWords;                      // CRTC offset
   std::uint8_t clocking, mapMask, memoryMode;  // sequencer
   std::uint8_t gcMode, gcMisc;                 // graphics controller
   std::uint8_t attrMode;                       // attribute mode control
@@ -216,7 +220,8 @@ void SetActivePage(Machine& m, std::uint8_t page) {
 
 // Moves the window's lines up (or down) by `lines`; the freed lines get
 // blanks in `attr`. 0 lines, or more than the window holds, clears it.
-void ScrollWindow(Machine& m, bool up, int lines, std::uint8_t attr, int top, int left, int bottom, int right) {
+void ScrollWindow(Machine& m, bool up, int lines, std::uint8_t attr, int top, int left, int bottom,
+                  int right) {
   Geometry g = TextGeometry(m);
   if (right >= g.columns) right = g.columns - 1;
   if (bottom >= g.rows) bottom = g.rows - 1;
@@ -261,7 +266,8 @@ void ScrollGraphicsWindow(Machine& m, bool up, int lines, std::uint8_t fill, int
   };
   GraphicsController& gc = m.video().graphicsDevice();
   Sequencer& seq = m.video().sequencerDevice();
-  std::uint8_t savedMode = gc.Get(GraphicsController::kMode), savedMask = gc.Get(GraphicsController::kBitMask);
+  std::uint8_t savedMode = gc.Get(GraphicsController::kMode),
+               savedMask = gc.Get(GraphicsController::kBitMask);
   std::uint8_t savedRotate = gc.Get(GraphicsController::kDataRotate), savedMap = seq.Get(Sequencer::kMapMask);
   bool planar = !cgaLayout;
   if (planar) {
@@ -313,7 +319,8 @@ void WriteCharRepeat(Machine& m, std::uint8_t page, std::uint8_t ch, int attr, s
   Cursor c = GetCursor(m, page);
   int cell = c.row * g.columns + c.col;
   int cells = g.columns * g.rows;
-  for (int i = 0; i < count && cell < cells; ++i, ++cell) PutCell(m, page, cell / g.columns, cell % g.columns, ch, attr);
+  for (int i = 0; i < count && cell < cells; ++i, ++cell)
+    PutCell(m, page, cell / g.columns, cell % g.columns, ch, attr);
 }
 
 // Where a font lies and how many bytes each of its glyphs takes. CX gives
@@ -324,15 +331,31 @@ void FontInformation(Machine& m, Regs& r) {
   FarPtr p{};
   std::uint16_t height = 8;
   switch (r.bh()) {
-    case 0: p = {m.ReadWord(0, 0x1F * 4 + 2), m.ReadWord(0, 0x1F * 4)}; break;
-    case 1: p = {m.ReadWord(0, 0x43 * 4 + 2), m.ReadWord(0, 0x43 * 4)}; break;
+    case 0:
+      p = {m.ReadWord(0, 0x1F * 4 + 2), m.ReadWord(0, 0x1F * 4)};
+      break;
+    case 1:
+      p = {m.ReadWord(0, 0x43 * 4 + 2), m.ReadWord(0, 0x43 * 4)};
+      break;
     case 2:
-    case 5: p = kFont8x14; height = 14; break;
-    case 3: p = kFont8x8; break;
-    case 4: p = kFont8x8Upper; break;
+    case 5:
+      p = kFont8x14;
+      height = 14;
+      break;
+    case 3:
+      p = kFont8x8;
+      break;
+    case 4:
+      p = kFont8x8Upper;
+      break;
     case 6:
-    case 7: p = kFont8x16; height = 16; break;
-    default: m.Unemulated("font information BH=" + std::to_string(r.bh())); return;
+    case 7:
+      p = kFont8x16;
+      height = 16;
+      break;
+    default:
+      m.Unemulated("font information BH=" + std::to_string(r.bh()));
+      return;
   }
   r.es = p.seg;
   r.bp = p.off;
@@ -411,8 +434,12 @@ void TeletypeOutput(Machine& m, std::uint8_t ch) {
     case 0x08:
       if (c.col > 0) --c.col;
       break;
-    case 0x0D: c.col = 0; break;
-    case 0x0A: ++c.row; break;
+    case 0x0D:
+      c.col = 0;
+      break;
+    case 0x0A:
+      ++c.row;
+      break;
     default:
       PutCell(m, page, c.row, c.col, ch, -1);
       if (++c.col >= g.columns) {
@@ -432,9 +459,15 @@ void TeletypeOutput(Machine& m, std::uint8_t ch) {
 
 void VideoService(Machine& m, Regs& r) {
   switch (r.ah()) {
-    case 0x00: SetVideoModeBios(m, r.al()); break;
-    case 0x01: SetCursorShape(m, r.cx); break;
-    case 0x02: SetCursor(m, r.bh(), r.dh(), r.dl()); break;
+    case 0x00:
+      SetVideoModeBios(m, r.al());
+      break;
+    case 0x01:
+      SetCursorShape(m, r.cx);
+      break;
+    case 0x02:
+      SetCursor(m, r.bh(), r.dh(), r.dl());
+      break;
     case 0x03: {
       Cursor c = GetCursor(m, r.bh());
       r.set_dh(std::uint8_t(c.row));
@@ -442,7 +475,9 @@ void VideoService(Machine& m, Regs& r) {
       r.cx = BdaWord(m, bda::kCursorType);
       break;
     }
-    case 0x05: SetActivePage(m, r.al()); break;
+    case 0x05:
+      SetActivePage(m, r.al());
+      break;
     case 0x06:
     case 0x07:
       if (IsGraphicsModeOfThisAdapter(m))
@@ -457,12 +492,15 @@ void VideoService(Machine& m, Regs& r) {
       }
       break;
     case 0x09:
-      if (InTextMode(m, "write character and attribute")) WriteCharRepeat(m, r.bh() & 7, r.al(), r.bl(), r.cx);
+      if (InTextMode(m, "write character and attribute"))
+        WriteCharRepeat(m, r.bh() & 7, r.al(), r.bl(), r.cx);
       break;
     case 0x0A:
       if (InTextMode(m, "write character")) WriteCharRepeat(m, r.bh() & 7, r.al(), -1, r.cx);
       break;
-    case 0x0E: TeletypeOutput(m, r.al()); break;
+    case 0x0E:
+      TeletypeOutput(m, r.al());
+      break;
     case 0x0F:
       r.set_al(std::uint8_t(Bda(m, bda::kVideoMode) | (Bda(m, bda::kEgaInfo) & 0x80)));
       r.set_ah(std::uint8_t(BdaWord(m, bda::kColumns)));
@@ -470,14 +508,16 @@ void VideoService(Machine& m, Regs& r) {
       break;
     case 0x11:
       if (!m.video().isEgaOrVga()) break;  // no such service on the older adapters
-      if (r.al() == 0x30) FontInformation(m, r);
-      else m.Unemulated("video service 11h/" + std::to_string(r.al()));
+      if (r.al() == 0x30)
+        FontInformation(m, r);
+      else
+        m.Unemulated("video service 11h/" + std::to_string(r.al()));
       break;
     case 0x12:
       if (!m.video().isEgaOrVga()) break;
       if (r.bl() == 0x10) {
-        r.set_bh(0);     // colour display
-        r.set_bl(3);     // 256 KB
+        r.set_bh(0);  // colour display
+        r.set_bl(3);  // 256 KB
         r.set_ch(0);
         r.set_cl(Bda(m, bda::kEgaSwitches));
       } else {
@@ -494,7 +534,8 @@ void VideoService(Machine& m, Regs& r) {
         r.set_al(0x1A);
       }
       break;
-    case 0x70: break;  // not a Tandy BIOS: nothing answers
+    case 0x70:
+      break;  // not a Tandy BIOS: nothing answers
     default: {
       char what[48];
       std::snprintf(what, sizeof what, "video service %02Xh", r.ah());

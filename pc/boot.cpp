@@ -43,13 +43,15 @@ void Boot(int argc, char** argv) {
     tail += argv[i];
   }
   if (!m.SetCommandTail(cp866::FromUtf8(tail)))
-    std::fprintf(stderr, "%s: the command line is longer than 126 characters; the rest is left out\n", program);
+    std::fprintf(stderr, "%s: the command line is longer than 126 characters; the rest is left out\n",
+                 program);
 
   switch (settings.frontend) {
     case FrontendKind::Headless: {
       KeyScript script;
       if (!ParseKeyScript(settings.keys, script, error)) BadSetting(program, error);
-      auto headless = std::make_unique<HeadlessFrontend>(std::move(script), settings.screenFile, settings.clockStart);
+      auto headless =
+          std::make_unique<HeadlessFrontend>(std::move(script), settings.screenFile, settings.clockStart);
       headless->WritePicturesTo(settings.picturesFolder);
       headless->SayWhenNoScript(program);
       if (!headless->Open(error)) BadSetting(program, error);

@@ -34,7 +34,8 @@ constexpr std::uint16_t kPrefixBytes = 0x100;
 
 bool IsProgramFile(const std::string& path) {
   struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
 }
 
 std::string UpperDos(std::string_view name) {
@@ -137,7 +138,8 @@ class SignalsPassedToChild {
   SignalsPassedToChild& operator=(const SignalsPassedToChild&) = delete;
 
  private:
-  struct sigaction interrupt_ {}, quit_ {};
+  struct sigaction interrupt_ {
+  }, quit_{};
 };
 
 // The parent's environment, with the name of its first megabyte.
@@ -200,7 +202,8 @@ ChildStatus SpawnAndWait(Machine& m, const std::string& path, std::vector<std::s
   {
     SignalsPassedToChild passed;
     pid_t child = fork();
-    if (child == 0) StartInChild(folder.c_str(), path.c_str(), argvPointers.data(), envPointers.data(), report[1]);
+    if (child == 0)
+      StartInChild(folder.c_str(), path.c_str(), argvPointers.data(), envPointers.data(), report[1]);
     close(report[1]);
     if (child > 0) {
       int error = 0;
@@ -237,7 +240,8 @@ std::string FindHostProgram(Machine& m, std::string_view dosName) {
   return "";
 }
 
-ChildStatus RunHostProgram(Machine& m, const std::string& hostPath, const std::vector<std::string>& arguments) {
+ChildStatus RunHostProgram(Machine& m, const std::string& hostPath,
+                           const std::vector<std::string>& arguments) {
   if (!IsProgramFile(hostPath)) return ChildStatus{};
   std::vector<std::string> argv{hostPath};
   argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -40,7 +40,8 @@ std::string FindHostProgram(Machine& m, std::string_view dosName);
 // Starts the host program with exactly these arguments after its own name
 // (none of them goes through a shell), in the host folder of the current
 // drive and directory, and waits for its end.
-ChildStatus RunHostProgram(Machine& m, const std::string& hostPath, const std::vector<std::string>& arguments);
+ChildStatus RunHostProgram(Machine& m, const std::string& hostPath,
+                           const std::vector<std::string>& arguments);
 
 // Hands a command line (CP866 bytes) to the host's command interpreter: the
 // program COMSPEC names when it is set, else /bin/sh, with "-c"; waits for it.

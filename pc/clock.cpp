@@ -28,7 +28,8 @@ CivilTime Clock::Now() const {
     std::time_t t = std::time_t(second);
     std::tm tm{};
     gmtime_r(&t, &tm);
-    calendar_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+    calendar_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
+                 tm.tm_hour,        tm.tm_min,     tm.tm_sec,  0};
     calendar_second_ = second;
     calendar_known_ = true;
   }

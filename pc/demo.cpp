@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
       m.Interrupt(0x16, r);
       if (!r.zero()) break;
       char ticks[32];
-      std::snprintf(ticks, sizeof ticks, "ticks %u", m.ReadWord(0x40, 0x6C) | unsigned(m.ReadWord(0x40, 0x6E)) << 16);
+      std::snprintf(ticks, sizeof ticks, "ticks %u",
+                    m.ReadWord(0x40, 0x6C) | unsigned(m.ReadWord(0x40, 0x6E)) << 16);
       ColouredLine(10, ticks, 0x07);
     }
   }
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
       m.Interrupt(0x16, r);
       pc::DosTime t = pc::DosGetTime();
       char line[48];
-      std::snprintf(line, sizeof line, "\r\nkey %04X at %02d:%02d:%02d.%02d", r.ax, t.hour, t.minute, t.second,
-                    t.hundredths);
+      std::snprintf(line, sizeof line, "\r\nkey %04X at %02d:%02d:%02d.%02d", r.ax, t.hour, t.minute,
+                    t.second, t.hundredths);
       WriteStdout(line);
     } while (r.ax != 0x011B);
     pc::Exit(0);

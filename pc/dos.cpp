@@ -13,7 +13,8 @@ constexpr std::uint16_t kPathNotFound = 3;
 
 bool PlaceName(Machine& m, std::string_view name) {
   if (name.size() > kMaxName) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) m.WriteByte(kScratchNameSeg, std::uint16_t(i), std::uint8_t(name[i]));
+  for (std::size_t i = 0; i < name.size(); ++i)
+    m.WriteByte(kScratchNameSeg, std::uint16_t(i), std::uint8_t(name[i]));
   m.WriteByte(kScratchNameSeg, std::uint16_t(name.size()), 0);
   return true;
 }

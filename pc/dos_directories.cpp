@@ -111,8 +111,10 @@ std::string CanonicalFolder(const std::string& dosPath) {
   };
   for (std::size_t i = 3; i < dosPath.size(); ++i) {
     char c = dosPath[i];
-    if (c == '\\' || c == '/') flush();
-    else cur += char(DosUpper((unsigned char)c));
+    if (c == '\\' || c == '/')
+      flush();
+    else
+      cur += char(DosUpper((unsigned char)c));
   }
   flush();
   std::string out;
@@ -140,7 +142,7 @@ void FindFirst(Machine& m, Regs& r) {
     std::string hostName = e->d_name, name;
     if (!DosName(hostName, name)) continue;
     if ((name == "." || name == "..") && atRoot) continue;
-    struct stat st{};
+    struct stat st {};
     if (stat((host + "/" + hostName).c_str(), &st) != 0) continue;
     bool isDir = S_ISDIR(st.st_mode);
     if (!isDir && !S_ISREG(st.st_mode)) continue;
@@ -181,7 +183,7 @@ void ChangeDirectory(Machine& m, Regs& r) {
   DosState& dos = m.dos();
   std::string dosPath = AbsolutePath(dos, ReadAsciiz(m, r.ds, r.dx));
   if (!ValidDrive(dosPath[0])) return Fail(r, kInvalidDrive);
-  struct stat st{};
+  struct stat st {};
   if (stat(HostPath(dosPath).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(r, kPathNotFound);
   std::string folder = CanonicalFolder(dosPath);
   if (folder.size() > kMaxCurrentDirectory) return Fail(r, kPathNotFound);  // DOS keeps 64 bytes with the 0
@@ -202,7 +204,7 @@ void GetCurrentDirectory(Machine& m, Regs& r) {
 
 void FreeDiskSpace(Machine& m, Regs& r) {
   char drive = r.dl() == 0 ? m.dos().currentDrive : char('A' + r.dl() - 1);
-  struct statvfs vs{};
+  struct statvfs vs {};
   if (!ValidDrive(drive) || statvfs(DriveFolder(drive).c_str(), &vs) != 0) {
     r.ax = 0xFFFF;
     return;

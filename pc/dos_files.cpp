@@ -37,10 +37,17 @@ void OpenFile(Machine& m, Regs& r, bool create) {
     flags = O_RDWR | O_CREAT | O_TRUNC;
   } else {
     switch (r.al() & 7) {
-      case 0: flags = O_RDONLY; break;
-      case 1: flags = O_WRONLY; break;
-      case 2: flags = O_RDWR; break;
-      default: return Fail(r, kInvalidAccess);
+      case 0:
+        flags = O_RDONLY;
+        break;
+      case 1:
+        flags = O_WRONLY;
+        break;
+      case 2:
+        flags = O_RDWR;
+        break;
+      default:
+        return Fail(r, kInvalidAccess);
     }
   }
   int h = FreeHandle(dos);
@@ -48,7 +55,7 @@ void OpenFile(Machine& m, Regs& r, bool create) {
   std::string host = HostPath(dosPath);
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(r, ErrorFromErrno(errno, host));
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return Fail(r, kAccessDenied);
@@ -100,7 +107,8 @@ void WriteHandle(Machine& m, Regs& r) {
       m.Unemulated(f->kind == DosHandle::Kind::Printer ? "the printer" : "the serial port");
       r.ax = r.cx;
       return Succeed(r);
-    default: break;
+    default:
+      break;
   }
   f->written = true;
   if (r.cx == 0) {  // a write of nothing cuts the file at the current position
@@ -179,7 +187,7 @@ void DeleteFile(Machine& m, Regs& r) {
   std::string dosPath = AbsolutePath(m.dos(), ReadAsciiz(m, r.ds, r.dx));
   if (!ValidDrive(dosPath[0])) return Fail(r, kInvalidDrive);
   std::string host = HostPath(dosPath);
-  struct stat st{};
+  struct stat st {};
   if (stat(host.c_str(), &st) != 0) return Fail(r, ErrorFromErrno(errno, host));
   if (!S_ISREG(st.st_mode)) return Fail(r, kAccessDenied);
   if (unlink(host.c_str()) != 0) return Fail(r, ErrorFromErrno(errno, host));
@@ -194,10 +202,18 @@ void DeviceInformation(Machine& m, Regs& r) {
   DosHandle* f = HandleOf(m.dos(), r.bx);
   if (!f) return Fail(r, kInvalidHandle);
   switch (f->kind) {
-    case DosHandle::Kind::Console: r.dx = 0x80D3; break;
-    case DosHandle::Kind::Aux: r.dx = 0x80C0; break;
-    case DosHandle::Kind::Printer: r.dx = 0xA0C0; break;
-    default: r.dx = std::uint16_t((f->drive - 'A') | (f->written ? 0 : 0x40)); break;
+    case DosHandle::Kind::Console:
+      r.dx = 0x80D3;
+      break;
+    case DosHandle::Kind::Aux:
+      r.dx = 0x80C0;
+      break;
+    case DosHandle::Kind::Printer:
+      r.dx = 0xA0C0;
+      break;
+    default:
+      r.dx = std::uint16_t((f->drive - 'A') | (f->written ? 0 : 0x40));
+      break;
   }
   r.ax = r.dx;
   Succeed(r);

@@ -47,14 +47,17 @@ std::uint16_t ErrorFromErrno(int e, const std::string& hostPath) {
   switch (e) {
     case ENOENT:
     case ENOTDIR: {
-      std::string parent = hostPath.substr(0, hostPath.find_last_of('/') == std::string::npos ? 0 : hostPath.find_last_of('/'));
-      struct stat st{};
+      std::string parent = hostPath.substr(
+          0, hostPath.find_last_of('/') == std::string::npos ? 0 : hostPath.find_last_of('/'));
+      struct stat st {};
       if (parent.empty() || (stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return kFileNotFound;
       return kPathNotFound;
     }
     case EMFILE:
-    case ENFILE: return kTooManyFiles;
-    default: return kAccessDenied;
+    case ENFILE:
+      return kTooManyFiles;
+    default:
+      return kAccessDenied;
   }
 }
 

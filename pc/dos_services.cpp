@@ -58,7 +58,9 @@ void DosService(Machine& m, Regs& r) {
       TeletypeOutput(m, r.dl());
       r.set_al(r.dl());
       break;
-    case 0x06: DirectConsole(m, r); break;
+    case 0x06:
+      DirectConsole(m, r);
+      break;
     case 0x07:
     case 0x08: {
       std::uint8_t ch = 0;
@@ -75,8 +77,12 @@ void DosService(Machine& m, Regs& r) {
       if (ValidDrive(char('A' + r.dl()))) state.currentDrive = char('A' + r.dl());
       r.set_al(std::uint8_t(LogicalDriveCount()));
       break;
-    case 0x19: r.set_al(std::uint8_t(state.currentDrive - 'A')); break;
-    case 0x1A: state.dta = {r.ds, r.dx}; break;
+    case 0x19:
+      r.set_al(std::uint8_t(state.currentDrive - 'A'));
+      break;
+    case 0x1A:
+      state.dta = {r.ds, r.dx};
+      break;
     case 0x2F:
       r.es = state.dta.seg;
       r.bx = state.dta.off;
@@ -98,22 +104,53 @@ void DosService(Machine& m, Regs& r) {
       r.set_dl(std::uint8_t(t.hundredths));
       break;
     }
-    case 0x36: FreeDiskSpace(m, r); break;
-    case 0x3B: ChangeDirectory(m, r); break;
-    case 0x3C: OpenFile(m, r, true); break;
-    case 0x3D: OpenFile(m, r, false); break;
-    case 0x3E: CloseHandle(m, r); break;
-    case 0x3F: ReadHandle(m, r); break;
-    case 0x40: WriteHandle(m, r); break;
-    case 0x41: DeleteFile(m, r); break;
-    case 0x42: SeekHandle(m, r); break;
-    case 0x44: DeviceInformation(m, r); break;
-    case 0x47: GetCurrentDirectory(m, r); break;
-    case 0x4C: Exit(r.al());
-    case 0x4E: FindFirst(m, r); break;
-    case 0x4F: FindNext(m, r); break;
-    case 0x5C: LockRegion(m, r); break;
-    case 0x68: CommitFile(m, r); break;
+    case 0x36:
+      FreeDiskSpace(m, r);
+      break;
+    case 0x3B:
+      ChangeDirectory(m, r);
+      break;
+    case 0x3C:
+      OpenFile(m, r, true);
+      break;
+    case 0x3D:
+      OpenFile(m, r, false);
+      break;
+    case 0x3E:
+      CloseHandle(m, r);
+      break;
+    case 0x3F:
+      ReadHandle(m, r);
+      break;
+    case 0x40:
+      WriteHandle(m, r);
+      break;
+    case 0x41:
+      DeleteFile(m, r);
+      break;
+    case 0x42:
+      SeekHandle(m, r);
+      break;
+    case 0x44:
+      DeviceInformation(m, r);
+      break;
+    case 0x47:
+      GetCurrentDirectory(m, r);
+      break;
+    case 0x4C:
+      Exit(r.al());
+    case 0x4E:
+      FindFirst(m, r);
+      break;
+    case 0x4F:
+      FindNext(m, r);
+      break;
+    case 0x5C:
+      LockRegion(m, r);
+      break;
+    case 0x68:
+      CommitFile(m, r);
+      break;
     default: {
       char what[48];
       std::snprintf(what, sizeof what, "DOS function %02Xh", r.ah());

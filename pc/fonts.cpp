@@ -50,7 +50,8 @@ std::vector<std::uint8_t> LoadPsfFont(const std::string& path, int height, std::
     error = path + ": not an 8x" + std::to_string(height) + " font of 256 glyphs";
     return {};
   }
-  return std::vector<std::uint8_t>(data.begin() + long(glyphsAt), data.begin() + long(glyphsAt + 256 * glyphBytes));
+  return std::vector<std::uint8_t>(data.begin() + long(glyphsAt),
+                                   data.begin() + long(glyphsAt + 256 * glyphBytes));
 }
 
 }  // namespace pc

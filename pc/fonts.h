@@ -15,7 +15,7 @@ constexpr FarPtr kFont8x8{0xC000, 0x0100};       // 256 glyphs
 constexpr FarPtr kFont8x8Upper{0xC000, 0x0500};  // glyphs 80h..FFh (interrupt 1Fh)
 constexpr FarPtr kFont8x14{0xC000, 0x0900};
 constexpr FarPtr kFont8x16{0xC000, 0x1800};
-constexpr FarPtr kRomFont8x8{0xF000, 0xFA6E};    // glyphs 00h..7Fh of the system ROM
+constexpr FarPtr kRomFont8x8{0xF000, 0xFA6E};  // glyphs 00h..7Fh of the system ROM
 
 // The first 256 glyphs of a PSF (version 1 or 2, plain or gzip-compressed)
 // font whose glyphs are 8 pixels wide and `height` lines high; empty with

@@ -53,7 +53,8 @@ HalfBlockScreen ScaleToHalfBlocks(const Picture& picture, int columns, int rows)
   const int halves = rows * 2;
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
-      int x0 = column * picture.width / columns, x1 = std::max(x0 + 1, (column + 1) * picture.width / columns);
+      int x0 = column * picture.width / columns,
+          x1 = std::max(x0 + 1, (column + 1) * picture.width / columns);
       auto half = [&](int h) {
         int y0 = h * picture.height / halves, y1 = std::max(y0 + 1, (h + 1) * picture.height / halves);
         return sample(x0, std::min(x1, picture.width), y0, std::min(y1, picture.height));

@@ -53,12 +53,17 @@ void ArmCrashDump(Machine& m, int fd) {
 // A mouse item of the script, as the hand would do it.
 void FeedScriptedMouse(Machine& m, const ScriptItem& item) {
   switch (item.kind) {
-    case ScriptItem::Kind::MouseMove: FeedMousePosition(m, item.x, item.y); break;
-    case ScriptItem::Kind::MousePress: FeedMouseButtons(m, m.mouse().buttons | item.button); break;
+    case ScriptItem::Kind::MouseMove:
+      FeedMousePosition(m, item.x, item.y);
+      break;
+    case ScriptItem::Kind::MousePress:
+      FeedMouseButtons(m, m.mouse().buttons | item.button);
+      break;
     case ScriptItem::Kind::MouseRelease:
       FeedMouseButtons(m, std::uint16_t(m.mouse().buttons & ~item.button));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -101,7 +106,8 @@ void HeadlessFrontend::RunDue(Machine& m) {
       m.clock().NowMs(), [&](std::uint16_t key) { return m.PushKey(key); },
       [&] {
         ++snaps_;
-        WriteScreen(m, "--- snap " + std::to_string(snaps_) + " ---", "snap-" + std::to_string(snaps_) + ".png");
+        WriteScreen(m, "--- snap " + std::to_string(snaps_) + " ---",
+                    "snap-" + std::to_string(snaps_) + ".png");
       },
       [&](const ScriptItem& item) { FeedScriptedMouse(m, item); });
 }
@@ -161,7 +167,8 @@ void HeadlessFrontend::WriteScreen(Machine& m, const std::string& title, const s
   }
   if (!pictures_folder_.empty()) {
     std::string error;
-    if (!WritePng(RenderScreen(m), pictures_folder_ + "/" + pictureName, error)) m.Warn("pc: PC_PICTURES: " + error);
+    if (!WritePng(RenderScreen(m), pictures_folder_ + "/" + pictureName, error))
+      m.Warn("pc: PC_PICTURES: " + error);
   }
 }
 

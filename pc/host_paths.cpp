@@ -24,7 +24,8 @@ int LogicalDriveCount() {
   for (char letter = 'D'; letter <= 'Z'; ++letter) {
     std::string var = "PC_DRIVE_";
     var += letter;
-    if (const char* value = std::getenv(var.c_str()); value != nullptr && *value != 0) count = letter - 'A' + 1;
+    if (const char* value = std::getenv(var.c_str()); value != nullptr && *value != 0)
+      count = letter - 'A' + 1;
   }
   return count;
 }
@@ -88,7 +89,8 @@ std::string RealPath(const std::string& path) {
 
 bool Inside(const std::string& path, const std::string& folder) {
   if (folder == "/") return true;
-  return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+  return path.compare(0, folder.size(), folder) == 0 &&
+         (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 // Whether each symbolic link on the way from the drive's folder along
@@ -134,8 +136,10 @@ std::string HostPath(std::string_view dosPath) {
     cur.clear();
   };
   for (char c : rest) {
-    if (c == '\\' || c == '/') flush();
-    else cur += c;
+    if (c == '\\' || c == '/')
+      flush();
+    else
+      cur += c;
   }
   flush();
   std::string path = root;

@@ -46,13 +46,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C0D},     {"Esc", 0x011B},       {"Tab", 0x0F09},       {"Backspace", 0x0E08},
-    {"Space", 0x3920},     {"Shift-Tab", 0x0F00}, {"Up", 0x4800},        {"Down", 0x5000},
-    {"Left", 0x4B00},      {"Right", 0x4D00},     {"Home", 0x4700},      {"End", 0x4F00},
-    {"PgUp", 0x4900},      {"PgDn", 0x5100},      {"Ins", 0x5200},       {"Del", 0x5300},
-    {"Ctrl-Left", 0x7300}, {"Ctrl-Right", 0x7400}, {"Ctrl-Home", 0x7700}, {"Ctrl-End", 0x7500},
-    {"Ctrl-PgUp", 0x8400}, {"Ctrl-PgDn", 0x7600}, {"Ctrl-Enter", 0x1C0A},
-    {"Grey-Plus", 0x4E2B}, {"Grey-Minus", 0x4A2D},
+    {"Enter", 0x1C0D},      {"Esc", 0x011B},        {"Tab", 0x0F09},        {"Backspace", 0x0E08},
+    {"Space", 0x3920},      {"Shift-Tab", 0x0F00},  {"Up", 0x4800},         {"Down", 0x5000},
+    {"Left", 0x4B00},       {"Right", 0x4D00},      {"Home", 0x4700},       {"End", 0x4F00},
+    {"PgUp", 0x4900},       {"PgDn", 0x5100},       {"Ins", 0x5200},        {"Del", 0x5300},
+    {"Ctrl-Left", 0x7300},  {"Ctrl-Right", 0x7400}, {"Ctrl-Home", 0x7700},  {"Ctrl-End", 0x7500},
+    {"Ctrl-PgUp", 0x8400},  {"Ctrl-PgDn", 0x7600},  {"Ctrl-Enter", 0x1C0A}, {"Grey-Plus", 0x4E2B},
+    {"Grey-Minus", 0x4A2D},
 };
 
 std::optional<int> FunctionKeyNumber(std::string_view s) {
@@ -77,9 +77,12 @@ std::uint8_t LetterScan(char letter) {
 std::uint16_t KeyWordOfChar(std::uint8_t ch) {
   if (ch >= 0x20 && ch <= 0x7E) return std::uint16_t(kAsciiScan[ch - 0x20] << 8 | ch);
   int letter = -1;
-  if (ch >= 0x80 && ch <= 0x9F) letter = ch - 0x80;          // А..Я
-  else if (ch >= 0xA0 && ch <= 0xAF) letter = ch - 0xA0;     // а..п
-  else if (ch >= 0xE0 && ch <= 0xEF) letter = ch - 0xE0 + 16;  // р..я
+  if (ch >= 0x80 && ch <= 0x9F)
+    letter = ch - 0x80;  // А..Я
+  else if (ch >= 0xA0 && ch <= 0xAF)
+    letter = ch - 0xA0;  // а..п
+  else if (ch >= 0xE0 && ch <= 0xEF)
+    letter = ch - 0xE0 + 16;  // р..я
   if (letter >= 0) return std::uint16_t(kCyrillicScan[letter] << 8 | ch);
   if (ch == 0xF0 || ch == 0xF1) return std::uint16_t(0x29 << 8 | ch);  // Ё ё on the ` key
   return ch;

@@ -29,10 +29,14 @@ bool ParseSeconds(std::string_view text, std::int64_t& ms) {
 bool ParseButton(std::string_view name, std::uint16_t& bit) {
   std::string lower(Trim(name));
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "left") bit = 1;
-  else if (lower == "right") bit = 2;
-  else if (lower == "middle") bit = 4;
-  else return false;
+  if (lower == "left")
+    bit = 1;
+  else if (lower == "right")
+    bit = 2;
+  else if (lower == "middle")
+    bit = 4;
+  else
+    return false;
   return true;
 }
 
@@ -77,12 +81,14 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
       for (std::size_t pos = 0; pos < typed.size();) {
         char32_t ch = cp866::DecodeUtf8(typed, pos);
         int byte = cp866::FromUnicode(ch);
-        if (byte < 0 || ch == U'\uFFFD') return fail("a character in \"" + std::string(typed) + "\" has no key");
+        if (byte < 0 || ch == U'\uFFFD')
+          return fail("a character in \"" + std::string(typed) + "\" has no key");
         item.keys.push_back(KeyWordOfChar(std::uint8_t(byte)));
       }
     } else if (line.substr(0, 5) == "wait:") {
       std::int64_t ms = 0;
-      if (!ParseSeconds(line.substr(5), ms)) return fail("\"" + std::string(line) + "\" needs a number of seconds");
+      if (!ParseSeconds(line.substr(5), ms))
+        return fail("\"" + std::string(line) + "\" needs a number of seconds");
       pendingWait += ms;
       continue;
     } else if (line == "snap") {
@@ -91,7 +97,8 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
       item.kind = ScriptItem::Kind::MouseMove;
       if (!ParsePoint(line.substr(6), item.x, item.y))
         return fail("\"" + std::string(line) + "\" needs two coordinates X,Y from 0 to 32767");
-    } else if (line.substr(0, 6) == "press:" || line.substr(0, 8) == "release:" || line.substr(0, 6) == "click:") {
+    } else if (line.substr(0, 6) == "press:" || line.substr(0, 8) == "release:" ||
+               line.substr(0, 6) == "click:") {
       std::string_view name = line.substr(line.find(':') + 1);
       if (!ParseButton(name, item.button))
         return fail("\"" + std::string(line) + "\" needs a button: left, right or middle");
@@ -129,14 +136,17 @@ std::optional<std::int64_t> KeyTimeline::NextTime() const {
 }
 
 void KeyTimeline::RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push,
-                         const std::function<void()>& snap, const std::function<void(const ScriptItem&)>& mouse) {
+                         const std::function<void()>& snap,
+                         const std::function<void(const ScriptItem&)>& mouse) {
   while (!in_flight_ && next_ < script_.items.size()) {
     std::int64_t due = DueTime();
     if (due > now) return;
     const ScriptItem& item = script_.items[next_];
     if (item.kind != ScriptItem::Kind::Key && item.kind != ScriptItem::Kind::Text) {
-      if (item.kind == ScriptItem::Kind::Snap) snap();
-      else if (mouse) mouse(item);
+      if (item.kind == ScriptItem::Kind::Snap)
+        snap();
+      else if (mouse)
+        mouse(item);
       base_ = due;
       ++next_;
       continue;

@@ -26,8 +26,8 @@ namespace pc {
 struct ScriptItem {
   enum class Kind { Key, Text, Snap, MouseMove, MousePress, MouseRelease };
   Kind kind = Kind::Key;
-  int x = 0, y = 0;             // MouseMove
-  std::uint16_t button = 0;     // MousePress, MouseRelease: its button bit
+  int x = 0, y = 0;                 // MouseMove
+  std::uint16_t button = 0;         // MousePress, MouseRelease: its button bit
   std::vector<std::uint16_t> keys;  // one for Key, one per character for Text
   std::int64_t waitMs = 0;          // waits written before the item
   int line = 0;
@@ -52,8 +52,8 @@ class KeyTimeline {
   // Carries out every item whose time is not after `now`: a key goes to
   // `push` (then the timeline waits until it is taken), a snap to `snap`,
   // a mouse item to `mouse` (the timeline goes on at once, as after a snap).
-  void RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push, const std::function<void()>& snap,
-              const std::function<void(const ScriptItem&)>& mouse = {});
+  void RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push,
+              const std::function<void()>& snap, const std::function<void(const ScriptItem&)>& mouse = {});
   // The time of the next item, when one can still happen before a key is taken.
   std::optional<std::int64_t> NextTime() const;
   // The program took a key out of the buffer at `now`.

@@ -30,7 +30,8 @@ std::uint32_t Linear(std::uint16_t seg, std::uint16_t off) {
 }
 
 bool InVideoWindow(std::uint32_t linear) {
-  return linear >= VideoAdapter::kWindowStart && linear < VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
+  return linear >= VideoAdapter::kWindowStart &&
+         linear < VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
 }
 
 bool InTickCount(std::uint32_t linear) {
@@ -102,8 +103,10 @@ std::uint8_t Machine::ReadByte(std::uint16_t seg, std::uint16_t off) {
 
 void Machine::WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
   std::uint32_t a = Linear(seg, off);
-  if (InVideoWindow(a)) video_.WriteMemory(a, value);
-  else ram_[a] = value;
+  if (InVideoWindow(a))
+    video_.WriteMemory(a, value);
+  else
+    ram_[a] = value;
 }
 
 void Machine::WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::size_t count) {
@@ -117,10 +120,12 @@ void Machine::WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_
       piece = std::min<std::size_t>(piece, kWindowEnd - a);
       video_.WriteMemoryRun(a, bytes, std::uint32_t(piece));
     } else {
-      if (a < VideoAdapter::kWindowStart) piece = std::min<std::size_t>(piece, VideoAdapter::kWindowStart - a);
+      if (a < VideoAdapter::kWindowStart)
+        piece = std::min<std::size_t>(piece, VideoAdapter::kWindowStart - a);
       // Plain memory: copied at once, unless the bytes come from the memory they go to.
       const std::uint8_t* to = ram_ + a;
-      if (bytes + piece <= to || bytes >= to + piece) std::memcpy(ram_ + a, bytes, piece);
+      if (bytes + piece <= to || bytes >= to + piece)
+        std::memcpy(ram_ + a, bytes, piece);
       else
         for (std::size_t i = 0; i < piece; ++i) WriteByte(seg, std::uint16_t(off + i), bytes[i]);
     }
@@ -141,8 +146,10 @@ void Machine::ReadBytes(std::uint16_t seg, std::uint16_t off, std::uint8_t* byte
     piece = std::min<std::size_t>(piece, kMemorySize - a);
     const std::uint8_t* from = ram_ + a;
     const bool plain = (a + piece <= VideoAdapter::kWindowStart || a >= kWindowEnd) &&
-                       (a + piece <= ticks || a > ticks + 4) && (from + piece <= bytes || from >= bytes + piece);
-    if (plain) std::memcpy(bytes, from, piece);
+                       (a + piece <= ticks || a > ticks + 4) &&
+                       (from + piece <= bytes || from >= bytes + piece);
+    if (plain)
+      std::memcpy(bytes, from, piece);
     else
       for (std::size_t i = 0; i < piece; ++i) bytes[i] = ReadByte(seg, std::uint16_t(off + i));
     bytes += piece;
@@ -157,8 +164,8 @@ namespace {
 // window, the tick count and the segment's and memory's ends.
 bool PlainWord(std::uint16_t seg, std::uint16_t off) {
   std::uint32_t a = Linear(seg, off);
-  return off != 0xFFFF && a + 1 < kMemorySize && !InVideoWindow(a) && !InVideoWindow(a + 1) && !InTickCount(a) &&
-         !InTickCount(a + 1);
+  return off != 0xFFFF && a + 1 < kMemorySize && !InVideoWindow(a) && !InVideoWindow(a + 1) &&
+         !InTickCount(a) && !InTickCount(a + 1);
 }
 
 }  // namespace
@@ -202,14 +209,30 @@ void Machine::Interrupt(std::uint8_t number, Regs& regs) {
   SyncTicks();
   if (number != 0x16 && !(number == 0x21 && regs.ah() == 0x2C)) ++other_service_calls_;
   switch (number) {
-    case 0x10: VideoService(*this, regs); break;
-    case 0x11: regs.ax = ReadWord(kBiosDataSeg, bda::kEquipment); break;
-    case 0x12: regs.ax = ReadWord(kBiosDataSeg, bda::kMemorySize); break;
-    case 0x16: KeyboardService(*this, regs); break;
-    case 0x1A: ClockService(*this, regs); break;
-    case 0x21: DosService(*this, regs); break;
-    case 0x33: MouseService(*this, regs); break;
-    default: Unemulated("interrupt " + Hex(number, 2)); break;
+    case 0x10:
+      VideoService(*this, regs);
+      break;
+    case 0x11:
+      regs.ax = ReadWord(kBiosDataSeg, bda::kEquipment);
+      break;
+    case 0x12:
+      regs.ax = ReadWord(kBiosDataSeg, bda::kMemorySize);
+      break;
+    case 0x16:
+      KeyboardService(*this, regs);
+      break;
+    case 0x1A:
+      ClockService(*this, regs);
+      break;
+    case 0x21:
+      DosService(*this, regs);
+      break;
+    case 0x33:
+      MouseService(*this, regs);
+      break;
+    default:
+      Unemulated("interrupt " + Hex(number, 2));
+      break;
   }
 }
 
@@ -228,8 +251,10 @@ void Machine::PowerOn(const Settings& settings) {
   speaker_log_.clear();
   reported_.clear();
   tick_day_known_ = false;
-  if (settings.frontend == FrontendKind::Headless) clock_.UseVirtualTime(settings.clockStart);
-  else clock_.UseHostTime();
+  if (settings.frontend == FrontendKind::Headless)
+    clock_.UseVirtualTime(settings.clockStart);
+  else
+    clock_.UseHostTime();
   InitVectors();
   LoadFonts();
   InitBiosData();
@@ -260,7 +285,8 @@ void Machine::LoadFonts() {
     int height;
     FarPtr at;
   };
-  const FontFile files[] = {{"Cyr_a8x8", 8, kFont8x8}, {"Cyr_a8x14", 14, kFont8x14}, {"cp866-8x16", 16, kFont8x16}};
+  const FontFile files[] = {
+      {"Cyr_a8x8", 8, kFont8x8}, {"Cyr_a8x14", 14, kFont8x14}, {"cp866-8x16", 16, kFont8x16}};
   font_problem_.clear();
   for (const FontFile& f : files) {
     std::string base = settings_.fontFolder + "/" + f.name;
@@ -297,7 +323,8 @@ bool Machine::SetCommandTail(std::string_view tail) {
   WriteWord(kPspSeg, 0x00, 0x20CD);  // int 20h
   WriteWord(kPspSeg, 0x02, 0xA000);  // first segment beyond the program
   WriteByte(kPspSeg, 0x80, std::uint8_t(tail.size()));
-  for (std::size_t i = 0; i < tail.size(); ++i) WriteByte(kPspSeg, std::uint16_t(0x81 + i), std::uint8_t(tail[i]));
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    WriteByte(kPspSeg, std::uint16_t(0x81 + i), std::uint8_t(tail[i]));
   WriteByte(kPspSeg, std::uint16_t(0x81 + tail.size()), 0x0D);
   return whole;
 }
@@ -308,7 +335,8 @@ bool Machine::PushKey(std::uint16_t keyWord) {
   std::uint16_t head = ReadWord(kBiosDataSeg, bda::kKeyHead);
   std::uint16_t tail = ReadWord(kBiosDataSeg, bda::kKeyTail);
   std::uint16_t next = std::uint16_t(tail + 2);
-  if (next >= ReadWord(kBiosDataSeg, bda::kKeyBufferLimit)) next = ReadWord(kBiosDataSeg, bda::kKeyBufferStart);
+  if (next >= ReadWord(kBiosDataSeg, bda::kKeyBufferLimit))
+    next = ReadWord(kBiosDataSeg, bda::kKeyBufferStart);
   if (next == head) return false;  // full: the PC beeps and drops the key
   WriteWord(kBiosDataSeg, tail, keyWord);
   WriteWord(kBiosDataSeg, bda::kKeyTail, next);
@@ -325,7 +353,8 @@ bool Machine::PeekKey(std::uint16_t& keyWord) {
 bool Machine::PopKey(std::uint16_t& keyWord) {
   if (!PeekKey(keyWord)) return false;
   std::uint16_t next = std::uint16_t(ReadWord(kBiosDataSeg, bda::kKeyHead) + 2);
-  if (next >= ReadWord(kBiosDataSeg, bda::kKeyBufferLimit)) next = ReadWord(kBiosDataSeg, bda::kKeyBufferStart);
+  if (next >= ReadWord(kBiosDataSeg, bda::kKeyBufferLimit))
+    next = ReadWord(kBiosDataSeg, bda::kKeyBufferStart);
   WriteWord(kBiosDataSeg, bda::kKeyHead, next);
   return true;
 }
@@ -336,8 +365,10 @@ bool Machine::KeyWaiting() {
 }
 
 void Machine::Sleep(std::uint32_t ms) {
-  if (frontend_) frontend_->Sleep(*this, ms);
-  else clock_.Advance(ms);
+  if (frontend_)
+    frontend_->Sleep(*this, ms);
+  else
+    clock_.Advance(ms);
   SyncTicks();
 }
 
@@ -369,8 +400,10 @@ void Machine::Warn(const std::string& message) {
   for (const std::string& r : reported_)
     if (r == message) return;
   reported_.push_back(message);
-  if (frontend_) frontend_->Report(*this, message);
-  else std::fprintf(stderr, "%s\n", message.c_str());
+  if (frontend_)
+    frontend_->Report(*this, message);
+  else
+    std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 }  // namespace pc

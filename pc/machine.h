@@ -172,7 +172,7 @@ class Machine {
   Settings settings_;
   std::uint8_t* ram_ = nullptr;  // kMemorySize bytes
   int ram_fd_ = -1;
-  bool ram_clear_ = true;         // as made: nothing written yet
+  bool ram_clear_ = true;  // as made: nothing written yet
   VideoAdapter video_;
   Clock clock_;
   std::unique_ptr<DosState> dos_;

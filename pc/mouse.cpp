@@ -19,9 +19,14 @@ constexpr std::uint16_t kButtonCount = 3;
 // The vertical extent of the screen of the current BIOS mode.
 int ScreenBottom(Machine& m) {
   switch (m.ReadByte(kBiosDataSeg, 0x49)) {
-    case 0x0F: case 0x10: return 349;
-    case 0x11: case 0x12: return 479;
-    default: return 199;
+    case 0x0F:
+    case 0x10:
+      return 349;
+    case 0x11:
+    case 0x12:
+      return 479;
+    default:
+      return 199;
   }
 }
 
@@ -98,8 +103,12 @@ void MouseService(Machine& m, Regs& r) {
       r.ax = kPresent;
       r.bx = kButtonCount;
       break;
-    case 0x01: d.shown = std::min(d.shown + 1, 0); break;
-    case 0x02: --d.shown; break;
+    case 0x01:
+      d.shown = std::min(d.shown + 1, 0);
+      break;
+    case 0x02:
+      --d.shown;
+      break;
     case 0x03:
       r.bx = d.buttons;
       r.cx = std::uint16_t(d.x);
@@ -110,8 +119,12 @@ void MouseService(Machine& m, Regs& r) {
       d.y = std::int16_t(r.dx);
       KeepInRange(d);
       break;
-    case 0x05: Transitions(d, d.presses, r); break;
-    case 0x06: Transitions(d, d.releases, r); break;
+    case 0x05:
+      Transitions(d, d.presses, r);
+      break;
+    case 0x06:
+      Transitions(d, d.releases, r);
+      break;
     case 0x07:
       SetRange(d.xMin, d.xMax, r.cx, r.dx);
       KeepInRange(d);
@@ -138,7 +151,9 @@ void MouseService(Machine& m, Regs& r) {
       d.mickeysX = r.cx ? r.cx : 1;
       d.mickeysY = r.dx ? r.dx : 1;
       break;
-    default: m.Unemulated("mouse driver function " + std::to_string(r.ax)); break;
+    default:
+      m.Unemulated("mouse driver function " + std::to_string(r.ax));
+      break;
   }
 }
 

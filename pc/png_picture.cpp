@@ -39,7 +39,8 @@ bool WriteRows(std::FILE* file, const Picture& picture, PngErrors& errors) {
   png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = {picture.palette[i].r, picture.palette[i].g, picture.palette[i].b};
+  for (int i = 0; i < 256; ++i)
+    palette[i] = {picture.palette[i].r, picture.palette[i].g, picture.palette[i].b};
   png_set_PLTE(png, info, palette, 256);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y)
@@ -64,8 +65,9 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
   int flushErrno = errno;
   bool closed = std::fclose(file) == 0;
   if (!written || !flushed || !closed) {
-    error = path + ": " + (!written ? (errors.message.empty() ? "cannot be encoded" : errors.message)
-                                    : std::string(std::strerror(flushErrno)));
+    error = path + ": " +
+            (!written ? (errors.message.empty() ? "cannot be encoded" : errors.message)
+                      : std::string(std::strerror(flushErrno)));
     std::remove(temporary.c_str());
     return false;
   }

@@ -34,7 +34,8 @@ void UseCgaPalette(Picture& p) {
 // controller; the VGA looks it up in its DAC.
 void UseEgaVgaPalette(Picture& p, const VideoAdapter& v) {
   for (int i = 0; i < 256; ++i)
-    p.palette[i] = v.kind() == Adapter::Vga ? v.dac().Colour(std::uint8_t(i)) : EgaColour(std::uint8_t(i & 0x3F));
+    p.palette[i] =
+        v.kind() == Adapter::Vga ? v.dac().Colour(std::uint8_t(i)) : EgaColour(std::uint8_t(i & 0x3F));
 }
 
 constexpr std::uint8_t kMonoBlack = 0, kMonoNormal = 1, kMonoBright = 2;
@@ -66,9 +67,12 @@ void RenderText(Machine& m, Picture& p) {
   int cell = TextCellHeight(v, mode);
   bool mono = mode == 7 || v.isMonochrome();
   Allocate(p, s.columns * 8, TextScreen::kRows * cell);
-  if (mono) UseMonochromePalette(p);
-  else if (v.isEgaOrVga()) UseEgaVgaPalette(p, v);
-  else UseCgaPalette(p);
+  if (mono)
+    UseMonochromePalette(p);
+  else if (v.isEgaOrVga())
+    UseEgaVgaPalette(p, v);
+  else
+    UseCgaPalette(p);
   auto colourOf = [&](int nibble) -> std::uint8_t {
     if (v.isEgaOrVga()) return v.attributeDevice().ColourOf(std::uint8_t(nibble));
     return std::uint8_t(nibble);
@@ -131,14 +135,17 @@ void RenderEgaVgaGraphics(const VideoAdapter& v, Picture& p) {
   }
   Allocate(p, width, lines);
   bool cgaLayout = !(crtc.Get(kCrtcModeControl) & 0x01);
-  bool twoBits = v.graphicsDevice().Get(GraphicsController::kMode) & GraphicsController::kModeInterleavedShift;
+  bool twoBits =
+      v.graphicsDevice().Get(GraphicsController::kMode) & GraphicsController::kModeInterleavedShift;
   for (int y = 0; y < lines; ++y) {
     for (int x = 0; x < width; ++x) {
       std::uint8_t value = 0;
       if (cgaLayout) {
         std::uint32_t line = start * 2 + std::uint32_t((y & 1) * 0x2000 + (y >> 1) * lineBytes);
-        if (twoBits) value = (mem.InterleavedByte(line + std::uint32_t(x / 4)) >> (6 - 2 * (x % 4))) & 3;
-        else value = (mem.InterleavedByte(line + std::uint32_t(x / 8)) >> (7 - x % 8)) & 1;
+        if (twoBits)
+          value = (mem.InterleavedByte(line + std::uint32_t(x / 4)) >> (6 - 2 * (x % 4))) & 3;
+        else
+          value = (mem.InterleavedByte(line + std::uint32_t(x / 8)) >> (7 - x % 8)) & 1;
       } else {
         std::uint32_t at = start + std::uint32_t(y * lineBytes + x / 8);
         for (int plane = 0; plane < 4; ++plane) value |= ((mem.Plane(plane, at) >> (7 - x % 8)) & 1) << plane;

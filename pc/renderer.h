@@ -25,8 +25,12 @@ struct Picture {
   std::vector<std::uint8_t> values;
   bool graphics = false;  // a graphics mode, not a text screen
 
-  std::uint8_t Value(int x, int y) const { return values[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-  std::uint8_t Index(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+  std::uint8_t Value(int x, int y) const {
+    return values[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+  }
+  std::uint8_t Index(int x, int y) const {
+    return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+  }
   Rgb At(int x, int y) const { return palette[Index(x, y)]; }
   bool SameLook(const Picture& other) const;  // same size and the same colour at every pixel
 };

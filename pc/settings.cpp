@@ -22,7 +22,8 @@ constexpr const char* kDefaultClock = "2026-01-15T10:00:00";
 bool ParseClockSetting(const std::string& text, std::int64_t& ms) {
   int y, mo, d, h, mi, s;
   char tail;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    return false;
   if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 ||
       mi < 0 || s < 0)
     return false;
@@ -71,17 +72,25 @@ Settings SettingsFromEnvironment(std::string& error) {
     fail("PC_CLOCK must look like " + std::string(kDefaultClock) + ", not \"" + clock + "\"");
 
   std::string adapter = Env("PC_ADAPTER");
-  if (adapter.empty() || adapter == "vga") s.adapter = Adapter::Vga;
-  else if (adapter == "ega") s.adapter = Adapter::Ega;
-  else if (adapter == "cga") s.adapter = Adapter::Cga;
-  else if (adapter == "hercules") s.adapter = Adapter::Hercules;
-  else if (adapter == "mono") s.adapter = Adapter::Mono;
-  else fail("PC_ADAPTER must be vga, ega, cga, hercules or mono, not \"" + adapter + "\"");
+  if (adapter.empty() || adapter == "vga")
+    s.adapter = Adapter::Vga;
+  else if (adapter == "ega")
+    s.adapter = Adapter::Ega;
+  else if (adapter == "cga")
+    s.adapter = Adapter::Cga;
+  else if (adapter == "hercules")
+    s.adapter = Adapter::Hercules;
+  else if (adapter == "mono")
+    s.adapter = Adapter::Mono;
+  else
+    fail("PC_ADAPTER must be vga, ega, cga, hercules or mono, not \"" + adapter + "\"");
 
   if (std::string fonts = Env("PC_FONTS"); !fonts.empty()) s.fontFolder = fonts;
   std::string mouse = Env("PC_MOUSE");
-  if (mouse == "0") s.mouse = false;
-  else if (!mouse.empty() && mouse != "1") fail("PC_MOUSE must be 0 (no mouse driver) or 1, not \"" + mouse + "\"");
+  if (mouse == "0")
+    s.mouse = false;
+  else if (!mouse.empty() && mouse != "1")
+    fail("PC_MOUSE must be 0 (no mouse driver) or 1, not \"" + mouse + "\"");
   s.strict = Env("PC_STRICT") == "1";
   return s;
 }

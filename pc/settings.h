@@ -11,15 +11,15 @@ enum class FrontendKind { Headless, Terminal, Window };
 
 struct Settings {
   FrontendKind frontend = FrontendKind::Headless;
-  std::string keys;           // PC_KEYS: the key script text
-  std::string screenFile;     // PC_SCREEN: where snapshots go ("" none)
-  std::string picturesFolder;  // PC_PICTURES: where the snapshots' PNG pictures go ("" none)
+  std::string keys;                         // PC_KEYS: the key script text
+  std::string screenFile;                   // PC_SCREEN: where snapshots go ("" none)
+  std::string picturesFolder;               // PC_PICTURES: where the snapshots' PNG pictures go ("" none)
   std::int64_t clockStart = 1768471200000;  // PC_CLOCK as milliseconds of civil time since 1970
                                             // (default 2026-01-15T10:00:00)
   Adapter adapter = Adapter::Vga;
   std::string fontFolder = "/usr/share/consolefonts";
-  bool mouse = true;          // PC_MOUSE=0: no mouse driver
-  bool strict = false;        // PC_STRICT=1: an unemulated access aborts
+  bool mouse = true;    // PC_MOUSE=0: no mouse driver
+  bool strict = false;  // PC_STRICT=1: an unemulated access aborts
 };
 
 // The civil time "2026-01-15T10:00:00" as milliseconds since 1970-01-01;

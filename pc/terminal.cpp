@@ -93,9 +93,10 @@ bool TerminalFrontend::PlaceScreen() {
 }
 
 void TerminalFrontend::ShowSizeNeeded() {
-  std::string line = "This terminal is " + std::to_string(terminal_columns_) + "x" + std::to_string(terminal_rows_) +
-                     "; the screen needs " + std::to_string(TextScreen::kColumns) + "x" +
-                     std::to_string(TextScreen::kRows) + " or more.";
+  std::string line = "This terminal is " + std::to_string(terminal_columns_) + "x" +
+                     std::to_string(terminal_rows_) + "; the screen needs " +
+                     std::to_string(TextScreen::kColumns) + "x" + std::to_string(TextScreen::kRows) +
+                     " or more.";
   if (int(line.size()) > terminal_columns_) line.resize(std::size_t(std::max(terminal_columns_, 1)));
   std::string out = "\x1b[0m\x1b[2J\x1b[?25l\x1b[1;1H" + line;
   host::WriteToTerminal(out.data(), out.size());
@@ -130,8 +131,10 @@ bool TerminalFrontend::Draw(Machine& m) {
   }
   last_draw_ms_ = HostMs();
   std::string out;
-  if (m.video().ShowsGraphics()) DrawGraphics(m, out);
-  else DrawText(m, out);
+  if (m.video().ShowsGraphics())
+    DrawGraphics(m, out);
+  else
+    DrawText(m, out);
   if (out.empty()) return false;
   host::WriteToTerminal(out.data(), out.size());
   return true;

@@ -29,23 +29,36 @@ std::uint16_t Editing(const EditingKey& k, int mod) {
 }
 
 std::uint16_t Function(int n, int mod) {
-  std::uint8_t base = HasCtrl(mod) ? scan::kCtrlF1 : HasAlt(mod) ? scan::kAltF1 : HasShift(mod) ? scan::kShiftF1 : scan::kF1;
+  std::uint8_t base = HasCtrl(mod)    ? scan::kCtrlF1
+                      : HasAlt(mod)   ? scan::kAltF1
+                      : HasShift(mod) ? scan::kShiftF1
+                                      : scan::kF1;
   return std::uint16_t((base + n - 1) << 8);
 }
 
 std::uint16_t ControlKey(std::uint8_t b) {
   switch (b) {
-    case 0x00: return 0x0300;
+    case 0x00:
+      return 0x0300;
     case 0x08:
-    case 0x7F: return 0x0E08;
-    case 0x09: return 0x0F09;
-    case 0x0A: return 0x240A;
-    case 0x0D: return 0x1C0D;
-    case 0x1C: return 0x2B1C;
-    case 0x1D: return 0x1B1D;
-    case 0x1E: return 0x071E;
-    case 0x1F: return 0x0C1F;
-    default: return std::uint16_t(LetterScan(char('A' + b - 1)) << 8 | b);
+    case 0x7F:
+      return 0x0E08;
+    case 0x09:
+      return 0x0F09;
+    case 0x0A:
+      return 0x240A;
+    case 0x0D:
+      return 0x1C0D;
+    case 0x1C:
+      return 0x2B1C;
+    case 0x1D:
+      return 0x1B1D;
+    case 0x1E:
+      return 0x071E;
+    case 0x1F:
+      return 0x0C1F;
+    default:
+      return std::uint16_t(LetterScan(char('A' + b - 1)) << 8 | b);
   }
 }
 
@@ -69,23 +82,40 @@ std::uint16_t PlainKey(const host::TerminalItem& item) {
 
 std::uint16_t Ss3Key(char final, int mod) {
   switch (final) {
-    case 'A': return Editing(kUp, mod);
-    case 'B': return Editing(kDown, mod);
-    case 'C': return Editing(kRight, mod);
-    case 'D': return Editing(kLeft, mod);
-    case 'H': return Editing(kHome, mod);
-    case 'F': return Editing(kEnd, mod);
-    case 'P': case 'Q': case 'R': case 'S': return Function(final - 'P' + 1, mod);
+    case 'A':
+      return Editing(kUp, mod);
+    case 'B':
+      return Editing(kDown, mod);
+    case 'C':
+      return Editing(kRight, mod);
+    case 'D':
+      return Editing(kLeft, mod);
+    case 'H':
+      return Editing(kHome, mod);
+    case 'F':
+      return Editing(kEnd, mod);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return Function(final - 'P' + 1, mod);
     // The numeric keypad in application mode: its own scan codes, Num Lock on.
-    case 'M': return std::uint16_t(0x1C0D);
-    case 'j': return std::uint16_t(0x372A);
-    case 'k': return std::uint16_t(0x4E2B);
-    case 'm': return std::uint16_t(0x4A2D);
-    case 'n': return std::uint16_t(0x532E);
-    case 'o': return std::uint16_t(0xE02F);
+    case 'M':
+      return std::uint16_t(0x1C0D);
+    case 'j':
+      return std::uint16_t(0x372A);
+    case 'k':
+      return std::uint16_t(0x4E2B);
+    case 'm':
+      return std::uint16_t(0x4A2D);
+    case 'n':
+      return std::uint16_t(0x532E);
+    case 'o':
+      return std::uint16_t(0xE02F);
     default:
       if (final >= 'p' && final <= 'y') {
-        static constexpr std::uint8_t kDigitScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+        static constexpr std::uint8_t kDigitScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                                        0x4C, 0x4D, 0x47, 0x48, 0x49};
         int digit = final - 'p';
         return std::uint16_t(kDigitScan[digit] << 8 | ('0' + digit));
       }
@@ -95,15 +125,34 @@ std::uint16_t Ss3Key(char final, int mod) {
 
 std::uint16_t TildeKey(int n, int mod) {
   switch (n) {
-    case 1: case 7: return Editing(kHome, mod);
-    case 2: return Editing(kIns, mod);
-    case 3: return Editing(kDel, mod);
-    case 4: case 8: return Editing(kEnd, mod);
-    case 5: return Editing(kPgUp, mod);
-    case 6: return Editing(kPgDn, mod);
-    case 11: case 12: case 13: case 14: case 15: return Function(n - 10, mod);
-    case 17: case 18: case 19: case 20: case 21: return Function(n - 11, mod);
-    default: return 0;  // F11, F12, paste brackets and the like
+    case 1:
+    case 7:
+      return Editing(kHome, mod);
+    case 2:
+      return Editing(kIns, mod);
+    case 3:
+      return Editing(kDel, mod);
+    case 4:
+    case 8:
+      return Editing(kEnd, mod);
+    case 5:
+      return Editing(kPgUp, mod);
+    case 6:
+      return Editing(kPgDn, mod);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return Function(n - 10, mod);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return Function(n - 11, mod);
+    default:
+      return 0;  // F11, F12, paste brackets and the like
   }
 }
 
@@ -112,11 +161,23 @@ std::uint16_t CsiKey(const host::TerminalItem& item) {
   const std::vector<int> numbers = item.Numbers();
   int mod = numbers.size() > 1 ? numbers[1] : 1;
   switch (item.final) {
-    case '~': return TildeKey(numbers[0], mod);
-    case 'Z': return 0x0F00;
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': case 'P': case 'Q': case 'R': case 'S':
+    case '~':
+      return TildeKey(numbers[0], mod);
+    case 'Z':
+      return 0x0F00;
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'F':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       return Ss3Key(item.final, mod);
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -129,12 +190,16 @@ std::uint16_t KeyWord(const host::TerminalItem& item) {
       std::uint16_t word = PlainKey(item);
       return item.alt && word ? AltKey(word) : word;
     }
-    case Kind::kEsc: return kEsc;
-    case Kind::kCsi: return CsiKey(item);
-    case Kind::kSs3: return Ss3Key(item.final, item.parameters.empty() ? 1 : item.parameters[0] - '0');
+    case Kind::kEsc:
+      return kEsc;
+    case Kind::kCsi:
+      return CsiKey(item);
+    case Kind::kSs3:
+      return Ss3Key(item.final, item.parameters.empty() ? 1 : item.parameters[0] - '0');
     case Kind::kConsoleFunction:
       return item.final >= 'A' && item.final <= 'E' ? Function(item.final - 'A' + 1, 1) : 0;
-    case Kind::kBroken: return 0;
+    case Kind::kBroken:
+      return 0;
   }
   return 0;
 }
@@ -147,14 +212,17 @@ bool SgrMouseReport(const host::TerminalItem& item, std::uint16_t held, Terminal
   const std::vector<int> numbers = item.Numbers();
   if (numbers.size() != 3 || numbers[1] < 1 || numbers[2] < 1) return false;
   const int code = numbers[0];
-  if (code & 64) return false;  // a wheel
+  if (code & 64) return false;                     // a wheel
   constexpr std::uint16_t kBit[4] = {1, 4, 2, 0};  // xterm counts left, middle, right, none
   std::uint16_t bit = kBit[code & 3];
   report.column = numbers[1] - 1;
   report.row = numbers[2] - 1;
-  if (item.final == 'm') report.buttons = std::uint16_t(held & ~bit);
-  else if (code & 32) report.buttons = bit == 0 ? 0 : std::uint16_t(held | bit);  // a movement
-  else report.buttons = std::uint16_t(held | bit);
+  if (item.final == 'm')
+    report.buttons = std::uint16_t(held & ~bit);
+  else if (code & 32)
+    report.buttons = bit == 0 ? 0 : std::uint16_t(held | bit);  // a movement
+  else
+    report.buttons = std::uint16_t(held | bit);
   return true;
 }
 

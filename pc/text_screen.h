@@ -16,8 +16,8 @@ struct TextScreen {
   static constexpr int kRows = 25, kColumns = 80;
   std::array<std::uint8_t, kRows * kColumns> chars{};  // CP866
   std::array<std::uint8_t, kRows * kColumns> attrs{};  // background x 16 + foreground
-  int columns = 80;       // of the mode; cells beyond are blank
-  bool graphics = false;  // a graphics mode is shown (cells are blank)
+  int columns = 80;                                    // of the mode; cells beyond are blank
+  bool graphics = false;                               // a graphics mode is shown (cells are blank)
   bool cursorVisible = false;
   int cursorRow = 0, cursorColumn = 0;
   std::uint8_t cursorStart = 0, cursorEnd = 0;  // scan lines

@@ -14,13 +14,17 @@ void AttributeController::Reset() {
 }
 
 void AttributeController::Out(std::uint8_t value) {
-  if (!wants_data_) index_ = value;
-  else Set(index_ & 0x1F, value);
+  if (!wants_data_)
+    index_ = value;
+  else
+    Set(index_ & 0x1F, value);
   wants_data_ = !wants_data_;
 }
 
 Rgb EgaColour(std::uint8_t c) {
-  auto level = [&](int high, int low) { return std::uint8_t(((c >> high) & 1) * 0xAA + ((c >> low) & 1) * 0x55); };
+  auto level = [&](int high, int low) {
+    return std::uint8_t(((c >> high) & 1) * 0xAA + ((c >> low) & 1) * 0x55);
+  };
   return {level(2, 5), level(1, 4), level(0, 3)};
 }
 

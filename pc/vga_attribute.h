@@ -11,7 +11,7 @@ namespace pc {
 class AttributeController {
  public:
   enum Register : std::uint8_t {
-    kPalette0 = 0x00,  // 16 palette registers
+    kPalette0 = 0x00,     // 16 palette registers
     kModeControl = 0x10,  // bit 0 graphics, bit 3 blink
     kOverscan = 0x11,
     kColourPlaneEnable = 0x12,
@@ -36,7 +36,9 @@ class AttributeController {
   }
   bool graphics() const { return regs_[kModeControl] & kModeGraphics; }
   // The 6-bit colour of a 4-bit pixel value, masked by the colour plane enable.
-  std::uint8_t ColourOf(std::uint8_t pixel) const { return regs_[(pixel & regs_[kColourPlaneEnable]) & 0x0F] & 0x3F; }
+  std::uint8_t ColourOf(std::uint8_t pixel) const {
+    return regs_[(pixel & regs_[kColourPlaneEnable]) & 0x0F] & 0x3F;
+  }
 
  private:
   std::array<std::uint8_t, 0x15> regs_{};

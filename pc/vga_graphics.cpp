@@ -11,10 +11,14 @@ std::uint8_t RotateRight(std::uint8_t v, int n) {
 
 std::uint8_t Combine(int function, std::uint8_t data, std::uint8_t latch) {
   switch (function) {
-    case 1: return data & latch;
-    case 2: return data | latch;
-    case 3: return data ^ latch;
-    default: return data;
+    case 1:
+      return data & latch;
+    case 2:
+      return data | latch;
+    case 3:
+      return data ^ latch;
+    default:
+      return data;
   }
 }
 
@@ -40,9 +44,15 @@ PlaneBytes GraphicsController::WriteData(std::uint8_t cpu, const PlaneBytes& lat
     const std::uint8_t setReset = (regs_[kSetReset] >> p) & 1 ? 0xFF : 0x00;
     std::uint8_t data = rotated;
     switch (writeMode) {
-      case 0: data = (regs_[kEnableSetReset] >> p) & 1 ? setReset : rotated; break;
-      case 2: data = (cpu >> p) & 1 ? 0xFF : 0x00; break;
-      case 3: data = setReset; break;
+      case 0:
+        data = (regs_[kEnableSetReset] >> p) & 1 ? setReset : rotated;
+        break;
+      case 2:
+        data = (cpu >> p) & 1 ? 0xFF : 0x00;
+        break;
+      case 3:
+        data = setReset;
+        break;
     }
     std::uint8_t m = writeMode == 3 ? std::uint8_t(mask & rotated) : mask;
     std::uint8_t combined = Combine(function, data, latches[p]);

@@ -20,7 +20,7 @@ class GraphicsController : public IndexedRegisters<9> {
     kColourCompare = 0x02,
     kDataRotate = 0x03,  // bits 0-2 rotate count, bits 3-4 function select
     kReadMapSelect = 0x04,
-    kMode = 0x05,  // bits 0-1 write mode, bit 3 read mode, bit 4 odd/even, bit 5 CGA shift
+    kMode = 0x05,           // bits 0-1 write mode, bit 3 read mode, bit 4 odd/even, bit 5 CGA shift
     kMiscellaneous = 0x06,  // bit 0 graphics, bit 1 chain odd/even, bits 2-3 memory map
     kColourDontCare = 0x07,
     kBitMask = 0x08,
@@ -36,10 +36,14 @@ class GraphicsController : public IndexedRegisters<9> {
   };
   MemoryMap memoryMap() const {
     switch ((regs_[kMiscellaneous] >> 2) & 3) {
-      case 0: return {0xA0000, 0x20000};
-      case 1: return {0xA0000, 0x10000};
-      case 2: return {0xB0000, 0x8000};
-      default: return {0xB8000, 0x8000};
+      case 0:
+        return {0xA0000, 0x20000};
+      case 1:
+        return {0xA0000, 0x10000};
+      case 2:
+        return {0xB0000, 0x8000};
+      default:
+        return {0xB8000, 0x8000};
     }
   }
   bool oddEven() const { return regs_[kMode] & kModeOddEven; }

@@ -7,10 +7,18 @@ void VideoMemory::Reset(Adapter kind) {
   latches_ = {};
   planar_ = kind == Adapter::Vga || kind == Adapter::Ega;
   switch (kind) {
-    case Adapter::Cga: flat_start_ = 0xB8000, flat_size_ = 0x8000, flat_mask_ = 0x3FFF; break;
-    case Adapter::Mono: flat_start_ = 0xB0000, flat_size_ = 0x8000, flat_mask_ = 0x0FFF; break;
-    case Adapter::Hercules: flat_start_ = 0xB0000, flat_size_ = 0x10000, flat_mask_ = 0xFFFF; break;
-    default: flat_start_ = flat_size_ = flat_mask_ = 0; break;
+    case Adapter::Cga:
+      flat_start_ = 0xB8000, flat_size_ = 0x8000, flat_mask_ = 0x3FFF;
+      break;
+    case Adapter::Mono:
+      flat_start_ = 0xB0000, flat_size_ = 0x8000, flat_mask_ = 0x0FFF;
+      break;
+    case Adapter::Hercules:
+      flat_start_ = 0xB0000, flat_size_ = 0x10000, flat_mask_ = 0xFFFF;
+      break;
+    default:
+      flat_start_ = flat_size_ = flat_mask_ = 0;
+      break;
   }
 }
 
@@ -45,7 +53,8 @@ std::uint8_t VideoMemory::CpuRead(std::uint32_t linear, const Sequencer& seq, co
   for (int p = 0; p < 4; ++p) latches_[p] = planes_[p][at.offset];
   if (seq.oddEven() || seq.chain4()) {
     // Text and CGA addressing read the plane the address picks.
-    int plane = seq.chain4() ? int(linear & 3) : int((gc.Get(GraphicsController::kReadMapSelect) & 2) | (linear & 1));
+    int plane =
+        seq.chain4() ? int(linear & 3) : int((gc.Get(GraphicsController::kReadMapSelect) & 2) | (linear & 1));
     return latches_[plane];
   }
   return gc.ReadData(latches_);
@@ -54,7 +63,8 @@ std::uint8_t VideoMemory::CpuRead(std::uint32_t linear, const Sequencer& seq, co
 void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Sequencer& seq,
                            const GraphicsController& gc) {
   if (!planar_) {
-    if (linear >= flat_start_ && linear < flat_start_ + flat_size_) planes_[0][(linear - flat_start_) & flat_mask_] = value;
+    if (linear >= flat_start_ && linear < flat_start_ + flat_size_)
+      planes_[0][(linear - flat_start_) & flat_mask_] = value;
     return;
   }
   PlaneAddress at = Decode(linear, seq, gc);
@@ -89,7 +99,8 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
     // Even addresses are characters, odd ones attributes: every other byte to each.
     const std::uint32_t first = linear - map.start;
     for (std::uint32_t i = first & 1; i < count; i += 2) characters[(first + i) & 0xFFFF] = bytes[i];
-    for (std::uint32_t i = 1 - (first & 1); i < count; i += 2) attributes[(first + i - 1) & 0xFFFF] = bytes[i];
+    for (std::uint32_t i = 1 - (first & 1); i < count; i += 2)
+      attributes[(first + i - 1) & 0xFFFF] = bytes[i];
     return;
   }
   const std::uint8_t enabled[2] = {std::uint8_t(0x05 & mask), std::uint8_t(0x0A & mask)};

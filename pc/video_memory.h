@@ -33,7 +33,9 @@ class VideoMemory {
   // What the display reads: a byte of a plane, and the byte at `offset` of
   // a text or CGA-layout screen (on EGA/VGA even offsets lie in plane 0 and
   // odd ones in plane 1; on the others the plain memory).
-  std::uint8_t Plane(int plane, std::uint32_t offset) const { return planes_[plane & 3][offset & (kPlaneSize - 1)]; }
+  std::uint8_t Plane(int plane, std::uint32_t offset) const {
+    return planes_[plane & 3][offset & (kPlaneSize - 1)];
+  }
   std::uint8_t InterleavedByte(std::uint32_t offset) const;
   const PlaneBytes& latches() const { return latches_; }
 

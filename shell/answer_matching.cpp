@@ -25,7 +25,13 @@ void UpcaseText(Text80& text) {
 // The characters that separate terms of an expression and words of a group.
 bool IsTermSeparator(char ch, const PatternCharacters& pc) {
   switch (ch) {
-    case ' ': case ',': case '.': case ':': case ';': case '(': case ')':
+    case ' ':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '(':
+    case ')':
       return true;
     default:
       return ch == pc.andOperator() || ch == pc.orOperator() || ch == pc.notOperator() ||
@@ -108,8 +114,7 @@ GroupWords CutGroupWords(std::string_view text, const PatternCharacters& pc) {
 class TermMatcher {
  public:
   TermMatcher(const Text80& answer, std::string_view term, bool whole, PatternCharacters pc)
-      : answer_(answer), term_(term), whole_(whole), pc_(pc),
-        failed_((term.size() + 1) * kPositions, 0) {}
+      : answer_(answer), term_(term), whole_(whole), pc_(pc), failed_((term.size() + 1) * kPositions, 0) {}
 
   // The answer position after the match of the whole term from `position`, 0 for no match.
   int MatchAt(int position) { return Match(0, position); }
@@ -171,8 +176,8 @@ int TermMatcher::MatchRun(std::size_t t, int a) {
   const std::size_t next = t + 1;
   const int last = std::max(a, answer_.length() + 1);
   if (next == term_.size()) return last;  // a final run takes everything that is left
-  const bool beforeNegatedSet = term_[next] == pc_.setOpen() && next + 1 < term_.size() &&
-                                term_[next + 1] == pc_.setNegation();
+  const bool beforeNegatedSet =
+      term_[next] == pc_.setOpen() && next + 1 < term_.size() && term_[next + 1] == pc_.setNegation();
   if (beforeNegatedSet) return Match(next, a);  // the run is empty
   for (int end = a; end <= last; ++end) {
     if (Failed(next, end)) continue;
@@ -266,7 +271,12 @@ bool TermMatcher::MatchWordGroup(std::size_t& t, int& a) const {
 // The characters that automatic mode takes literally inside a word.
 bool IsAutoEscaped(char ch, const PatternCharacters& pc) {
   switch (ch) {
-    case ',': case '.': case ':': case ';': case '(': case ')':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '(':
+    case ')':
       return true;
     default:
       return ch == pc.andOperator() || ch == pc.orOperator() || ch == pc.notOperator() ||
@@ -277,9 +287,7 @@ bool IsAutoEscaped(char ch, const PatternCharacters& pc) {
 bool IsExpressionValue(char ch) { return ch == '0' || ch == '1'; }
 
 void UnpackKeyTokens(const Text80& pattern, std::vector<KeyNameToken>& tokens) {
-  auto isSeparator = [](char ch) {
-    return ch == ' ' || ch == ',' || ch == ';' || ch == '<' || ch == '>';
-  };
+  auto isSeparator = [](char ch) { return ch == ' ' || ch == ',' || ch == ';' || ch == '<' || ch == '>'; };
   int i = 0;
   while (i < kLineWidth) {
     if (isSeparator(pattern[i])) {
@@ -303,8 +311,19 @@ struct KeySlot {
 bool IsBranchKey(std::uint16_t key) {
   using namespace toolkit;
   switch (key) {
-    case kKeyF1: case kKeyF2: case kKeyF3: case kKeyF4: case kKeyF5: case kKeyF6: case kKeyF7:
-    case kKeyF8: case kKeyF9: case kKeyEsc: case kKeyUp: case kKeyDown: case kKeyPgUp:
+    case kKeyF1:
+    case kKeyF2:
+    case kKeyF3:
+    case kKeyF4:
+    case kKeyF5:
+    case kKeyF6:
+    case kKeyF7:
+    case kKeyF8:
+    case kKeyF9:
+    case kKeyEsc:
+    case kKeyUp:
+    case kKeyDown:
+    case kKeyPgUp:
     case kKeyPgDn:
       return true;
     default:
@@ -313,8 +332,8 @@ bool IsBranchKey(std::uint16_t key) {
 }
 
 // The key path: the key names in the patterns bind keys to entries.
-void ChooseByKey(const BranchTable& table, BranchEntry& entry, Text80& answer,
-                 std::uint16_t& exitKey, std::uint16_t& answerLength) {
+void ChooseByKey(const BranchTable& table, BranchEntry& entry, Text80& answer, std::uint16_t& exitKey,
+                 std::uint16_t& answerLength) {
   std::array<KeySlot, kKeySlotCount> slots{};
   for (std::size_t index = 0; index < table.entries.size(); ++index) {
     Text80 pattern = table.entries[index].pattern;
@@ -377,9 +396,8 @@ PatternCharacters StandardPatternCharacters() {
   return pc;
 }
 
-void EvaluateBranches(const BranchTable& table, BranchEntry& entry, Text80& answer,
-                      PatternCharacters chars, std::uint16_t& exitKey,
-                      std::uint16_t& answerLength) {
+void EvaluateBranches(const BranchTable& table, BranchEntry& entry, Text80& answer, PatternCharacters chars,
+                      std::uint16_t& exitKey, std::uint16_t& answerLength) {
   if (!table.entries.empty()) entry = table.entries.front();
   if (exitKey == toolkit::kKeyEnter) {
     ChooseByAnswer(table, entry, answer, chars, answerLength);
@@ -390,8 +408,8 @@ void EvaluateBranches(const BranchTable& table, BranchEntry& entry, Text80& answ
 
 std::uint16_t KeyNameToCode(const KeyNameToken& token) {
   using namespace toolkit;
-  static constexpr std::array<LogicalKeyCode, 9> kFunctionKeys = {
-      kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9};
+  static constexpr std::array<LogicalKeyCode, 9> kFunctionKeys = {kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5,
+                                                                  kKeyF6, kKeyF7, kKeyF8, kKeyF9};
   const std::string_view name(token.text.data(), std::min<std::size_t>(token.length, kKeyTokenWidth));
   if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
     return kFunctionKeys[name[1] - '1'];
@@ -459,8 +477,8 @@ bool MatchAnswerPattern(const Text80& pattern, const Text80& answer, PatternChar
   return EvaluateExpression(values, chars);
 }
 
-int MatchPatternWords(const Text80& answer, std::string_view term, int start,
-                      int& matchedLength, bool whole, PatternCharacters chars) {
+int MatchPatternWords(const Text80& answer, std::string_view term, int start, int& matchedLength, bool whole,
+                      PatternCharacters chars) {
   matchedLength = 0;
   if (term.empty()) return 0;
   start = std::max(start, 1);

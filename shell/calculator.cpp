@@ -30,7 +30,7 @@ constexpr std::uint8_t kFormulaOptions = kFieldKeepText | kFieldCursorHome;  // 
 
 // What the calculator shows while it runs.
 struct DisplayState {
-  float result = 0;                 // M
+  float result = 0;  // M
   std::int16_t format = kExponentForm;
   std::int16_t listFormat = kExponentForm;  // the format, at most the list width - 1
   std::int16_t nextRow = 1;
@@ -52,7 +52,9 @@ void WriteBlanks(int count) {
   for (int k = 0; k < count; ++k) toolkit::ConsolePutChar(' ');
 }
 
-std::string_view Trimmed(const Text80& text) { return std::string_view(text.data(), std::size_t(TrimmedLength(text))); }
+std::string_view Trimmed(const Text80& text) {
+  return std::string_view(text.data(), std::size_t(TrimmedLength(text)));
+}
 
 // The cursor at the marker; false (the cursor stays) when the frame has none.
 bool AtMarker(CourseSlot& system, std::uint8_t kind, std::uint8_t number, Marker*& marker) {
@@ -178,7 +180,8 @@ void ListVariables(CourseSlot& system, const FormulaVariables& variables, bool a
       WaitKey();
       ClearField(system, 'H', 'P');
       SetFrameColours(system);
-      ClearRect(area.topRow + 1, area.leftColumn + 1, area.topRow + area.rows, area.leftColumn + area.columns);
+      ClearRect(area.topRow + 1, area.leftColumn + 1, area.topRow + area.rows,
+                area.leftColumn + area.columns);
       state.nextRow = 1;
     }
     const int column = area.leftColumn + 1;

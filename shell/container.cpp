@@ -122,7 +122,8 @@ bool SeekTo(std::uint16_t handle, std::int32_t offset) {
 // a record, at `offset`; false when DOS refuses them, the file ends before
 // them or the disk is full.
 template <typename Byte, typename Transfer>
-bool TransferFully(std::uint16_t handle, Byte* bytes, std::size_t count, std::int32_t offset, Transfer transfer) {
+bool TransferFully(std::uint16_t handle, Byte* bytes, std::size_t count, std::int32_t offset,
+                   Transfer transfer) {
   if (!SeekTo(handle, offset)) return false;
   while (count > 0) {
     std::uint16_t moved = 0;
@@ -198,7 +199,9 @@ ContainerLock::~ContainerLock() {
 
 // ------------------------------------------------------- allocation table
 
-int TableRecordCount(int blocks) { return std::max(1, (blocks + kTableEntriesPerRecord - 1) / kTableEntriesPerRecord); }
+int TableRecordCount(int blocks) {
+  return std::max(1, (blocks + kTableEntriesPerRecord - 1) / kTableEntriesPerRecord);
+}
 
 namespace {
 
@@ -416,15 +419,18 @@ struct SearchResult {
   DirectoryStatus status = kNameNotFound;
   EntryPlace found;
   EntryPlace firstFree;
-  EntryPlace end;         // the end-of-directory entry
-  int lastRecord = 0;     // the last directory record of the chain
+  EntryPlace end;      // the end-of-directory entry
+  int lastRecord = 0;  // the last directory record of the chain
   bool secondNamePresent = false;
 };
 
-std::uint8_t* EntryBytes(ContainerState& state, int index) { return state.directory.data() + kEntryBytes * index; }
+std::uint8_t* EntryBytes(ContainerState& state, int index) {
+  return state.directory.data() + kEntryBytes * index;
+}
 
 bool NameIs(const std::uint8_t* entryBytes, const EntryName& name) {
-  return std::equal(name.begin(), name.end(), entryBytes, [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
+  return std::equal(name.begin(), name.end(), entryBytes,
+                    [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
 }
 
 RecordStatus LoadDirectoryRecord(ContainerState& state, int record) {
@@ -504,7 +510,8 @@ int AddDirectoryRecord(ContainerState& state, int after, RecordBuffer& contents,
     outcome = allocated == kTableFull ? kNothingToTake : kDirectoryRecordFailure;
     return 0;
   }
-  if (RecordIO(state, kWriteRecord, contents, block) != kRecordDone || SetEntry(state, after, block) != kRecordDone) {
+  if (RecordIO(state, kWriteRecord, contents, block) != kRecordDone ||
+      SetEntry(state, after, block) != kRecordDone) {
     FreeChain(state, block);
     outcome = kDirectoryRecordFailure;
     return 0;
@@ -527,7 +534,8 @@ DirectoryStatus MoveEndOfDirectory(ContainerState& state, EntryPlace end) {
   if (LoadDirectoryRecord(state, end.record) != kRecordDone) return kDirectoryRecordFailure;
   std::array<std::uint8_t, kEntryBytes> endBytes;
   std::copy_n(EntryBytes(state, end.index), kEntryBytes, endBytes.begin());
-  if (end.index + 1 < kEntriesPerDirectoryRecord) return PutEntryAt(state, {end.record, end.index + 1}, endBytes.data());
+  if (end.index + 1 < kEntriesPerDirectoryRecord)
+    return PutEntryAt(state, {end.record, end.index + 1}, endBytes.data());
   if (int next = NextDirectoryRecord(state, end.record)) return PutEntryAt(state, {next, 0}, endBytes.data());
   RecordBuffer contents = ClearedDirectoryRecord();
   std::copy(endBytes.begin(), endBytes.end(), contents.begin());
@@ -568,7 +576,8 @@ DirectoryStatus CreateEntry(ContainerState& state, DirectoryEntry& entry) {
 
 // The entry of a found place is changed by `change` and written back.
 template <typename Change>
-DirectoryStatus ChangeFoundEntry(ContainerState& state, EntryPlace place, DirectoryEntry& entry, Change change) {
+DirectoryStatus ChangeFoundEntry(ContainerState& state, EntryPlace place, DirectoryEntry& entry,
+                                 Change change) {
   if (LoadDirectoryRecord(state, place.record) != kRecordDone) return kDirectoryRecordFailure;
   DirectoryEntry stored = DecodeDirectoryEntry(EntryBytes(state, place.index));
   change(stored);
@@ -583,7 +592,8 @@ DirectoryStatus PurgeOldestDeleted(ContainerState& state, DirectoryEntry& entry)
   long oldestDate = 0;
   bool ended = false;
   int visited = 0;
-  for (int record = state.firstDirectoryBlock; record != 0 && !ended; record = NextDirectoryRecord(state, record)) {
+  for (int record = state.firstDirectoryBlock; record != 0 && !ended;
+       record = NextDirectoryRecord(state, record)) {
     if (++visited > state.recordCount || LoadDirectoryRecord(state, record) != kRecordDone)
       return kDirectoryRecordFailure;
     for (int index = 0; index < kEntriesPerDirectoryRecord && !ended; ++index) {
@@ -646,8 +656,10 @@ DirectoryStatus RunDirectoryOp(ContainerState& state, int operation, DirectoryEn
       }
       const DirectoryEntry replacement = entry;
       return ChangeFoundEntry(state, search.found, entry, [&](DirectoryEntry& e) {
-        if (operation == kDeleteEntry) e.status = kEntryDeleted;
-        else e = replacement;
+        if (operation == kDeleteEntry)
+          e.status = kEntryDeleted;
+        else
+          e = replacement;
       });
     }
     case kPurgeOldestDeleted:
@@ -738,10 +750,14 @@ StreamStatus WriteStreamByte(ContainerState& state, std::uint8_t byte, RecordBuf
 PackedDate PackFullDate(int day, int month, int year) {
   year = std::clamp(year, 1950, 2077);
   int code = 0;
-  if (year <= 1963) code = year - 1950;
-  else if (year <= 1999) code = year - 1886;
-  else if (year <= 2063) code = year - 1986;
-  else code = year - 1950;
+  if (year <= 1963)
+    code = year - 1950;
+  else if (year <= 1999)
+    code = year - 1886;
+  else if (year <= 2063)
+    code = year - 1986;
+  else
+    code = year - 1950;
   return PackedDate((day & 31) + 32 * (month & 15) + 512 * code);
 }
 

@@ -38,11 +38,11 @@ constexpr int kEntriesPerDirectoryRecord = 32;
 // One directory entry as the file holds it (16 bytes, little-endian words).
 struct DirectoryEntry {
   EntryName name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // offset 0
-  std::int16_t firstBlock = 0;                            // offset 8
-  std::int16_t count = 0;                                 // offset 10
-  std::uint16_t date = 0;                                 // offset 12, a PackedDate
-  std::uint8_t status = kEntryFree;                       // offset 14
-  std::uint8_t kind = 0;                                  // offset 15
+  std::int16_t firstBlock = 0;                             // offset 8
+  std::int16_t count = 0;                                  // offset 10
+  std::uint16_t date = 0;                                  // offset 12, a PackedDate
+  std::uint8_t status = kEntryFree;                        // offset 14
+  std::uint8_t kind = 0;                                   // offset 15
 };
 DirectoryEntry DecodeDirectoryEntry(const std::uint8_t* bytes);
 void EncodeDirectoryEntry(const DirectoryEntry& entry, std::uint8_t* bytes);
@@ -80,7 +80,7 @@ enum DirectoryOperation : int {
 enum DirectoryStatus : int {
   kDirectoryDone = 0,
   kNameAlreadyPresent = 1,
-  kNothingToTake = 2,         // nothing to purge, or no block for the directory
+  kNothingToTake = 2,  // nothing to purge, or no block for the directory
   kEndOfDirectoryReached = 3,
   kNameNotFound = 4,
   kDirectoryRecordFailure = 5,  // a directory or table record could not be read or written

@@ -55,15 +55,16 @@ CourseSlot& FirstSlot(CourseSlot& slot) {
   return slot;
 }
 
-void OpenCourseSlot(const std::string& commandLineField, int slotNumber, StartupContext& ctx, SlotTable& slots,
-                    std::uint16_t startFrame) {
+void OpenCourseSlot(const std::string& commandLineField, int slotNumber, StartupContext& ctx,
+                    SlotTable& slots, std::uint16_t startFrame) {
   // The course-file line.
   Text80 line;
   TextLineList(kNextLine, ctx.file, line, ctx.remaining);
   if (line[0] == '-') line[0] = ' ';
   if (!commandLineField.empty()) {
     line = BlankText80();
-    std::copy_n(commandLineField.begin(), std::min<std::size_t>(commandLineField.size(), line.size()), line.begin());
+    std::copy_n(commandLineField.begin(), std::min<std::size_t>(commandLineField.size(), line.size()),
+                line.begin());
   }
   if (line[0] == ' ') return;
 

@@ -22,7 +22,7 @@
 
 namespace shell {
 
-struct FieldControl;   // the field editor's control record
+struct FieldControl;  // the field editor's control record
 
 constexpr int kFrameRows = 24;
 constexpr int kFrameColumns = 80;
@@ -41,13 +41,13 @@ constexpr int kMaxPatternLength = 80;
 struct FrameHeader {
   std::array<std::uint8_t, 20> bytes{};
 
-  std::uint8_t startPosition() const { return bytes[0]; }   // 1-based, 21 = data follows at once
-  std::uint8_t answerMode() const { return bytes[1]; }      // 0 key, 1 typed answer, 2+ none
+  std::uint8_t startPosition() const { return bytes[0]; }  // 1-based, 21 = data follows at once
+  std::uint8_t answerMode() const { return bytes[1]; }     // 0 key, 1 typed answer, 2+ none
   bool noBranchTable() const { return bytes[2] == 1; }
   std::uint8_t flags() const { return bytes[3]; }
   bool hasPicture() const { return bytes[5] == 1; }
   bool hasTextPlane() const { return bytes[6] == 1; }
-  std::uint8_t colour() const { return bytes[7]; }          // background * 16 + foreground, 0 = defaults
+  std::uint8_t colour() const { return bytes[7]; }  // background * 16 + foreground, 0 = defaults
   std::uint8_t effect() const { return bytes[9]; }
   std::uint16_t timeLimit() const { return std::uint16_t(bytes[10] | bytes[11] << 8); }
   std::uint16_t pictureWord(int k) const {  // k = 0 to 3
@@ -91,14 +91,14 @@ constexpr std::uint8_t kAttrInverse = 0x20;
 
 // A field found in a frame's markup.
 struct Marker {
-  std::int16_t row = -1;         // 0 to 23; -1: an empty or retired record
-  std::int16_t column = 0;       // of the opening marker character (input slot: its first character)
-  std::int16_t length = 0;       // characters between the markers (input slot: the run's length)
-  std::uint8_t number = 0;       // the token's second character (input slot: its ordinal 1, 2, ...)
-  std::uint8_t kind = 0;         // the token's first character ('S' for an input slot)
-  std::uint8_t third = ' ';      // third and fourth token characters
+  std::int16_t row = -1;     // 0 to 23; -1: an empty or retired record
+  std::int16_t column = 0;   // of the opening marker character (input slot: its first character)
+  std::int16_t length = 0;   // characters between the markers (input slot: the run's length)
+  std::uint8_t number = 0;   // the token's second character (input slot: its ordinal 1, 2, ...)
+  std::uint8_t kind = 0;     // the token's first character ('S' for an input slot)
+  std::uint8_t third = ' ';  // third and fourth token characters
   std::uint8_t fourth = ' ';
-  std::uint16_t selection = 1;   // index of the alternative shown in an option field
+  std::uint16_t selection = 1;  // index of the alternative shown in an option field
 };
 
 // The expansions of a frame's '#' statements in the order met.
@@ -123,7 +123,7 @@ struct CourseSlot {
   std::int16_t frameBlock = 0;        // first block of the current frame
   std::uint16_t restartPosition = 0;  // where the next part of the frame stream begins
   std::uint16_t currentFrame = 1;
-  SlotTable* slotTable = nullptr;     // every slot reaches the first slot through it
+  SlotTable* slotTable = nullptr;  // every slot reaches the first slot through it
   std::uint8_t pictureSuppressed = 0;
   std::unique_ptr<TextPlane> textPlane;
   std::unique_ptr<PackedBranchTable> branchTable;
@@ -135,7 +135,7 @@ struct CourseSlot {
   std::uint16_t sectionHeaderState = 0;  // 0: the header of the current section must be read again
   std::array<float, 26> variables{};     // A to Z
   EntryName systemSection{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  std::uint8_t frameLoaded = 0;          // set by a caller that loaded the frame itself
+  std::uint8_t frameLoaded = 0;                // set by a caller that loaded the frame itself
   std::array<std::uint16_t, 2> commandList{};  // command-list state; [0] the position in the text plane
   std::array<std::uint16_t, 10> history{};     // the last ten frames
   std::uint16_t historyCount = 0;
@@ -157,7 +157,7 @@ struct CourseSlot {
   EntryName pendingSection{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::uint16_t pendingFrame = 0;
   std::uint8_t answerFlag = 0;
-  std::int16_t videoPage = -1;    // -1: one page; else the page drawn last
+  std::int16_t videoPage = -1;  // -1: one page; else the page drawn last
   std::uint16_t lessonWord = 0;
   ProgramText* programText = nullptr;
   OptionLetterTable* optionLetters = nullptr;
@@ -166,8 +166,8 @@ struct CourseSlot {
   std::uint16_t pointerBlockSegment = 0;
   std::uint8_t calculatorKind = 0;  // 0 none, 1 calculator, 2 plotter
   std::uint8_t markupSwitch = 0;
-  std::uint8_t caseFolding = 1;     // answers and patterns are upper-cased before matching
-  std::vector<Marker> markers;      // the frame's markers in the order met; never empty after ClearMarkers
+  std::uint8_t caseFolding = 1;  // answers and patterns are upper-cased before matching
+  std::vector<Marker> markers;   // the frame's markers in the order met; never empty after ClearMarkers
   // Set by the lesson driver while it shows a frame again (after a wrong
   // answer, a service screen or in the review): the frame opens no viewer.
   std::uint8_t frameShownAgain = 0;

@@ -27,7 +27,9 @@ Text80 TextFrom(std::string_view s) {
   return text;
 }
 
-std::string TrimmedString(const Text80& text) { return std::string(text.data(), std::size_t(TrimmedLength(text))); }
+std::string TrimmedString(const Text80& text) {
+  return std::string(text.data(), std::size_t(TrimmedLength(text)));
+}
 
 // A line up to its first '"' within the first `width` columns, else those columns.
 int EntryLength(const Text80& line, int width) {
@@ -53,8 +55,9 @@ void ReadNameList(StartupFile& file, StartupSettings& settings) {
 void ReadWindowColours(StartupFile& file, Text80& line) {
   toolkit::WindowStyle style;
   GetWindowStyle(style);
-  toolkit::ColourPair* pairs[8] = {&style.border,       &style.text,         &style.shadow,         &style.selectedItem,
-                                   &style.normalItem,   &style.disabledItem, &style.selectedHotkey, &style.normalHotkey};
+  toolkit::ColourPair* pairs[8] = {&style.border,         &style.text,        &style.shadow,
+                                   &style.selectedItem,   &style.normalItem,  &style.disabledItem,
+                                   &style.selectedHotkey, &style.normalHotkey};
   for (toolkit::ColourPair* pair : pairs) {
     ReadStartupLine(file, line);
     pair->foreground = std::uint8_t(StartupDigit(line, 1));
@@ -79,7 +82,8 @@ void BuildOptionLetterTable(const std::string& letters, OptionLetterTable& table
 
 // The name of the start-up file: the base name with ".SYS" unless it has an extension.
 Text80 StartupFileName(const CommandLine& commandLine, const char* moduleName) {
-  Text80 name = TextFrom(commandLine.fields[0].empty() ? std::string_view(moduleName) : commandLine.fields[0]);
+  Text80 name =
+      TextFrom(commandLine.fields[0].empty() ? std::string_view(moduleName) : commandLine.fields[0]);
   AddDefaultExtension(name, ".SYS");
   return name;
 }

@@ -15,11 +15,11 @@ constexpr int kExitNoFileChosen = 103;         // the file list of a course slot
 constexpr int kExitStartupFileNotFound = 104;  // the start-up file cannot be opened
 
 // Run-time error codes, reported as "/code/" and used as the exit code.
-constexpr int kRunTimeDivisionByZero = 200;  // arithmetic fault (SIGFPE)
-constexpr int kRunTimeRangeError = 201;      // out_of_range, length_error
-constexpr int kRunTimeHeapOverflow = 203;    // bad_alloc
-constexpr int kRunTimeAccessViolation = 216; // SIGSEGV, SIGBUS
-constexpr int kRunTimeUnhandled = 217;       // any other exception
+constexpr int kRunTimeDivisionByZero = 200;   // arithmetic fault (SIGFPE)
+constexpr int kRunTimeRangeError = 201;       // out_of_range, length_error
+constexpr int kRunTimeHeapOverflow = 203;     // bad_alloc
+constexpr int kRunTimeAccessViolation = 216;  // SIGSEGV, SIGBUS
+constexpr int kRunTimeUnhandled = 217;        // any other exception
 
 // Clears the screen, shows "/code/", waits for a key and ends with the code.
 [[noreturn]] void RunTimeErrorHook(int code);

@@ -122,7 +122,8 @@ std::string LessonKey(const StudentHead& head, const LessonResult& result) {
   for (char c : std::string(date.data(), 8) + std::string(result.startTime.data(), 8)) {
     if (c >= '0' && c <= '9') digits += c;
   }
-  std::string key = NonBlank(TextValue(head.surname.data(), 16)) + NonBlank(TextValue(head.group.data(), 8)) + digits;
+  std::string key =
+      NonBlank(TextValue(head.surname.data(), 16)) + NonBlank(TextValue(head.group.data(), 8)) + digits;
   return Padded(key.substr(0, 36), 36);
 }
 
@@ -190,11 +191,16 @@ class TraceReader {
 
 char TraceKindLetter(int kind) {
   switch (kind) {
-    case 0: return 'C';
-    case 1: return 'W';
-    case 2: return 'U';
-    case 3: return 'S';
-    default: return 'N';
+    case 0:
+      return 'C';
+    case 1:
+      return 'W';
+    case 2:
+      return 'U';
+    case 3:
+      return 'S';
+    default:
+      return 'N';
   }
 }
 
@@ -222,15 +228,22 @@ class DbfFile {
     DiskFreeBytes(name_, free);
     if (free < std::int32_t(bytes.size())) return false;
     std::uint16_t done = 0;
-    return pc::DosWrite(handle_, bytes.data(), std::uint16_t(bytes.size()), done) == 0 && done == bytes.size();
+    return pc::DosWrite(handle_, bytes.data(), std::uint16_t(bytes.size()), done) == 0 &&
+           done == bytes.size();
   }
 
   // The record count at offset 4, written when every record is there.
   bool PatchRecordCount(std::uint32_t count) {
     std::uint32_t position = 0;
     if (!open_ || pc::DosSeek(handle_, 0, pc::kDosFromStart, position) != 0) return false;
-    const std::uint8_t bytes[8] = {0x03, 0x5A, 0x08, 0x18, std::uint8_t(count), std::uint8_t(count >> 8),
-                                   std::uint8_t(count >> 16), std::uint8_t(count >> 24)};
+    const std::uint8_t bytes[8] = {0x03,
+                                   0x5A,
+                                   0x08,
+                                   0x18,
+                                   std::uint8_t(count),
+                                   std::uint8_t(count >> 8),
+                                   std::uint8_t(count >> 16),
+                                   std::uint8_t(count >> 24)};
     std::uint16_t done = 0;
     return pc::DosWrite(handle_, bytes, 8, done) == 0 && done == 8;
   }
@@ -257,8 +270,8 @@ std::string StudentRecord(const StudentHead& head, const std::string& key, bool&
   return record;
 }
 
-std::string LessonRecord(const LessonResult& result, const std::string& studentKey, const std::string& lessonKey,
-                         bool& fits) {
+std::string LessonRecord(const LessonResult& result, const std::string& studentKey,
+                         const std::string& lessonKey, bool& fits) {
   std::string record = " ";
   record += DateValue(result.date);
   record += std::string(result.startTime.data(), 8);
@@ -319,7 +332,8 @@ bool AskBaseName(CourseSlot& slot, Text80& name) {
     name = BlankText80();
     EditField(&control, name);
     if (control.exitKey == toolkit::kKeyEsc) return false;
-    if ((control.exitKey == 0 || control.exitKey == toolkit::kKeyEnter) && TrimmedLength(name) > 0) return true;
+    if ((control.exitKey == 0 || control.exitKey == toolkit::kKeyEnter) && TrimmedLength(name) > 0)
+      return true;
   }
 }
 
@@ -430,7 +444,8 @@ std::string DbfHeader(const TableLayout& fields, std::uint32_t records) {
 void StripExtension(Text80& name) {
   int start = 0;
   for (int i = 0; i < int(name.size()); ++i) {
-    if (name[std::size_t(i)] == '\\' || name[std::size_t(i)] == '/' || name[std::size_t(i)] == ':') start = i + 1;
+    if (name[std::size_t(i)] == '\\' || name[std::size_t(i)] == '/' || name[std::size_t(i)] == ':')
+      start = i + 1;
   }
   for (int i = start; i < int(name.size()); ++i) {
     if (name[std::size_t(i)] != '.') continue;
@@ -466,7 +481,8 @@ void ExportStatistics(CourseSlot& slot) {
 
   ShowExportFrame(slot);
   std::array<DbfFile, 3> files{DbfFile(base + ".DB1"), DbfFile(base + ".DB2"), DbfFile(base + ".DB3")};
-  const std::array<const std::vector<std::string>*, 3> rows{&records.students, &records.lessons, &records.traces};
+  const std::array<const std::vector<std::string>*, 3> rows{&records.students, &records.lessons,
+                                                            &records.traces};
   bool written = true;
   for (std::size_t t = 0; t < files.size() && written; ++t) written = files[t].Create(tables[t]);
   for (std::size_t t = 0; t < files.size() && written; ++t) {

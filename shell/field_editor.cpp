@@ -22,8 +22,8 @@ struct FieldEdit {
   Text80& text;
   int width = 80;
   bool insert = false;
-  bool f4f5End = false;       // F4 and F5 end the input (end-key mode -100)
-  std::int16_t mode = 0;      // the end-key mode in force
+  bool f4f5End = false;   // F4 and F5 end the input (end-key mode -100)
+  std::int16_t mode = 0;  // the end-key mode in force
   bool done = false;
   bool endedByEnter = false;  // Enter, Ctrl-J or the time-out ended it
   TimeStampRecord start{};
@@ -158,12 +158,24 @@ void HandleKey(FieldEdit& e, LogicalKeyCode key) {
     return;
   }
   switch (key) {
-    case toolkit::kKeyRight: MovingRight(e); return;
-    case toolkit::kKeyLeft: MovingLeft(e); return;
-    case toolkit::kKeyBackspace: Backspacing(e); return;
-    case toolkit::kKeyAltL: ClearingToEnd(e); return;
-    case toolkit::kKeyIns: InsertingBlank(e); return;
-    case toolkit::kKeyDel: DeletingUnderCursor(e); return;
+    case toolkit::kKeyRight:
+      MovingRight(e);
+      return;
+    case toolkit::kKeyLeft:
+      MovingLeft(e);
+      return;
+    case toolkit::kKeyBackspace:
+      Backspacing(e);
+      return;
+    case toolkit::kKeyAltL:
+      ClearingToEnd(e);
+      return;
+    case toolkit::kKeyIns:
+      InsertingBlank(e);
+      return;
+    case toolkit::kKeyDel:
+      DeletingUnderCursor(e);
+      return;
     case toolkit::kKeyEnter:
     case toolkit::kKeyCtrlJ:
       e.endedByEnter = true;
@@ -181,7 +193,8 @@ void HandleKey(FieldEdit& e, LogicalKeyCode key) {
         return;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   if (e.mode != kEndOnEnter) EndByKey(e, key);
 }
@@ -261,8 +274,10 @@ void EditField(FieldControl* control, Text80& text) {
 
   std::uint16_t buttons = 0;
   toolkit::MouseReset(buttons);
-  if (c.width > 1) toolkit::ConsoleNormalCursor();
-  else toolkit::ConsoleHideCursor();
+  if (c.width > 1)
+    toolkit::ConsoleNormalCursor();
+  else
+    toolkit::ConsoleHideCursor();
   if (c.exitKey == kEndOnSpecialF4F5) {
     c.exitKey = kEndOnSpecial;
     e.f4f5End = true;
@@ -273,8 +288,10 @@ void EditField(FieldControl* control, Text80& text) {
   e.insert = Has(e, kFieldInsert);
   if (!Has(e, kFieldKeepText)) std::fill(text.begin(), text.begin() + e.width, ' ');
 
-  if (Has(e, kFieldEdgeExits)) c.cursor = std::int16_t(std::clamp<int>(c.cursor, 1, e.width + 1));
-  else DrawField(e);
+  if (Has(e, kFieldEdgeExits))
+    c.cursor = std::int16_t(std::clamp<int>(c.cursor, 1, e.width + 1));
+  else
+    DrawField(e);
 
   while (!e.done) {
     LogicalKeyCode key = 0;

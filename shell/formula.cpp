@@ -14,8 +14,8 @@ namespace shell {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kFunctionNames = {"ABS", "SIGN", "EXP", "LG",  "LN",
-                                                              "SQRT", "SIN", "COS", "TG", "ARCTG"};
+constexpr std::array<std::string_view, 10> kFunctionNames = {"ABS",  "SIGN", "EXP", "LG", "LN",
+                                                             "SQRT", "SIN",  "COS", "TG", "ARCTG"};
 constexpr int kMaxNameLength = 5;
 constexpr float kTiny = 1.0E-36f;
 constexpr int kExponentLimit = 37;
@@ -233,7 +233,8 @@ float RaisePower(float y, float x, int& error) {
   }
   float result = 1;
   if (n >= 0) {
-    double magnitude = double(n) * DecimalExponent(y) + double(n) * std::log10(std::fabs(double(Mantissa(y))));
+    double magnitude =
+        double(n) * DecimalExponent(y) + double(n) * std::log10(std::fabs(double(Mantissa(y))));
     if (std::lround(magnitude) >= kExponentLimit) {
       error = kErrorPowerTooLarge;
       return 0;
@@ -341,7 +342,8 @@ void CompileFormula(Text80& text, PostfixCode& code, NumberTable& numbers, int& 
   position = compiler.errorPosition();
 }
 
-float RunPostfix(const PostfixCode& code, const NumberTable& numbers, FormulaVariables& variables, int& error) {
+float RunPostfix(const PostfixCode& code, const NumberTable& numbers, FormulaVariables& variables,
+                 int& error) {
   error = 0;
   RunStack stack;
   int nextNumber = 0;
@@ -399,8 +401,10 @@ void EvalFormula(FormulaVariables& variables, Text80& text, float& value, int& e
   value = RunPostfix(code, numbers, variables, error);
 }
 
-void EvalFormula(FormulaVariables& variables, std::string_view text, float& value, int& error, int& position) {
-  if (text.size() > std::size_t(kFormulaWidth) && text.find_first_not_of(' ', kFormulaWidth) != std::string_view::npos) {
+void EvalFormula(FormulaVariables& variables, std::string_view text, float& value, int& error,
+                 int& position) {
+  if (text.size() > std::size_t(kFormulaWidth) &&
+      text.find_first_not_of(' ', kFormulaWidth) != std::string_view::npos) {
     value = 0;
     error = kErrorPastEnd;
     position = kFormulaWidth + 1;

@@ -70,7 +70,8 @@ void CompileFormula(Text80& text, PostfixCode& code, NumberTable& numbers, int& 
 
 // Runs the code; error 0 is success. Every result that is not a finite real
 // is reported as the operation's run error; 0 to a negative power is error 20.
-float RunPostfix(const PostfixCode& code, const NumberTable& numbers, FormulaVariables& variables, int& error);
+float RunPostfix(const PostfixCode& code, const NumberTable& numbers, FormulaVariables& variables,
+                 int& error);
 
 // Compiles and, when that succeeds, runs the formula over the variables (a
 // course slot creates its variables, all 0.0, before it hands them over).

@@ -37,7 +37,8 @@ constexpr int kTokenHead = 3;
 // closing marker character, never past the plane's last cell.
 std::vector<int> FieldContentCells(const Marker& m, int position) {
   std::vector<int> cells;
-  for (int k = 0; k < m.length - kTokenHead && position - 1 + k < kPlaneCells; ++k) cells.push_back(position - 1 + k);
+  for (int k = 0; k < m.length - kTokenHead && position - 1 + k < kPlaneCells; ++k)
+    cells.push_back(position - 1 + k);
   return cells;
 }
 
@@ -149,7 +150,8 @@ void PrintBetweenMarkers(CourseSlot& slot, std::uint8_t outputNumber, int column
       if (!IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cells[i])])) continue;
       ++seen;
       if (seen == segment) {
-        if (i > pieceStart) cells = std::vector<int>(cells.begin() + long(pieceStart), cells.begin() + long(i));
+        if (i > pieceStart)
+          cells = std::vector<int>(cells.begin() + long(pieceStart), cells.begin() + long(i));
         break;
       }
       pieceStart = i + 1;
@@ -171,8 +173,9 @@ void ClearField(CourseSlot& slot, std::uint8_t kind, std::uint8_t number) {
   int count = m->length;
   if (kind == 'H') {
     const std::vector<int> cells = ContentCells(position, m->length);
-    bool holdsSlot = std::any_of(cells.begin(), cells.end(),
-                                 [&](int cell) { return IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cell)]); });
+    bool holdsSlot = std::any_of(cells.begin(), cells.end(), [&](int cell) {
+      return IsInputSlotChar(slot, (*slot.textPlane)[std::size_t(cell)]);
+    });
     if (holdsSlot) {
       // The blanks after the content, up to the row's end.
       int cell = position - 1 + m->length;

@@ -31,10 +31,14 @@ enum AdapterClass : std::uint16_t { kCgaClass = 0, kEgaVgaClass = 1 };
 // The graphics mode of the slot's picture mode.
 std::uint8_t PictureVideoMode(const CourseSlot& slot) {
   switch (slot.pictureMode) {
-    case 0: return 0x0E;
-    case 1: return 0x10;
-    case 2: return 0x12;
-    default: return kNoPictureMode;
+    case 0:
+      return 0x0E;
+    case 1:
+      return 0x10;
+    case 2:
+      return 0x12;
+    default:
+      return kNoPictureMode;
   }
 }
 
@@ -55,11 +59,14 @@ void SetPictureWord(FrameHeader& header, int k, std::int16_t value) {
 
 std::int16_t PictureWord(const FrameHeader& header, int k) { return std::int16_t(header.pictureWord(k)); }
 
-bool PictureHasArea(const FrameHeader& header) { return PictureWord(header, 2) > 0 && PictureWord(header, 3) > 0; }
+bool PictureHasArea(const FrameHeader& header) {
+  return PictureWord(header, 2) > 0 && PictureWord(header, 3) > 0;
+}
 
 // The picture's bytes up to the end of the frame's chain, at most `limit`.
 // A broken chain ends them too.
-std::uint32_t ReadPictureBytes(CourseSlot& slot, RecordBuffer& stream, std::uint8_t* into, std::uint32_t limit) {
+std::uint32_t ReadPictureBytes(CourseSlot& slot, RecordBuffer& stream, std::uint8_t* into,
+                               std::uint32_t limit) {
   std::uint32_t count = 0;
   while (count < limit) {
     std::uint8_t byte = 0;
@@ -192,7 +199,8 @@ void RevealCgaPicture(const FrameHeader& header, std::uint16_t writeMode, int ef
   toolkit::PutMemoryImage(block, size, writeMode, x, y, flag);
 }
 
-void RevealEgaVgaPicture(const CourseSlot& slot, const FrameHeader& header, std::uint16_t writeMode, int effect) {
+void RevealEgaVgaPicture(const CourseSlot& slot, const FrameHeader& header, std::uint16_t writeMode,
+                         int effect) {
   std::uint8_t mode = PictureVideoMode(slot);
   if (mode == kNoPictureMode || effect > 30) return;
   int x = PictureWord(header, 0), y = PictureWord(header, 1);

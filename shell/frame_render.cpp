@@ -254,11 +254,15 @@ struct BoxCharacters {
 
 BoxCharacters BoxCharactersFor(std::uint8_t line) {
   switch (line) {
-    case '=': return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, true};
-    case '-': return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, true};
+    case '=':
+      return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, true};
+    case '-':
+      return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, true};
     case '_':
-    case '!': return {line, line, line, line, line, '|', false};
-    default: return {line, line, line, line, line, line, true};
+    case '!':
+      return {line, line, line, line, line, '|', false};
+    default:
+      return {line, line, line, line, line, line, true};
   }
 }
 
@@ -348,7 +352,8 @@ void WriteComposedFrame(const CourseSlot& slot, const std::vector<std::uint8_t>&
   WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
   for (int cell = 0; cell < kPlaneCells; ++cell) {
     if (imageBlanks[std::size_t(cell)] < 0) continue;
-    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ', std::uint8_t(imageBlanks[std::size_t(cell)]));
+    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ',
+                std::uint8_t(imageBlanks[std::size_t(cell)]));
   }
 }
 

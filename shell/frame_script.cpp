@@ -37,9 +37,9 @@ enum class Statement {
 };
 
 struct Keyword {
-  std::string word;     // CP866
+  std::string word;  // CP866
   Statement statement;
-  bool needsMore;       // a Latin capital that is a variable when it stands alone
+  bool needsMore;  // a Latin capital that is a variable when it stands alone
 };
 
 const std::vector<Keyword>& Keywords() {
@@ -232,7 +232,8 @@ void MoveCursor(ScriptRun& run, Text80 rest, bool clear) {
     SplitAt(',', columnText, rest);
     float row = 0, column = 0;
     if (!Evaluate(run.slot, rest, row) || !Evaluate(run.slot, columnText, column)) return ScriptError(run);
-    toolkit::ConsoleGotoRowCol(LimitedRound(row, 0, kFrameRows - 1), LimitedRound(column, 0, kFrameColumns - 1));
+    toolkit::ConsoleGotoRowCol(LimitedRound(row, 0, kFrameRows - 1),
+                               LimitedRound(column, 0, kFrameColumns - 1));
     if (clear) toolkit::ConsoleClearEol();
     return;
   }
@@ -370,7 +371,8 @@ void CollectLabels(std::vector<ScriptLabel>& labels, const TextPlane& plane, int
   for (int p = std::max(position, 1); p < kScriptEnd; ++p) {
     if (plane[std::size_t(p - 1)] != ':') continue;
     int before = p - 1;  // 1-based; 0 is before the plane's start
-    while (before >= 1 && plane[std::size_t(before - 1)] != ';' && plane[std::size_t(before - 1)] != ' ') --before;
+    while (before >= 1 && plane[std::size_t(before - 1)] != ';' && plane[std::size_t(before - 1)] != ' ')
+      --before;
     const int nameStart = before + 1;
     const int length = p - nameStart;
     ScriptLabel label;
@@ -391,7 +393,8 @@ bool EvalCondition(CourseSlot& slot, const Text80& text, int& index, int& error)
   };
   skipBlanks();
   Text80 left = BlankText80();
-  for (int n = 0; i < kStatementWidth && !IsOperatorChar(text[std::size_t(i)]); ++i) left[std::size_t(n++)] = text[std::size_t(i)];
+  for (int n = 0; i < kStatementWidth && !IsOperatorChar(text[std::size_t(i)]); ++i)
+    left[std::size_t(n++)] = text[std::size_t(i)];
   bool less = false, equal = false, greater = false;
   for (; i < kStatementWidth && IsOperatorChar(text[std::size_t(i)]); ++i) {
     const char c = text[std::size_t(i)];
@@ -401,7 +404,8 @@ bool EvalCondition(CourseSlot& slot, const Text80& text, int& index, int& error)
   }
   skipBlanks();
   Text80 right = BlankText80();
-  for (int n = 0; i < kStatementWidth && text[std::size_t(i)] != ' '; ++i) right[std::size_t(n++)] = text[std::size_t(i)];
+  for (int n = 0; i < kStatementWidth && text[std::size_t(i)] != ' '; ++i)
+    right[std::size_t(n++)] = text[std::size_t(i)];
   index = i + 1;
   RemoveOuterBrackets(left, right);
 
@@ -415,12 +419,18 @@ bool EvalCondition(CourseSlot& slot, const Text80& text, int& index, int& error)
   EvalFormula(slot.variables, right, b, error, position);
   if (error != 0) return false;
   switch (set) {
-    case 4: return a > b;
-    case 1: return a < b;
-    case 2: return a == b;
-    case 6: return a >= b;
-    case 3: return a <= b;
-    default: return a != b;  // < and >
+    case 4:
+      return a > b;
+    case 1:
+      return a < b;
+    case 2:
+      return a == b;
+    case 6:
+      return a >= b;
+    case 3:
+      return a <= b;
+    default:
+      return a != b;  // < and >
   }
 }
 
@@ -470,7 +480,8 @@ void TimedPause(std::int32_t& seconds) {
     ElapsedSeconds(start, elapsed);
     if (elapsed >= seconds) return;
     toolkit::LogicalKeyCode code = 0;
-    if (toolkit::PollLogicalKey(code) != toolkit::kFalse && (code == toolkit::kKeyEsc || code == toolkit::kKeyF10)) {
+    if (toolkit::PollLogicalKey(code) != toolkit::kFalse &&
+        (code == toolkit::kKeyEsc || code == toolkit::kKeyF10)) {
       seconds = -std::int32_t(code);
       return;
     }

@@ -30,8 +30,8 @@ constexpr int kMaxPrintDecimals = 77;
 using LabelName = std::array<char, kLabelWidth>;
 
 struct ScriptLabel {
-  LabelName name;              // blank-padded
-  std::uint16_t target = 0;    // 1-based text-plane position after the ':'
+  LabelName name;            // blank-padded
+  std::uint16_t target = 0;  // 1-based text-plane position after the ':'
 };
 
 // The labels of the script from the 1-based position to position 1919, in

@@ -119,7 +119,8 @@ AnswerField FindAnswerField(CourseSlot& slot) {
     field.width = marker->length;
     if (slot.colourPlane) {
       std::uint8_t background = 0, foreground = 0;
-      SplitAttribute((*slot.colourPlane)[std::size_t(field.row * kFrameColumns + field.column)], background, foreground);
+      SplitAttribute((*slot.colourPlane)[std::size_t(field.row * kFrameColumns + field.column)], background,
+                     foreground);
       toolkit::ConsoleSetForeground(foreground);
       toolkit::ConsoleSetBackground(background);
     }
@@ -226,12 +227,14 @@ FrameAnswer TakeAnswer(CourseSlot& slot, const std::vector<BranchEntry>& entries
   int optionPosition = 0;
   if (FindMarker(slot, 's', '1', option, optionPosition)) {
     TakeChoice(slot, answerText, answer);
-    EvaluateBranches(table, answer.entry, answer.text, StandardPatternCharacters(), answer.exitKey, answer.length);
+    EvaluateBranches(table, answer.entry, answer.text, StandardPatternCharacters(), answer.exitKey,
+                     answer.length);
     return answer;
   }
   toolkit::ConsoleGotoRowCol(field.row, field.column);
   FieldControl control;
-  control.options = std::uint8_t(kAnswerFieldOptions | (keepText ? kFieldKeepText : 0) | (timed ? kFieldTimed : 0));
+  control.options =
+      std::uint8_t(kAnswerFieldOptions | (keepText ? kFieldKeepText : 0) | (timed ? kFieldTimed : 0));
   control.width = std::int16_t(field.width);
   control.exitKey = kEndOnSpecialF4F5;
   control.limit = limit;
@@ -241,7 +244,8 @@ FrameAnswer TakeAnswer(CourseSlot& slot, const std::vector<BranchEntry>& entries
   answer.length = std::uint16_t(std::max<std::int16_t>(control.length, 0));
   answer.text = answerText;
   std::uint16_t typedLength = answer.length;
-  EvaluateBranches(table, answer.entry, answer.text, StandardPatternCharacters(), answer.exitKey, typedLength);
+  EvaluateBranches(table, answer.entry, answer.text, StandardPatternCharacters(), answer.exitKey,
+                   typedLength);
   answer.length = typedLength;  // a key named by the table is an answer "<name>"
   // A time-out with nothing typed still answers a frame with its own limit.
   if (answer.length == 0 && slot.header.timeLimit() > 0) answer.length = 1;
@@ -319,7 +323,8 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
     answerText = BlankText80();
     if (OptionSet(slot, kOptionAnswerFromLine24)) {
       CourseSlot& system = FirstSlot(slot);
-      if (system.textPlane) std::copy_n(system.textPlane->begin() + 23 * kFrameColumns, 80, answerText.begin());
+      if (system.textPlane)
+        std::copy_n(system.textPlane->begin() + 23 * kFrameColumns, 80, answerText.begin());
       keepText = true;
     }
   } else {
@@ -356,7 +361,8 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
       CalculatorScreen(slot, used);
       ServiceKeys(slot, answer.exitKey, mode, action);
     }
-    if (TestBit(header.flags(), kFrameEnterGoesBack) && answer.exitKey == toolkit::kKeyEnter) action = kActionBack;
+    if (TestBit(header.flags(), kFrameEnterGoesBack) && answer.exitKey == toolkit::kKeyEnter)
+      action = kActionBack;
     if (action == kActionBack) {
       if (TestBit(header.flags(), kFrameEnterGoesBack)) {
         backTarget.section = state.previousSection;
@@ -424,9 +430,7 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
   return moved && !endAfterMove ? FrameStep::kNext : FrameStep::kEnd;
 }
 
-void ShowMenu(CourseSlot& slot, int mode) {
-  ShowSystemFrame(slot, mode == 0 ? kMenuFrameMode0 : kMenuFrame);
-}
+void ShowMenu(CourseSlot& slot, int mode) { ShowSystemFrame(slot, mode == 0 ? kMenuFrameMode0 : kMenuFrame); }
 
 }  // namespace
 

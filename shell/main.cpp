@@ -22,7 +22,8 @@ struct sigaction previousActions[sizeof kFatalSignals / sizeof kFatalSignals[0]]
 // reported and ends the program with its code. The handler that was there
 // before (the stand-in's, which restores the terminal) takes a second fault.
 void OnFatalSignal(int signal) {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &previousActions[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    sigaction(kFatalSignals[i], &previousActions[i], nullptr);
   shell::RunTimeErrorHook(signal == SIGFPE ? shell::kRunTimeDivisionByZero : shell::kRunTimeAccessViolation);
 }
 
@@ -31,7 +32,8 @@ void InstallRunTimeErrorHook() {
   action.sa_handler = OnFatalSignal;
   action.sa_flags = SA_NODEFER;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &action, &previousActions[i]);
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    sigaction(kFatalSignals[i], &action, &previousActions[i]);
 }
 
 }  // namespace
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
   constexpr int kSettingsExitCode = 2;
   std::uint8_t key = 0;
   if (!shell::ReadPasswordKey(key)) {
-    std::fprintf(stderr, "%s: VERANT_PASSWORD_KEY must be a number from 0 to 255 (decimal or 0x-hex), not \"%s\"\n",
+    std::fprintf(stderr,
+                 "%s: VERANT_PASSWORD_KEY must be a number from 0 to 255 (decimal or 0x-hex), not \"%s\"\n",
                  argc > 0 ? argv[0] : "verant", std::getenv("VERANT_PASSWORD_KEY"));
     return kSettingsExitCode;
   }

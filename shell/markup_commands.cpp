@@ -42,9 +42,19 @@ enum class CommandClass { kNone, kAlways, kFields, kStudent };
 CommandClass ClassOf(int command) {
   if (command >= 4 && command <= 9) return CommandClass::kAlways;
   switch (command) {
-    case 3: case 12: case 13: case 14: case 15: case 22: case 25: case 26:
+    case 3:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 22:
+    case 25:
+    case 26:
       return CommandClass::kFields;
-    case 10: case 11: case 23: case 24:
+    case 10:
+    case 11:
+    case 23:
+    case 24:
       return CommandClass::kStudent;
     default:
       break;
@@ -60,7 +70,8 @@ SavedStateRecord* RecordOf(CourseSlot& slot) {
 }
 
 bool FrameCommandsBarred(const SavedStateRecord* record) {
-  return record != nullptr && (TestBit(record->optionBits, kOptionNoCommands) || TestBit(record->optionBits, kOptionNoScript));
+  return record != nullptr &&
+         (TestBit(record->optionBits, kOptionNoCommands) || TestBit(record->optionBits, kOptionNoScript));
 }
 
 // The expansion is `value`, cut at 80 characters.
@@ -92,7 +103,8 @@ void UpdateUsedSeconds(SavedStateRecord& record) {
   TimeStampRecord stamp = record.clockStamp;
   std::int32_t seconds = 0;
   ElapsedSeconds(stamp, seconds);
-  record.usedSeconds = std::int16_t(std::clamp<std::int32_t>(record.usedSeconds + std::max(seconds, 0), 0, 32767));
+  record.usedSeconds =
+      std::int16_t(std::clamp<std::int32_t>(record.usedSeconds + std::max(seconds, 0), 0, 32767));
   TimeStamp(stamp);
   record.clockStamp = stamp;
 }
@@ -225,14 +237,28 @@ void ExpandFrameCommand(CourseSlot& slot, MarkupState& markup, int command, Text
   // The commands that change the frame's saved-state record leave it alone
   // when that slot keeps none; they still print their blanks.
   switch (command) {
-    case 4: markup.inputSlots = true; return Blank(text);
-    case 5: markup.inputSlots = false; return Blank(text);
-    case 6: markup.fieldsOn = true; return Blank(text);
-    case 7: markup.fieldsOn = false; return Blank(text);
-    case 8: markup.switchMarking = true; return Blank(text);
-    case 9: markup.switchMarking = false; return Blank(text);
-    case 10: return PutName(text, footprint, lessonRecord->surname);
-    case 11: return PutName(text, footprint, lessonRecord->lastAnswer);
+    case 4:
+      markup.inputSlots = true;
+      return Blank(text);
+    case 5:
+      markup.inputSlots = false;
+      return Blank(text);
+    case 6:
+      markup.fieldsOn = true;
+      return Blank(text);
+    case 7:
+      markup.fieldsOn = false;
+      return Blank(text);
+    case 8:
+      markup.switchMarking = true;
+      return Blank(text);
+    case 9:
+      markup.switchMarking = false;
+      return Blank(text);
+    case 10:
+      return PutName(text, footprint, lessonRecord->surname);
+    case 11:
+      return PutName(text, footprint, lessonRecord->lastAnswer);
     case 12: {
       Text80 date = BlankText80();
       DateText(date);
@@ -243,9 +269,12 @@ void ExpandFrameCommand(CourseSlot& slot, MarkupState& markup, int command, Text
       TimeText(time);
       return Put(text, footprint, std::string_view(time.data(), 8));
     }
-    case 14: return PutName(text, footprint, lesson.sectionName);
-    case 15: return PutDecimal(text, footprint, lesson.currentFrame);
-    case 16: return PutName(text, footprint, lessonRecord->group);
+    case 14:
+      return PutName(text, footprint, lesson.sectionName);
+    case 15:
+      return PutDecimal(text, footprint, lesson.currentFrame);
+    case 16:
+      return PutName(text, footprint, lessonRecord->group);
     case 17: {
       const std::uint8_t bits = frameRecord != nullptr ? frameRecord->optionBits : lessonRecord->optionBits;
       const std::uint8_t mark =
@@ -253,22 +282,31 @@ void ExpandFrameCommand(CourseSlot& slot, MarkupState& markup, int command, Text
       if (frameRecord != nullptr) frameRecord->mark = mark;
       return PutDecimal(text, footprint, mark);
     }
-    case 18: return PutDecimal(text, footprint, lessonRecord->questions);
-    case 19: return PutDecimal(text, footprint, lessonRecord->rightAnswers);
+    case 18:
+      return PutDecimal(text, footprint, lessonRecord->questions);
+    case 19:
+      return PutDecimal(text, footprint, lessonRecord->rightAnswers);
     case 20:
       UpdateUsedSeconds(*lessonRecord);
       return PutDecimal(text, footprint, lessonRecord->usedSeconds);
-    case 21: return PutDecimal(text, footprint, lessonRecord->lastAnswerSeconds);
-    case kCommandStatement: break;
-    case 23: footprint = std::max(footprint - 2, 0); return;
+    case 21:
+      return PutDecimal(text, footprint, lessonRecord->lastAnswerSeconds);
+    case kCommandStatement:
+      break;
+    case 23:
+      footprint = std::max(footprint - 2, 0);
+      return;
     case 24:
       if (frameRecord != nullptr && slot.runState != kHistoryReview) {
         frameRecord->returnSection = slot.sectionName;
         frameRecord->returnFrame = std::int16_t(slot.currentFrame);
       }
       return Blank(text);
-    case 25: return Put(text, footprint, kVersion);
-    case 39: slot.runState = kStopped; return Blank(text);
+    case 25:
+      return Put(text, footprint, kVersion);
+    case 39:
+      slot.runState = kStopped;
+      return Blank(text);
     case 40:
       if (frameRecord != nullptr) slot.variables[kVariableO] = frameRecord->questions;
       return Blank(text);
@@ -290,12 +328,24 @@ void ExpandFrameCommand(CourseSlot& slot, MarkupState& markup, int command, Text
         toolkit::ConsoleClearScreen();
       }
       return Blank(text);
-    case 44: slot.answerFlag = 1; return Blank(text);
-    case 45: slot.answerFlag = 0; return Blank(text);
-    case 46: slot.calculatorKind = 1; return Blank(text);
-    case 47: slot.calculatorKind = 2; return Blank(text);
-    case 48: slot.caseFolding = 1; return Blank(text);
-    case 49: slot.caseFolding = 0; return Blank(text);
+    case 44:
+      slot.answerFlag = 1;
+      return Blank(text);
+    case 45:
+      slot.answerFlag = 0;
+      return Blank(text);
+    case 46:
+      slot.calculatorKind = 1;
+      return Blank(text);
+    case 47:
+      slot.calculatorKind = 2;
+      return Blank(text);
+    case 48:
+      slot.caseFolding = 1;
+      return Blank(text);
+    case 49:
+      slot.caseFolding = 0;
+      return Blank(text);
     default:  // 27 to 38: option bits 1 to 6, clear or set
       if (frameRecord != nullptr) {
         const int bit = (command - 27) / 2 + 1;
@@ -333,8 +383,10 @@ void RunStatement(CourseSlot& slot, CourseSlot& lesson, Text80& text, int& footp
     return Blank(text);
   }
   if (success && error == 0 && frame == -1) {
-    if (single) footprint = TrimmedLength(text);
-    else Blank(text);
+    if (single)
+      footprint = TrimmedLength(text);
+    else
+      Blank(text);
     return;
   }
   if (error < 0) {

@@ -75,13 +75,15 @@ void CopyMarkupText(MarkupState& state, bool markup) {
 
 void CopyTokenLiterally(MarkupState& state) {
   state.inputColumn = state.tokenStart;
-  for (int c = state.tokenStart; c <= state.tokenEnd; ++c) CopyMarkupChar(state, state.source[std::size_t(c - 1)]);
+  for (int c = state.tokenStart; c <= state.tokenEnd; ++c)
+    CopyMarkupChar(state, state.source[std::size_t(c - 1)]);
   state.inputColumn = state.tokenEnd + 1;
 }
 
 void EmitExpansion(MarkupState& state, std::string_view text, int count) {
   state.expanding = true;
-  for (int k = 0; k < count && k < int(text.size()); ++k) PutOutputChar(state, std::uint8_t(text[std::size_t(k)]));
+  for (int k = 0; k < count && k < int(text.size()); ++k)
+    PutOutputChar(state, std::uint8_t(text[std::size_t(k)]));
   state.expanding = false;
   state.inputColumn = state.tokenEnd + 1;
 }
@@ -114,7 +116,8 @@ bool GetNameListEntry(const CourseSlot& slot, int n, std::array<std::uint8_t, 16
   return true;
 }
 
-bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int tokenLength, int& number, int& length) {
+bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int tokenLength, int& number,
+                       int& length) {
   while (tokenLength > 0 && token[tokenLength - 1] == ' ') --tokenLength;
   if (tokenLength == 0 || slot.settings == nullptr) return false;
   std::array<std::uint8_t, 80> key{};

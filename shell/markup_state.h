@@ -16,18 +16,18 @@ namespace shell {
 // The per-frame state of the markup parser.
 struct MarkupState {
   CourseSlot* slot = nullptr;
-  bool fieldsOn = true;          // field markers, command-list and script markers are recognised
-  bool inputSlots = false;       // runs of the input-slot character become input slots
-  bool switchMarking = false;    // output characters are marked for attribute switching
-  bool expanding = false;        // an expansion is being copied to the output
-  bool markupContinues = true;   // once clear, nothing more of the frame's text is written
-  std::uint16_t scriptStart = 0; // 1-based text-plane position after the script marker, 0 = none
+  bool fieldsOn = true;           // field markers, command-list and script markers are recognised
+  bool inputSlots = false;        // runs of the input-slot character become input slots
+  bool switchMarking = false;     // output characters are marked for attribute switching
+  bool expanding = false;         // an expansion is being copied to the output
+  bool markupContinues = true;    // once clear, nothing more of the frame's text is written
+  std::uint16_t scriptStart = 0;  // 1-based text-plane position after the script marker, 0 = none
   int inputSlotCounter = 0;
-  int statementCounter = 0;      // '#' statements met so far in the frame
+  int statementCounter = 0;        // '#' statements met so far in the frame
   std::uint8_t markerChar = 0;     // 0: not defined
   std::uint8_t inputSlotChar = 0;  // 0: not defined
   bool compose = false;
-  std::uint8_t* image = nullptr;   // composed text image, with compose
+  std::uint8_t* image = nullptr;  // composed text image, with compose
   // The attributes the composed image is written with: the colour plane,
   // changed where attribute switches colour the characters. None: switched
   // characters are composed as written.

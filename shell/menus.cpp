@@ -94,20 +94,33 @@ void WriteChars(std::string_view text) {
 
 // The movement keys of the choice, the two places that would step through
 // a menu's alternatives (no key), Enter and Esc.
-enum ChoiceKeyPlace { kRightKey, kLeftKey, kUpKey, kDownKey, kHomeKey, kEndKey, kNextKey, kPreviousKey, kEnterKey, kEscKey };
+enum ChoiceKeyPlace {
+  kRightKey,
+  kLeftKey,
+  kUpKey,
+  kDownKey,
+  kHomeKey,
+  kEndKey,
+  kNextKey,
+  kPreviousKey,
+  kEnterKey,
+  kEscKey
+};
 using ChoiceKeys = std::array<int, 10>;
 constexpr ChoiceKeys kChoiceKeys = {toolkit::kKeyRight, toolkit::kKeyLeft, toolkit::kKeyUp, toolkit::kKeyDown,
-                                    toolkit::kKeyHome,  toolkit::kKeyEnd,  kNoKey,            kNoKey,
+                                    toolkit::kKeyHome,  toolkit::kKeyEnd,  kNoKey,          kNoKey,
                                     toolkit::kKeyEnter, toolkit::kKeyEsc};
 
 bool IsMovementKey(const ChoiceKeys& keys, int key) {
-  return key != kNoKey && std::find(keys.begin(), keys.begin() + kEndKey + 1, key) != keys.begin() + kEndKey + 1;
+  return key != kNoKey &&
+         std::find(keys.begin(), keys.begin() + kEndKey + 1, key) != keys.begin() + kEndKey + 1;
 }
 
 // Mouse movements and buttons as keys: left, right, up, down, no diagonals,
 // left button Enter, right button Esc, middle button F2.
-constexpr MouseKeyTable kMenuMouseKeys = {toolkit::kKeyLeft, toolkit::kKeyRight, toolkit::kKeyUp, toolkit::kKeyDown,
-                                          0, 0, 0, 0, toolkit::kKeyEnter, toolkit::kKeyEsc, toolkit::kKeyF2};
+constexpr MouseKeyTable kMenuMouseKeys = {
+    toolkit::kKeyLeft,  toolkit::kKeyRight, toolkit::kKeyUp, toolkit::kKeyDown, 0, 0, 0, 0,
+    toolkit::kKeyEnter, toolkit::kKeyEsc,   toolkit::kKeyF2};
 static_assert(sizeof kMenuMouseKeys == sizeof(MouseKeyTable));
 
 // One alternative of an option's menu.
@@ -136,7 +149,9 @@ int Label(const Choice& choice, const Marker& field) {
 }
 
 // Option N's first alternative, up to its first '&', at its output field.
-void ShowOption(CourseSlot& slot, std::uint8_t number) { PrintBetweenMarkers(slot, number, 0, 0, 's', number, 1); }
+void ShowOption(CourseSlot& slot, std::uint8_t number) {
+  PrintBetweenMarkers(slot, number, 0, 0, 's', number, 1);
+}
 
 }  // namespace
 
@@ -183,7 +198,8 @@ class MenuLoop {
       ChoiceItem item;
       item.index = std::uint16_t(items_.size() + 1);
       item.text = t.text;
-      for (std::size_t k = 0; k < t.hot.size() && k < item.hot.size(); ++k) item.hot[k] = std::uint8_t(t.hot[k]);
+      for (std::size_t k = 0; k < t.hot.size() && k < item.hot.size(); ++k)
+        item.hot[k] = std::uint8_t(t.hot[k]);
       items_.push_back(item);
     }
     widest_ = widest;
@@ -442,8 +458,8 @@ void ChoiceAnswer(CourseSlot& slot, Text80& answer, std::uint16_t& seed) {
       control.length = std::int16_t(length);
       return;
     }
-    if (key != kNoKey && (toolkit::IsPrintableKey(std::uint16_t(key)) || key == toolkit::kKeyF4 ||
-                          key == toolkit::kKeyF5)) {
+    if (key != kNoKey &&
+        (toolkit::IsPrintableKey(std::uint16_t(key)) || key == toolkit::kKeyF4 || key == toolkit::kKeyF5)) {
       continue;
     }
     control.exitKey = std::int16_t(key);

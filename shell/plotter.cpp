@@ -245,7 +245,8 @@ bool PlotAllFormulas(PlotterState& s, const FormulaVariables& variables, std::ui
 }
 
 AddedFormula AddFormula(PlotterState& s, FormulaCursor& cursor, const Text80& field,
-                        const FormulaVariables& variables, std::uint16_t adapterClass, int& error, int& position) {
+                        const FormulaVariables& variables, std::uint16_t adapterClass, int& error,
+                        int& position) {
   error = 0, position = 0;
   for (const Text80& text : s.formulas)
     if (text == field) return AddedFormula::kUnchanged;
@@ -309,20 +310,24 @@ void ZoomBox(int& x, int& y, int& width, int& height, std::uint16_t& key) {
   toolkit::VideoInfo info{};
   toolkit::GetVideoInfo(info);
   auto point = [&](int px, int py, std::uint16_t style) {
-    return toolkit::RubberBandPoint{std::uint16_t(px), std::uint16_t(py), 15, 19, 19, 0, 0, info.width,
-                                    info.height, 1, style};
+    return toolkit::RubberBandPoint{std::uint16_t(px), std::uint16_t(py), 15, 19,   19, 0, 0,
+                                    info.width,        info.height,       1,  style};
   };
   toolkit::RubberBandPoint first = point(x, y, toolkit::kCursorHairLines);
   toolkit::RubberBandPoint second =
       point(x + width - 1, y + height - 1, toolkit::kCursorPoint | toolkit::kCursorOutline);
-  toolkit::RubberBandShape shape{0, 0, 0, 0, {0, 0}, info.width, info.height, 15, 1,
-                                 std::uint16_t(toolkit::kShapeRectangle << 4)};
+  toolkit::RubberBandShape shape{
+      0, 0, 0, 0, {0, 0}, info.width, info.height, 15, 1, std::uint16_t(toolkit::kShapeRectangle << 4)};
   for (;;) {
     toolkit::InputShape(shape, first, second, key);
-    if (key == 0x3C00) shape.step = shape.step == 4 ? 1 : 4;
-    else if (key == 0x0F09) shape.flags ^= 0x0100;
-    else if ((key >> 8) == 0x32) shape.flags ^= toolkit::kShapeTogether;
-    else if (key == 0x011B || key == 0x1C0D) break;
+    if (key == 0x3C00)
+      shape.step = shape.step == 4 ? 1 : 4;
+    else if (key == 0x0F09)
+      shape.flags ^= 0x0100;
+    else if ((key >> 8) == 0x32)
+      shape.flags ^= toolkit::kShapeTogether;
+    else if (key == 0x011B || key == 0x1C0D)
+      break;
   }
   x = shape.x, y = shape.y, width = shape.width, height = shape.height;
 }
@@ -391,12 +396,23 @@ toolkit::LogicalKeyCode CrossHairStep(int& x, int& y, const PlotterState& s, int
     toolkit::WaitLogicalKey(key);
     int nx = x, ny = y;
     switch (key) {
-      case toolkit::kKeyUp: ny -= step; break;
-      case toolkit::kKeyDown: ny += step; break;
-      case toolkit::kKeyRight: nx += step; break;
-      case toolkit::kKeyLeft: nx -= step; break;
-      case toolkit::kKeyF2: step = step == 1 ? 5 : 1; continue;
-      default: return key;
+      case toolkit::kKeyUp:
+        ny -= step;
+        break;
+      case toolkit::kKeyDown:
+        ny += step;
+        break;
+      case toolkit::kKeyRight:
+        nx += step;
+        break;
+      case toolkit::kKeyLeft:
+        nx -= step;
+        break;
+      case toolkit::kKeyF2:
+        step = step == 1 ? 5 : 1;
+        continue;
+      default:
+        return key;
     }
     WrapCoordinate(nx, s.left, s.right);
     WrapCoordinate(ny, s.top, s.bottom);
@@ -438,8 +454,10 @@ void CrossHair(CourseSlot& system, PlotterState& s, int& step) {
 }
 
 void CycleNumber(int& n, int low, int high, int direction) {
-  if (direction == 0) n = n == high ? low : n + 1;
-  else if (direction == 1) n = n == low ? high : n - 1;
+  if (direction == 0)
+    n = n == high ? low : n + 1;
+  else if (direction == 1)
+    n = n == low ? high : n - 1;
 }
 
 void WrapCoordinate(int& value, int low, int high) {

@@ -66,7 +66,8 @@ enum class AddedFormula { kUnchanged, kDrawn, kNotCompiled };
 // that does not compile is blanked again and its slot stays the next one
 // (error and position then tell why); the number moves on either way.
 AddedFormula AddFormula(PlotterState& state, FormulaCursor& cursor, const Text80& field,
-                        const FormulaVariables& variables, std::uint16_t adapterClass, int& error, int& position);
+                        const FormulaVariables& variables, std::uint16_t adapterClass, int& error,
+                        int& position);
 
 // The five legend lines below the window, each in its colour.
 void DrawLegendLines(const PlotterState& state, std::uint16_t adapterClass);

@@ -38,7 +38,9 @@ std::uint8_t LatinCapitalOfKey(std::uint8_t character) {
 }
 
 // The grey keys of an enhanced keyboard compare as the keys they copy.
-std::uint16_t PlainKeyWord(std::uint16_t word) { return (word & 0xFF) == 0xE0 ? std::uint16_t(word & 0xFF00) : word; }
+std::uint16_t PlainKeyWord(std::uint16_t word) {
+  return (word & 0xFF) == 0xE0 ? std::uint16_t(word & 0xFF00) : word;
+}
 
 }  // namespace
 
@@ -77,18 +79,20 @@ void SortRecords(std::uint16_t recordSize, int count, RecordArray& array) {
     }
 }
 
-int FillListPage(toolkit::MenuItem* items, const RecordArray& array, std::uint16_t recordSize, int count, int first,
-                 int pageSize) {
+int FillListPage(toolkit::MenuItem* items, const RecordArray& array, std::uint16_t recordSize, int count,
+                 int first, int pageSize) {
   int n = std::min(pageSize, count);
-  if (first >= 0 && first < count) n = std::min(n, count - first);
-  else first = 0;
+  if (first >= 0 && first < count)
+    n = std::min(n, count - first);
+  else
+    first = 0;
   for (int i = 0; i < pageSize; ++i) items[i].text = i < n ? RecordAt(array, recordSize, first + i) : nullptr;
   return n - 1;
 }
 
-void ScrollList(const toolkit::WindowStyle* given, const RecordArray& array, std::uint16_t recordSize, int count,
-                int row, int column, int rows, int columns, const char* hot, const std::uint16_t* keys,
-                int& selection, int& keyIndex, int& hotIndex) {
+void ScrollList(const toolkit::WindowStyle* given, const RecordArray& array, std::uint16_t recordSize,
+                int count, int row, int column, int rows, int columns, const char* hot,
+                const std::uint16_t* keys, int& selection, int& keyIndex, int& hotIndex) {
   const std::uint16_t foreground = toolkit::GetForeground(), background = toolkit::GetBackground();
   toolkit::WindowStyle style = given ? *given : toolkit::kShellDefaultStyle;
   toolkit::InitScreenInfo(style);
@@ -127,14 +131,16 @@ void ScrollList(const toolkit::WindowStyle* given, const RecordArray& array, std
       keyIndex = hotIndex = 0;
       showPage = false;
     }
-    menu.controlFlags = std::uint16_t((menu.controlFlags & toolkit::kMenuStartAtKeyWord) | toolkit::kMenuRunLoop);
+    menu.controlFlags =
+        std::uint16_t((menu.controlFlags & toolkit::kMenuStartAtKeyWord) | toolkit::kMenuRunLoop);
     toolkit::RunMenuWindow(style, menu);
     current = menu.current;
     const std::uint16_t word = PlainKeyWord(menu.keyWord);
     const std::uint8_t character = std::uint8_t(word & 0xFF);
     if (hotCount > 0 && character != 0) {
       const std::uint8_t latin = LatinCapitalOfKey(character);
-      const std::uint8_t* at = latin ? std::find(hotLetters, hotLetters + hotCount, latin) : hotLetters + hotCount;
+      const std::uint8_t* at =
+          latin ? std::find(hotLetters, hotLetters + hotCount, latin) : hotLetters + hotCount;
       if (at != hotLetters + hotCount) {
         hotIndex = int(at - hotLetters) + 1;
         break;
@@ -186,7 +192,8 @@ void OpenMarkedWindow(const std::uint8_t* textPlane, const std::uint8_t* colourP
   window.width = std::uint16_t(secondMark - firstMark - 1);
   window.height = 1;
   const std::uint8_t* thirdMark = std::find(secondMark + 1, end, '$');
-  if (thirdMark != end) window.height = std::uint16_t(std::max(1, int(thirdMark - textPlane) / 80 - window.firstLine + 1));
+  if (thirdMark != end)
+    window.height = std::uint16_t(std::max(1, int(thirdMark - textPlane) / 80 - window.firstLine + 1));
   window.controlFlags = toolkit::kWindowSaveBackground | toolkit::kWindowContents;
   toolkit::DrawWindow(style, window);
   toolkit::SetForeground(foreground);
@@ -237,9 +244,9 @@ std::uint16_t MouseToKey(std::uint16_t& key, const MouseKeyTable& table) {
     bool holds;
     int entry;
   };
-  const Choice choices[] = {{dx > 0 && dy > 0, 4}, {dx < 0 && dy < 0, 7}, {dx > 0 && dy < 0, 5},
-                            {dx < 0 && dy > 0, 6}, {dy > 0, 2},          {dy < 0, 3},
-                            {dx > 0, 0},           {dx < 0, 1}};
+  const Choice choices[] = {
+      {dx > 0 && dy > 0, 4}, {dx < 0 && dy < 0, 7}, {dx > 0 && dy < 0, 5}, {dx < 0 && dy > 0, 6},
+      {dy > 0, 2},           {dy < 0, 3},           {dx > 0, 0},           {dx < 0, 1}};
   for (const Choice& c : choices) {
     if (!c.holds || table[c.entry] == 0) continue;
     key = table[c.entry];

@@ -27,8 +27,8 @@ void SortRecords(std::uint16_t recordSize, int count, RecordArray& array);
 // Points the texts of consecutive items at consecutive records from `first`;
 // the index of the last item filled, -1 when none. The items after it show
 // nothing.
-int FillListPage(toolkit::MenuItem* items, const RecordArray& array, std::uint16_t recordSize, int count, int first,
-                 int pageSize);
+int FillListPage(toolkit::MenuItem* items, const RecordArray& array, std::uint16_t recordSize, int count,
+                 int first, int pageSize);
 
 // Runs a paged list of the records in a window at (row, column) of `rows`
 // x `columns` records until a hot letter or an end key: `selection` is the
@@ -36,9 +36,9 @@ int FillListPage(toolkit::MenuItem* items, const RecordArray& array, std::uint16
 // `keys` (0 after a hot letter, -1 without memory for the list), `hotIndex`
 // the 1-based place of the hot letter in `hot` (0 after an end key). `hot`
 // is zero-terminated (at most 20 letters), `keys` ends at a 0 word (at most 20).
-void ScrollList(const toolkit::WindowStyle* style, const RecordArray& array, std::uint16_t recordSize, int count,
-                int row, int column, int rows, int columns, const char* hot, const std::uint16_t* keys,
-                int& selection, int& keyIndex, int& hotIndex);
+void ScrollList(const toolkit::WindowStyle* style, const RecordArray& array, std::uint16_t recordSize,
+                int count, int row, int column, int rows, int columns, const char* hot,
+                const std::uint16_t* keys, int& selection, int& keyIndex, int& hotIndex);
 
 // A window showing the rectangle of a 24 x 80 frame that three '$' mark:
 // from the cell after the first, as wide as the cells between the first and

@@ -104,8 +104,8 @@ void ShowRegistrationFrame(CourseSlot& slot, int mode) {
 }
 
 // The lesson fields of the saved state at the start of a new lesson.
-void StartLessonRecord(CourseSlot& slot, const EntryName& section, int frame, const std::array<char, 16>& surname,
-                       const std::array<char, 8>& group) {
+void StartLessonRecord(CourseSlot& slot, const EntryName& section, int frame,
+                       const std::array<char, 16>& surname, const std::array<char, 8>& group) {
   SavedStateRecord& state = SavedStateOf(slot);
   const RecordBuffer& header = *slot.sectionHeader;
   state.lessonStartSection = section;
@@ -162,7 +162,8 @@ bool ReadPasswordKey(std::uint8_t& key) {
   char* end = nullptr;
   errno = 0;
   const long number = std::strtol(digits, &end, hex ? 16 : 10);
-  if (errno != 0 || *end != '\0' || *digits == '-' || *digits == '+' || number < 0 || number > 255) return false;
+  if (errno != 0 || *end != '\0' || *digits == '-' || *digits == '+' || number < 0 || number > 255)
+    return false;
   key = std::uint8_t(number);
   return true;
 }
@@ -182,7 +183,8 @@ bool ReadStatisticsPassword(Password& clear) {
   const char* value = std::getenv("VERANT_STAT_PASSWORD");
   if (value == nullptr) return true;
   const std::string text = cp866::Text(value);
-  if (text.empty() || text.size() > clear.size() || text.find_first_not_of(' ') == std::string::npos) return false;
+  if (text.empty() || text.size() > clear.size() || text.find_first_not_of(' ') == std::string::npos)
+    return false;
   // Typed keys are compared with it: control characters could never be typed.
   for (char c : text) {
     if (std::uint8_t(c) < 0x20) return false;
@@ -246,7 +248,8 @@ bool MatchPasswordKeys(const Password& stored, int tries) {
   return false;
 }
 
-bool CheckPassword(CourseSlot& slot, const Password& stored, std::uint8_t promptLetter, std::uint8_t errorLetter) {
+bool CheckPassword(CourseSlot& slot, const Password& stored, std::uint8_t promptLetter,
+                   std::uint8_t errorLetter) {
   if (PasswordLength(stored) == 0) return true;
   PrintArea(slot, char(promptLetter));
   bool matched = MatchPasswordKeys(stored, kPasswordTries);
@@ -271,7 +274,8 @@ bool LoadSectionHeader(CourseSlot& slot, const EntryName& section) {
   DirectoryEntry entry;
   entry.name = section;
   if (DirectoryOp(slot.container, kLookUpEntry, entry) != kDirectoryDone) return false;
-  if (RecordIO(slot.container, kReadRecord, *slot.sectionHeader, entry.firstBlock) != kRecordDone) return false;
+  if (RecordIO(slot.container, kReadRecord, *slot.sectionHeader, entry.firstBlock) != kRecordDone)
+    return false;
   slot.sectionName = section;
   slot.sectionHeaderState = 1;
   return true;
@@ -527,8 +531,8 @@ void WorksList(CourseSlot& slot, int systemFrame, int& position, int& endCode, i
     column = marker->column;
   }
   int keyIndex = 0, hotIndex = 0;
-  ScrollList(nullptr, records, kItemSize, count, row, column, kListRows, 1, HotLetters().c_str(), kWorksEndKeys,
-             position, keyIndex, hotIndex);
+  ScrollList(nullptr, records, kItemSize, count, row, column, kListRows, 1, HotLetters().c_str(),
+             kWorksEndKeys, position, keyIndex, hotIndex);
   extra = hotIndex;
   endCode = keyIndex < 0 ? kWorksNone : keyIndex;
   if ((keyIndex == 0 || keyIndex == kWorksChosen) && position >= 0 && position < count) {
@@ -544,7 +548,8 @@ void ChangePassword(CourseSlot& slot) {
   if (!slot.record0) slot.record0 = std::make_unique<RecordBuffer>();
   RecordBuffer& record0 = *slot.record0;
   if (RecordIO(slot.container, kReadRecord, record0, 0) != kRecordDone) return;
-  WriteAtOutput(slot, 'l', std::string_view(reinterpret_cast<const char*>(record0.data()) + kRecord0DateOffset, 8));
+  WriteAtOutput(slot, 'l',
+                std::string_view(reinterpret_cast<const char*>(record0.data()) + kRecord0DateOffset, 8));
   WriteAtOutput(slot, 'L', std::to_string(slot.container.recordCount));
   WriteAtOutput(slot, 'N', std::to_string(FreeBlocks(slot)));
   for (;;) {

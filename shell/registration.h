@@ -51,15 +51,16 @@ bool MatchPasswordKeys(const Password& stored, int tries);
 
 // True when there is no password or it was typed correctly; prints the
 // system frame's text areas H<prompt> and, on failure, H<error>.
-bool CheckPassword(CourseSlot& slot, const Password& stored, std::uint8_t promptLetter, std::uint8_t errorLetter);
+bool CheckPassword(CourseSlot& slot, const Password& stored, std::uint8_t promptLetter,
+                   std::uint8_t errorLetter);
 
 // How registration ended.
 enum class Registration {
-  kLesson,          // a lesson is to run
-  kDeclined,        // wrong password: the run state is unchanged
-  kEnded,           // F8 or Esc: run state 5
-  kResumeRefused,   // a resumed run whose section password was not given: run state 5,
-                    // the saved-state record is to stay as it is
+  kLesson,         // a lesson is to run
+  kDeclined,       // wrong password: the run state is unchanged
+  kEnded,          // F8 or Esc: run state 5
+  kResumeRefused,  // a resumed run whose section password was not given: run state 5,
+                   // the saved-state record is to stay as it is
 };
 
 // The registration dialogue on system frame 14 (13 in mode 0). The
@@ -77,7 +78,6 @@ bool LoadSectionHeader(CourseSlot& slot, const EntryName& section);
 // The section header's fields.
 Password SectionPassword(const RecordBuffer& header);
 std::int16_t SectionWord(const RecordBuffer& header, int offset);
-
 
 // One line of the list of sections: a blank, the name, a blank, the
 // creation date DD/MM/YY, a blank and the count word right-aligned in 4.

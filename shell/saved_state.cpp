@@ -76,7 +76,8 @@ bool NamedByTheDirectory(ContainerState& container, int block, bool& known) {
   for (int record = FindFirstDirectoryBlock(container); record > 0; record = NextBlock(container, record)) {
     if (record == block) return true;
     RecordBuffer directory{};
-    if (++steps > container.recordCount || RecordIO(container, kReadRecord, directory, record) != kRecordDone) {
+    if (++steps > container.recordCount ||
+        RecordIO(container, kReadRecord, directory, record) != kRecordDone) {
       known = false;
       return false;
     }
@@ -85,7 +86,8 @@ bool NamedByTheDirectory(ContainerState& container, int block, bool& known) {
       if (entry.status >= kEntryEndOfDirectory) return false;
       if (entry.status != kEntryInUse && entry.status != kEntryDeleted) continue;
       if (entry.firstBlock == block) return true;
-      if (entry.status != kEntryInUse || entry.firstBlock <= 0 || entry.firstBlock >= container.recordCount) continue;
+      if (entry.status != kEntryInUse || entry.firstBlock <= 0 || entry.firstBlock >= container.recordCount)
+        continue;
       RecordBuffer header{};
       if (RecordIO(container, kReadRecord, header, entry.firstBlock) != kRecordDone) {
         known = false;
@@ -139,7 +141,8 @@ SaveOutcome DeleteSavedState(ContainerState& container, RecordBuffer& record0, i
   if (RecordIO(container, kWriteRecord, record0, 0) != kRecordDone || !Commit(container))
     return SaveOutcome::kFileFailure;
   if (FreeChain(container, number) != kRecordDone) return SaveOutcome::kFileFailure;
-  if (AllocationTable(container, kFlushTable) != kRecordDone || !Commit(container)) return SaveOutcome::kFileFailure;
+  if (AllocationTable(container, kFlushTable) != kRecordDone || !Commit(container))
+    return SaveOutcome::kFileFailure;
   return SaveOutcome::kDeleted;
 }
 
@@ -178,9 +181,11 @@ SaveOutcome WriteNewSavedState(ContainerState& container, RecordBuffer& record0,
     AllocationTable(container, kFlushTable);
     return SaveOutcome::kFileFailure;
   };
-  if (RecordIO(container, kWriteRecord, buffer, block) != kRecordDone || !Commit(container)) return giveBack(false);
+  if (RecordIO(container, kWriteRecord, buffer, block) != kRecordDone || !Commit(container))
+    return giveBack(false);
   SetSavedStateNumber(record0, block);
-  if (RecordIO(container, kWriteRecord, record0, 0) != kRecordDone || !Commit(container)) return giveBack(true);
+  if (RecordIO(container, kWriteRecord, record0, 0) != kRecordDone || !Commit(container))
+    return giveBack(true);
   if (AllocationTable(container, kFlushTable) != kRecordDone || !Commit(container)) return giveBack(true);
   return SaveOutcome::kWritten;
 }
@@ -243,7 +248,8 @@ void SaveRunState(CourseSlot& slot) {
   const bool optionN = slot.optionLetters != nullptr && (*slot.optionLetters)['N' - 'A'] != 0;
   if (!slot.record0) slot.record0 = std::make_unique<RecordBuffer>();
   const SavedStateRecord state = slot.savedState ? DecodeSavedState(*slot.savedState) : BlankSavedState();
-  const SaveOutcome outcome = StoreRunState(slot.container, *slot.record0, stopped, optionN, state, slot.variables);
+  const SaveOutcome outcome =
+      StoreRunState(slot.container, *slot.record0, stopped, optionN, state, slot.variables);
   if (!stopped) {
     // An ended run whose position stays in the file would be resumed.
     if (outcome == SaveOutcome::kFileFailure) SavedStateFailure("МЕСТО ОСТАНОВКИ НЕ УДАЛЕНО");

@@ -17,7 +17,8 @@
 
 namespace shell {
 
-static_assert(std::endian::native == std::endian::little, "records are read and written as little-endian bytes");
+static_assert(std::endian::native == std::endian::little,
+              "records are read and written as little-endian bytes");
 
 #pragma pack(push, 1)
 // A time stamp as the record stores it: at offset 150 its 32-bit words are
@@ -37,30 +38,30 @@ struct StoredTimeStamp {
 // The first 300 bytes of the 512-byte saved-state record; the rest of the
 // record is written as zero bytes. Names are blank-padded.
 struct SavedStateRecord {
-  EntryName lessonStartSection;          // 0
-  std::int16_t lessonStartFrame;         // 8
-  std::array<char, 16> surname;          // 10
-  std::array<char, 8> group;             // 26
-  EntryName currentSection;              // 34
-  std::int16_t currentFrame;             // 42
-  EntryName previousSection;             // 44
-  std::int16_t previousFrame;            // 52
-  Text80 lastAnswer;                     // 54
-  std::int16_t lastValue;                // 134, -1 = no answer yet
-  std::int16_t questions;                // 136
-  std::int16_t rightAnswers;             // 138
-  std::int16_t lessonTimeLimit;          // 140, seconds, 0 = none
-  std::int16_t wrongLimit;               // 142
-  std::int16_t notInterpreted144;        // 144
-  std::int16_t usedSeconds;              // 146
-  std::int16_t lastAnswerSeconds;        // 148
-  StoredTimeStamp clockStamp;            // 150, the lesson clock
-  std::int16_t wrongAnswers;             // 158
-  EntryName returnSection;               // 160
-  std::int16_t returnFrame;              // 168, 0 = none
-  std::uint8_t optionBits;               // 170, the lesson option bits
-  std::uint8_t mark;                     // 171
-  std::array<float, 26> variables;       // 172, A to Z
+  EntryName lessonStartSection;                    // 0
+  std::int16_t lessonStartFrame;                   // 8
+  std::array<char, 16> surname;                    // 10
+  std::array<char, 8> group;                       // 26
+  EntryName currentSection;                        // 34
+  std::int16_t currentFrame;                       // 42
+  EntryName previousSection;                       // 44
+  std::int16_t previousFrame;                      // 52
+  Text80 lastAnswer;                               // 54
+  std::int16_t lastValue;                          // 134, -1 = no answer yet
+  std::int16_t questions;                          // 136
+  std::int16_t rightAnswers;                       // 138
+  std::int16_t lessonTimeLimit;                    // 140, seconds, 0 = none
+  std::int16_t wrongLimit;                         // 142
+  std::int16_t notInterpreted144;                  // 144
+  std::int16_t usedSeconds;                        // 146
+  std::int16_t lastAnswerSeconds;                  // 148
+  StoredTimeStamp clockStamp;                      // 150, the lesson clock
+  std::int16_t wrongAnswers;                       // 158
+  EntryName returnSection;                         // 160
+  std::int16_t returnFrame;                        // 168, 0 = none
+  std::uint8_t optionBits;                         // 170, the lesson option bits
+  std::uint8_t mark;                               // 171
+  std::array<float, 26> variables;                 // 172, A to Z
   std::array<std::uint8_t, 24> notInterpreted276;  // 276
 };
 #pragma pack(pop)
@@ -96,11 +97,11 @@ int StoppedRunExitCode(float r);
 
 // How the end of a run treats the saved-state record.
 enum class SaveOutcome {
-  kDeleted,      // ended run: the record was freed and record 0 no longer names it
-  kKept,         // ended run with option N, or none was there
-  kWritten,      // stopped run: the record holds the state now
-  kNoFreeRecord, // stopped run, no block for a new record: nothing was written
-  kFileFailure,  // a record could not be read or written
+  kDeleted,       // ended run: the record was freed and record 0 no longer names it
+  kKept,          // ended run with option N, or none was there
+  kWritten,       // stopped run: the record holds the state now
+  kNoFreeRecord,  // stopped run, no block for a new record: nothing was written
+  kFileFailure,   // a record could not be read or written
 };
 
 // The saved-state work of the end of a run on the course file: for a

@@ -38,10 +38,10 @@ struct NameList {
 
 struct StartupSettings {
   NameList nameList;
-  char textMode = ' ';       // item 2
-  char adapterClass = ' ';   // item 3
-  char displayCodePage = ' ';  // item 4
-  char pictureMode = ' ';    // item 5
+  char textMode = ' ';                                        // item 2
+  char adapterClass = ' ';                                    // item 3
+  char displayCodePage = ' ';                                 // item 4
+  char pictureMode = ' ';                                     // item 5
   std::array<char, 4> attributeSwitches{' ', ' ', ' ', ' '};  // items 17 to 20
   std::uint16_t nameCount = 0;
   std::int16_t frameTextColour = 0;        // item 8

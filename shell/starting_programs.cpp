@@ -41,7 +41,8 @@ void PutBytes(std::uint16_t segment, std::uint16_t offset, const void* bytes, st
 
 void GetBytes(std::uint16_t segment, std::uint16_t offset, void* bytes, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(bytes);
-  for (std::size_t i = 0; i < count; ++i) out[i] = toolkit::Hardware().ReadByte(segment, std::uint16_t(offset + i));
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = toolkit::Hardware().ReadByte(segment, std::uint16_t(offset + i));
 }
 
 // The six far pointers, in the block's order.
@@ -64,7 +65,8 @@ void PublishSlotData(CourseSlot& slot) {
   if (slot.colourPlane) PutBytes(seg, kColourPlaneAt, slot.colourPlane->data(), kPlaneCells);
   if (slot.savedState) PutBytes(seg, kSavedStateAt, slot.savedState->data(), kRecordBytes);
   if (slot.programText) PutBytes(seg, kProgramTextAt, slot.programText->data(), sizeof(ProgramText));
-  if (slot.optionLetters) PutBytes(seg, kOptionLettersAt, slot.optionLetters->data(), sizeof(OptionLetterTable));
+  if (slot.optionLetters)
+    PutBytes(seg, kOptionLettersAt, slot.optionLetters->data(), sizeof(OptionLetterTable));
 }
 
 // What the child left there is what the shell holds from now on.
@@ -75,7 +77,8 @@ void TakeBackSlotData(CourseSlot& slot) {
   if (slot.colourPlane) GetBytes(seg, kColourPlaneAt, slot.colourPlane->data(), kPlaneCells);
   if (slot.savedState) GetBytes(seg, kSavedStateAt, slot.savedState->data(), kRecordBytes);
   if (slot.programText) GetBytes(seg, kProgramTextAt, slot.programText->data(), sizeof(ProgramText));
-  if (slot.optionLetters) GetBytes(seg, kOptionLettersAt, slot.optionLetters->data(), sizeof(OptionLetterTable));
+  if (slot.optionLetters)
+    GetBytes(seg, kOptionLettersAt, slot.optionLetters->data(), sizeof(OptionLetterTable));
 }
 
 // The lowest DOS handle from 5 to 20 that is not open, 0 when all are.
@@ -88,7 +91,8 @@ std::uint16_t LowestFreeHandle() {
 
 // A zero-ended text of a command buffer, from `from` up to a blank, a zero
 // byte or position `end`; `from` moves to where it stopped.
-std::string Word(const std::array<std::uint8_t, kCommandLength + 1>& buffer, std::size_t& from, std::size_t end) {
+std::string Word(const std::array<std::uint8_t, kCommandLength + 1>& buffer, std::size_t& from,
+                 std::size_t end) {
   std::string word;
   while (from < end && buffer[from] != 0 && buffer[from] != ' ') word += char(buffer[from++]);
   return word;
@@ -96,7 +100,9 @@ std::string Word(const std::array<std::uint8_t, kCommandLength + 1>& buffer, std
 
 }  // namespace
 
-void SetMailbox(std::uint16_t offset, std::uint16_t segment) { pc::SetMailbox(toolkit::Hardware(), offset, segment); }
+void SetMailbox(std::uint16_t offset, std::uint16_t segment) {
+  pc::SetMailbox(toolkit::Hardware(), offset, segment);
+}
 
 void ClearMailbox() { pc::ClearMailbox(toolkit::Hardware()); }
 
@@ -110,8 +116,8 @@ void SpawnAndWait(const std::string& programName, const std::string& argument, i
   terminationType = status.terminationType;
 }
 
-void RunChildProgram(CourseSlot& slot, const std::string& programName, const std::string& argument, int& exitCode,
-                     int& terminationType) {
+void RunChildProgram(CourseSlot& slot, const std::string& programName, const std::string& argument,
+                     int& exitCode, int& terminationType) {
   if (slot.pointerBlockSegment == 0) BuildPointerBlock(slot);
   PublishSlotData(slot);
   SetMailbox(0, slot.pointerBlockSegment);

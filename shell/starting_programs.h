@@ -18,8 +18,8 @@ void RunFrameCommands(CourseSlot& slot);
 // Publishes the slot's pointer block, starts the program with the one
 // argument, waits for its end and withdraws the block; what the child left
 // in the data the block points to is the slot's from then on.
-void RunChildProgram(CourseSlot& slot, const std::string& programName, const std::string& argument, int& exitCode,
-                     int& terminationType);
+void RunChildProgram(CourseSlot& slot, const std::string& programName, const std::string& argument,
+                     int& exitCode, int& terminationType);
 
 // Starts the program (a DOS name, CP866) with the argument vector (name,
 // argument) and waits for it; a start that fails gives exit code 255 and

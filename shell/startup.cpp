@@ -56,7 +56,8 @@ void SplitFifthField(CommandLine& result) {
   std::size_t firstPieceEnd = field.find('/', i);
   result.optionLetters.clear();
   if (i < field.size() && firstPieceEnd != std::string::npos) {
-    for (const std::string& piece : Tokens(field.substr(firstPieceEnd), "/")) result.optionLetters += piece[0];
+    for (const std::string& piece : Tokens(field.substr(firstPieceEnd), "/"))
+      result.optionLetters += piece[0];
   }
   result.fields[4] = field.substr(0, firstPieceEnd);
 }
@@ -77,7 +78,9 @@ bool FillBuffer(StartupFile& file) {
   if (file.ended) return false;
   if (file.position < file.fill) return true;
   std::uint16_t done = 0;
-  if (!file.open || pc::DosRead(file.handle, file.buffer.data(), std::uint16_t(file.buffer.size()), done) != 0 || done == 0) {
+  if (!file.open ||
+      pc::DosRead(file.handle, file.buffer.data(), std::uint16_t(file.buffer.size()), done) != 0 ||
+      done == 0) {
     file.ended = true;  // a read error ends the file like its end
     return false;
   }

@@ -68,8 +68,8 @@ struct StartupContext {
   StartupFile file;
   Text80 line = BlankText80();
   RemainingLines remaining;
-  bool compose = false;        // item 1
-  bool alternatePages = false; // item 6
+  bool compose = false;         // item 1
+  bool alternatePages = false;  // item 6
 };
 
 // Length of a zero-terminated text in an 80-character buffer; the

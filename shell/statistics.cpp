@@ -42,7 +42,8 @@ int ChainOffset(int number) { return kStatFirstChainOffset + 2 * (number - 1); }
 bool ChainBlocks(ContainerState& container, int first, std::vector<int>& blocks) {
   blocks.clear();
   for (int block = first; block != 0;) {
-    if (block < 1 || block >= container.recordCount || int(blocks.size()) >= container.recordCount) return false;
+    if (block < 1 || block >= container.recordCount || int(blocks.size()) >= container.recordCount)
+      return false;
     blocks.push_back(block);
     int next = NextBlock(container, block);
     if (next < 0) return false;
@@ -113,11 +114,14 @@ bool ReadChainRecord(ContainerState& container, const std::vector<int>& blocks, 
     if (!ReadBlock(container, buffer, blocks[blockIndex])) return false;
     bufferBlock = blocks[blockIndex];
   }
-  std::memcpy(bytes, buffer.data() + std::size_t(index % kStatRecordsPerBlock) * kStatRecordBytes, kStatRecordBytes);
+  std::memcpy(bytes, buffer.data() + std::size_t(index % kStatRecordsPerBlock) * kStatRecordBytes,
+              kStatRecordBytes);
   return true;
 }
 
-bool SameStudent(const StudentHead& a, const StudentHead& b) { return a.surname == b.surname && a.group == b.group; }
+bool SameStudent(const StudentHead& a, const StudentHead& b) {
+  return a.surname == b.surname && a.group == b.group;
+}
 
 // One change of the section as a turn of its own: other runs of the course
 // file (a class on a shared drive) may have changed the table and the
@@ -180,7 +184,8 @@ bool OpenStatSection(ContainerState& container, RecordBuffer& index, int& indexB
   entry.name = kStatisticsSectionName;
   indexBlock = 0;
   if (DirectoryOp(container, kLookUpEntry, entry) != kDirectoryDone || entry.firstBlock <= 0) return false;
-  if (entry.firstBlock >= container.recordCount || !ReadBlock(container, index, entry.firstBlock)) return false;
+  if (entry.firstBlock >= container.recordCount || !ReadBlock(container, index, entry.firstBlock))
+    return false;
   indexBlock = entry.firstBlock;
   return true;
 }
@@ -342,7 +347,8 @@ bool ReadStudentHeads(ContainerState& container, std::vector<StudentHead>& heads
   return true;
 }
 
-bool ReadLessonResults(ContainerState& container, int resultBlock, int count, std::vector<LessonResult>& results) {
+bool ReadLessonResults(ContainerState& container, int resultBlock, int count,
+                       std::vector<LessonResult>& results) {
   results.clear();
   std::vector<int> blocks;
   if (resultBlock <= 0 || !ChainBlocks(container, resultBlock, blocks)) return false;
@@ -554,8 +560,8 @@ void StudentDetailsScreen(CourseSlot& slot, int resultCount, int resultBlock) {
   int row = 5, column = 6;
   ListPlace(slot, row, column);
   int selection = 0, keyIndex = 0, hotIndex = 0;
-  ScrollList(nullptr, records, kLessonLineSize, int(lines.size()), row, column, kListRows, 1, "", kDetailsKeys,
-             selection, keyIndex, hotIndex);
+  ScrollList(nullptr, records, kLessonLineSize, int(lines.size()), row, column, kListRows, 1, "",
+             kDetailsKeys, selection, keyIndex, hotIndex);
   FreeRecordArray(records);
 }
 
@@ -594,8 +600,8 @@ void StatisticsScreen(CourseSlot& slot) {
     int row = 4, column = 16;
     ListPlace(slot, row, column);
     int keyIndex = 0, hotIndex = 0;
-    ScrollList(nullptr, records, kStudentLineSize, int(lines.size()), row, column, kListRows, 1, "", kListKeys,
-               selection, keyIndex, hotIndex);
+    ScrollList(nullptr, records, kStudentLineSize, int(lines.size()), row, column, kListRows, 1, "",
+               kListKeys, selection, keyIndex, hotIndex);
     if (keyIndex < 0 || keyIndex == kListEsc) break;
     if (keyIndex == kListEnter) {
       // The student is found again by the number kept with the line.
@@ -605,7 +611,8 @@ void StatisticsScreen(CourseSlot& slot) {
       int indexBlock = 0;
       if (ReadStudentHeads(slot.container, heads) && number <= int(heads.size()) &&
           OpenStatSection(slot.container, index, indexBlock)) {
-        StudentDetailsScreen(slot, heads[std::size_t(number - 1)].resultCount, Word(index, ChainOffset(number)));
+        StudentDetailsScreen(slot, heads[std::size_t(number - 1)].resultCount,
+                             Word(index, ChainOffset(number)));
       }
     } else if (keyIndex == kListExport) {
       ExportStatistics(slot);

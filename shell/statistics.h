@@ -38,26 +38,26 @@ constexpr int kMaxResults = 32767;
 #pragma pack(push, 1)
 // One student in the head stream (32 bytes).
 struct StudentHead {
-  std::array<char, 16> surname;        // 0, first letter upper case, the rest lower case
-  std::array<char, 8> group;           // 16, upper case
-  std::int16_t resultCount;            // 24
-  std::uint16_t registered;            // 26, PackedDate of the day the student was added
-  std::array<std::uint8_t, 4> spare;   // 28, zero
+  std::array<char, 16> surname;       // 0, first letter upper case, the rest lower case
+  std::array<char, 8> group;          // 16, upper case
+  std::int16_t resultCount;           // 24
+  std::uint16_t registered;           // 26, PackedDate of the day the student was added
+  std::array<std::uint8_t, 4> spare;  // 28, zero
 };
 
 // One finished lesson in a student's result chain (32 bytes).
 struct LessonResult {
-  PackedDate date;                     // 0, the lesson's start
-  std::array<char, 8> startTime;       // 2, HH:MM:SS
-  std::int16_t usedSeconds;            // 10
-  EntryName section;                   // 12, where the lesson started
-  std::int16_t questions;              // 20
-  std::int16_t rightAnswers;           // 22
-  std::int16_t traceBlock;             // 24, 0: none
-  std::array<std::uint8_t, 2> spare26; // 26, zero
-  std::uint8_t mark;                   // 28
-  std::uint8_t spare29;                // 29, zero
-  std::int16_t traceCount;             // 30, 0: none
+  PackedDate date;                      // 0, the lesson's start
+  std::array<char, 8> startTime;        // 2, HH:MM:SS
+  std::int16_t usedSeconds;             // 10
+  EntryName section;                    // 12, where the lesson started
+  std::int16_t questions;               // 20
+  std::int16_t rightAnswers;            // 22
+  std::int16_t traceBlock;              // 24, 0: none
+  std::array<std::uint8_t, 2> spare26;  // 26, zero
+  std::uint8_t mark;                    // 28
+  std::uint8_t spare29;                 // 29, zero
+  std::int16_t traceCount;              // 30, 0: none
 };
 #pragma pack(pop)
 static_assert(sizeof(StudentHead) == kStatRecordBytes);
@@ -88,12 +88,12 @@ bool CreateStatSection(ContainerState& container, const StoredPassword& password
 
 // Where a student was found.
 struct StudentPlace {
-  int number = 0;          // 1 to 126
-  int resultBlock = 0;     // first block of the result chain
-  int storedCount = 0;     // results recorded
-  int headBlock = 0;       // the block and byte offset of the head
+  int number = 0;       // 1 to 126
+  int resultBlock = 0;  // first block of the result chain
+  int storedCount = 0;  // results recorded
+  int headBlock = 0;    // the block and byte offset of the head
   int headOffset = 0;
-  StudentHead stored{};    // the head as the file holds it
+  StudentHead stored{};  // the head as the file holds it
 };
 
 // Normalises the head and looks for its surname and group.
@@ -112,7 +112,8 @@ bool AppendLessonResult(ContainerState& container, const LessonResult& result, S
 bool ReadStudentHeads(ContainerState& container, std::vector<StudentHead>& heads);
 
 // The student's results, at most `count` of them, in order.
-bool ReadLessonResults(ContainerState& container, int resultBlock, int count, std::vector<LessonResult>& results);
+bool ReadLessonResults(ContainerState& container, int resultBlock, int count,
+                       std::vector<LessonResult>& results);
 
 // Frees every chain of the section and deletes its entry.
 void DeleteStatistics(ContainerState& container);

@@ -47,7 +47,9 @@ constexpr std::uint16_t kEsc = 0x011B, kF1 = 0x3B00, kF2 = 0x3C00, kF3 = 0x3D00,
                         kCtrlBackspace = 0x0E7F, kGreyPlus = 0x4E2B, kGreyMinus = 0x4A2D;
 // The key word without the keypad distinction for the keys the viewer
 // compares with: an extended key with E0h in place of 00h counts as one.
-std::uint16_t Plain(std::uint16_t word) { return (word & 0xFF) == 0xE0 ? std::uint16_t(word & 0xFF00) : word; }
+std::uint16_t Plain(std::uint16_t word) {
+  return (word & 0xFF) == 0xE0 ? std::uint16_t(word & 0xFF00) : word;
+}
 
 // One line of the file as the viewer keeps it: its characters from cell 0,
 // a NUL after the last one when it is shorter than the slot, blanks after.
@@ -323,7 +325,8 @@ class Viewer {
   void SetAttribute(int row, int column, std::uint8_t attribute);
   std::uint8_t CellCharacter(int row, int column);
   std::uint8_t CellAttribute(int row, int column);
-  void ViewerFrameCells(int frameRow, int frameColumn, int count, int screenRow, int screenColumn, bool colours);
+  void ViewerFrameCells(int frameRow, int frameColumn, int count, int screenRow, int screenColumn,
+                        bool colours);
   void DrawBox(int column, int row, int width, int height, std::uint8_t attribute);
 
   // The page.
@@ -691,7 +694,8 @@ bool Viewer::EditSearchText() {
   int cursor = 0;
   const std::uint8_t fieldAttribute = colour_ ? 0x30 : 0x07;
   for (;;) {
-    for (int k = 0; k < kSearchWidth; ++k) PutCell(kRow, kFirst + k, searchText_[std::size_t(k)], fieldAttribute);
+    for (int k = 0; k < kSearchWidth; ++k)
+      PutCell(kRow, kFirst + k, searchText_[std::size_t(k)], fieldAttribute);
     if (insert) {
       toolkit::ConsoleNormalCursor();
       toolkit::ConsoleGotoRowCol(kRow, kFirst + cursor);
@@ -751,7 +755,8 @@ void Viewer::Search(std::uint16_t key) {
   DrawBox(5, 5, 70, 4, 0x70);
   if (textMode_) {
     ViewerFrameCells(3, 0, key == kF7 ? 44 : 20, 5, 16, false);
-    for (int k = 0; k < kSearchWidth; ++k) PutCell(7, 6 + k, searchText_[std::size_t(k)], colour_ ? 0x30 : 0x07);
+    for (int k = 0; k < kSearchWidth; ++k)
+      PutCell(7, 6 + k, searchText_[std::size_t(k)], colour_ ? 0x30 : 0x07);
   }
   toolkit::FlushKeyboard();
   if (textMode_) toolkit::ConsoleNormalCursor();
@@ -831,7 +836,8 @@ void Viewer::OverlayPageOnFrame() {
   if (!slot_.textPlane) return;
   for (int row = 0; row < kPageRows; ++row) {
     for (int c = 0; c < kScreenColumns; ++c) {
-      std::uint8_t character = textMode_ ? CellCharacter(row, c) : rows_[std::size_t(row)].cells[std::size_t(offset_ + c)];
+      std::uint8_t character =
+          textMode_ ? CellCharacter(row, c) : rows_[std::size_t(row)].cells[std::size_t(offset_ + c)];
       if (character == 0) character = ' ';
       std::uint8_t& cell = (*slot_.textPlane)[std::size_t(row * kFrameColumns + c)];
       if (cell == ' ') cell = character;
@@ -903,16 +909,38 @@ void Viewer::Key(std::uint16_t key) {
       ReadLastPage();
       endFlag_ = true;
       break;
-    case kHome: offset_ = 0; break;
-    case kEnd: offset_ = kEndOffset; break;
-    case kLeft: offset_ = std::max(offset_ - 1, 0); break;
-    case kRight: offset_ = std::min(offset_ + 1, kMaxOffset); break;
-    case kF1: Help(); break;
-    case kF2: Typewriter(); break;
-    case kF3: Continuous(); break;
-    case kF4: ToggleStatusLine(); break;
-    case kF5: closing_ = Closing::kClosed; break;
-    case kF6: case kF7: case kF8: Search(key); break;
+    case kHome:
+      offset_ = 0;
+      break;
+    case kEnd:
+      offset_ = kEndOffset;
+      break;
+    case kLeft:
+      offset_ = std::max(offset_ - 1, 0);
+      break;
+    case kRight:
+      offset_ = std::min(offset_ + 1, kMaxOffset);
+      break;
+    case kF1:
+      Help();
+      break;
+    case kF2:
+      Typewriter();
+      break;
+    case kF3:
+      Continuous();
+      break;
+    case kF4:
+      ToggleStatusLine();
+      break;
+    case kF5:
+      closing_ = Closing::kClosed;
+      break;
+    case kF6:
+    case kF7:
+    case kF8:
+      Search(key);
+      break;
     case kF9:
       OverlayPageOnFrame();
       closing_ = Closing::kClosed;
@@ -924,7 +952,8 @@ void Viewer::Key(std::uint16_t key) {
     case kEsc:
       if (ExitQuestion()) closing_ = Closing::kClosed;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -970,7 +999,8 @@ bool OpenViewedFile(const Text80& name, std::uint16_t& handle, std::uint32_t& le
   }
   if (path.empty() || pc::DosOpen(path, pc::kDosRead, handle) != 0) return false;
   std::uint32_t start = 0;
-  if (pc::DosSeek(handle, 0, pc::kDosFromEnd, length) != 0 || pc::DosSeek(handle, 0, pc::kDosFromStart, start) != 0) {
+  if (pc::DosSeek(handle, 0, pc::kDosFromEnd, length) != 0 ||
+      pc::DosSeek(handle, 0, pc::kDosFromStart, start) != 0) {
     pc::DosClose(handle);
     return false;
   }
@@ -1034,7 +1064,8 @@ std::int16_t LoadScreenFile(std::uint16_t handle, TextPlane& text, ColourPlane& 
   return kClosed;
 }
 
-std::int16_t ViewTextFile(CourseSlot& slot, char mode, int viewerFrame, const Text80& fileName, std::uint16_t key) {
+std::int16_t ViewTextFile(CourseSlot& slot, char mode, int viewerFrame, const Text80& fileName,
+                          std::uint16_t key) {
   std::uint16_t handle = 0;
   std::uint32_t length = 0;
   if (!OpenViewedFile(fileName, handle, length)) {

@@ -18,12 +18,15 @@ inline pc::Machine& Hardware() { return pc::TheMachine(); }
 inline std::uint8_t BiosByte(std::uint16_t off) { return Hardware().ReadByte(pc::kBiosDataSeg, off); }
 inline std::uint16_t BiosWord(std::uint16_t off) { return Hardware().ReadWord(pc::kBiosDataSeg, off); }
 inline void SetBiosByte(std::uint16_t off, std::uint8_t v) { Hardware().WriteByte(pc::kBiosDataSeg, off, v); }
-inline void SetBiosWord(std::uint16_t off, std::uint16_t v) { Hardware().WriteWord(pc::kBiosDataSeg, off, v); }
+inline void SetBiosWord(std::uint16_t off, std::uint16_t v) {
+  Hardware().WriteWord(pc::kBiosDataSeg, off, v);
+}
 
 inline void CallInterrupt(std::uint8_t number, pc::Regs& regs) { Hardware().Interrupt(number, regs); }
 
 // BIOS video service with AX (and optionally BX, CX, DX) set; returns the registers.
-inline pc::Regs VideoCall(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+inline pc::Regs VideoCall(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+                          std::uint16_t dx = 0) {
   pc::Regs r;
   r.ax = ax;
   r.bx = bx;

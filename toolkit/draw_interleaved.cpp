@@ -28,10 +28,14 @@ std::uint8_t PixelMask(const KernelState& k) { return std::uint8_t((1 << k.bitsP
 
 std::uint8_t Combine(std::uint8_t old, std::uint8_t mask, std::uint8_t pattern, int writeMode) {
   switch (writeMode) {
-    case 1: return std::uint8_t(old & (pattern | ~mask));
-    case 2: return std::uint8_t(old | (pattern & mask));
-    case 3: return std::uint8_t(old ^ (pattern & mask));
-    default: return std::uint8_t((old & ~mask) | (pattern & mask));
+    case 1:
+      return std::uint8_t(old & (pattern | ~mask));
+    case 2:
+      return std::uint8_t(old | (pattern & mask));
+    case 3:
+      return std::uint8_t(old ^ (pattern & mask));
+    default:
+      return std::uint8_t((old & ~mask) | (pattern & mask));
   }
 }
 
@@ -41,7 +45,8 @@ void PutPixel(const KernelState& k, int x, int y, std::uint8_t pattern, int writ
   PixelAt at = Locate(k, k.drawSegment, x, y);
   std::uint8_t mask = std::uint8_t(PixelMask(k) << at.shift);
   pc::Machine& m = Hardware();
-  m.WriteByte(k.drawSegment, at.offset, Combine(m.ReadByte(k.drawSegment, at.offset), mask, pattern, writeMode));
+  m.WriteByte(k.drawSegment, at.offset,
+              Combine(m.ReadByte(k.drawSegment, at.offset), mask, pattern, writeMode));
 }
 
 bool PatternBit(const std::uint8_t* bits, int rowBytes, int dx, int dy) {
@@ -65,8 +70,10 @@ void HorizontalRun(KernelState& k, int x, int y, int length) {
     PixelAt at = Locate(k, k.drawSegment, px, y);
     std::uint8_t mask = 0;
     int byteEnd = (px / perByte + 1) * perByte;
-    for (; px < right && px < byteEnd; ++px) mask = std::uint8_t(mask | (PixelMask(k) << Locate(k, 0, px, y).shift));
-    m.WriteByte(k.drawSegment, at.offset, Combine(m.ReadByte(k.drawSegment, at.offset), mask, k.foregroundPattern, k.writeMode));
+    for (; px < right && px < byteEnd; ++px)
+      mask = std::uint8_t(mask | (PixelMask(k) << Locate(k, 0, px, y).shift));
+    m.WriteByte(k.drawSegment, at.offset,
+                Combine(m.ReadByte(k.drawSegment, at.offset), mask, k.foregroundPattern, k.writeMode));
   }
 }
 
@@ -94,8 +101,8 @@ void PatternOpaque(KernelState& k, int x, int y, int width, int height, const st
   int rowBytes = (width + 7) / 8;
   for (int dy = 0; dy < height; ++dy)
     for (int dx = 0; dx < width; ++dx)
-      PutPixel(k, x + dx, y + dy, PatternBit(bits, rowBytes, dx, dy) ? k.foregroundPattern : k.backgroundPattern,
-               k.writeMode);
+      PutPixel(k, x + dx, y + dy,
+               PatternBit(bits, rowBytes, dx, dy) ? k.foregroundPattern : k.backgroundPattern, k.writeMode);
 }
 
 void GlyphOpaque(KernelState& k, int x, int y, const std::uint8_t* glyph) {
@@ -107,7 +114,8 @@ std::uint8_t RowPixel(const std::uint8_t* row, int bitsPerPixel, int dx) {
   return std::uint8_t((row[bit / 8] >> (8 - bitsPerPixel - bit % 8)) & ((1 << bitsPerPixel) - 1));
 }
 
-void PutImageRows(KernelState& k, int x, int y, int width, int height, const std::uint8_t* rows, int extraStride) {
+void PutImageRows(KernelState& k, int x, int y, int width, int height, const std::uint8_t* rows,
+                  int extraStride) {
   int stride = ImageRowBytes(k, width) + extraStride;
   for (int dy = 0; dy < height; ++dy) {
     const std::uint8_t* row = rows + std::size_t(dy) * std::size_t(stride);
@@ -126,7 +134,8 @@ void GetImageRows(KernelState& k, int x, int y, int width, int height, std::uint
     for (int i = 0; i < rowBytes; ++i) row[i] = 0;
     for (int dx = 0; dx < width; ++dx) {
       PixelAt at = Locate(k, k.readSegment, x + dx, y + dy);
-      std::uint8_t value = std::uint8_t((Hardware().ReadByte(k.readSegment, at.offset) >> at.shift) & PixelMask(k));
+      std::uint8_t value =
+          std::uint8_t((Hardware().ReadByte(k.readSegment, at.offset) >> at.shift) & PixelMask(k));
       int bit = dx * k.bitsPerPixel;
       row[bit / 8] = std::uint8_t(row[bit / 8] | value << (8 - k.bitsPerPixel - bit % 8));
     }
@@ -154,15 +163,15 @@ bool InsideClip(const KernelState& k, int x, int y) {
 int ImageRowBytes(const KernelState& k, int width) { return (width * k.bitsPerPixel + 7) / 8; }
 
 const RoutineSet& InterleavedRoutines() {
-  static constexpr RoutineSet kSet = {Plot,         ReadPixel,    HorizontalRun, VerticalRun,
-                                      PatternTransparent, FillWithTile, PatternOpaque, PutImageRows,
-                                      GetImageRows, NoPages,      NoPages,       GlyphOpaque};
+  static constexpr RoutineSet kSet = {
+      Plot,         ReadPixel,    HorizontalRun, VerticalRun, PatternTransparent, FillWithTile, PatternOpaque,
+      PutImageRows, GetImageRows, NoPages,       NoPages,     GlyphOpaque};
   return kSet;
 }
 
 const RoutineSet& NoRoutines() {
-  static constexpr RoutineSet kSet = {NoPlot, NoRead, NoRun, NoRun, NoPattern, NoTile, NoPattern, NoPut,
-                                      NoGet,  NoPages, NoPages, NoGlyph};
+  static constexpr RoutineSet kSet = {NoPlot,    NoRead, NoRun, NoRun,   NoPattern, NoTile,
+                                      NoPattern, NoPut,  NoGet, NoPages, NoPages,   NoGlyph};
   return kSet;
 }
 

@@ -18,7 +18,9 @@ namespace {
 
 using GC = pc::GraphicsController;
 
-std::uint16_t LineOffset(const KernelState& k, int x, int y) { return std::uint16_t(y * k.bytesPerLine + x / 8); }
+std::uint16_t LineOffset(const KernelState& k, int x, int y) {
+  return std::uint16_t(y * k.bytesPerLine + x / 8);
+}
 
 // Drawing with the colour in write mode 2: function select from the kernel,
 // no set/reset, the planes of the saved map mask.
@@ -51,8 +53,10 @@ void ForEachByte(const KernelState& k, int x, int y, int width, int height, BitA
       for (int b = 0; b < 8; ++b) {
         int px = byte * 8 + b;
         if (px < left || px >= right) continue;
-        if (bitAt(px - x, dy)) on = std::uint8_t(on | (0x80 >> b));
-        else off = std::uint8_t(off | (0x80 >> b));
+        if (bitAt(px - x, dy))
+          on = std::uint8_t(on | (0x80 >> b));
+        else
+          off = std::uint8_t(off | (0x80 >> b));
       }
       write(LineOffset(k, byte * 8, py), on, off);
     }
@@ -152,13 +156,15 @@ void GlyphOpaque(KernelState& k, int x, int y, const std::uint8_t* glyph) {
 
 // Rows plane by plane from the highest, each through the map mask in write
 // mode 0, so the function select combines them with what is there.
-void PutImageRows(KernelState& k, int x, int y, int width, int height, const std::uint8_t* rows, int extraStride) {
+void PutImageRows(KernelState& k, int x, int y, int width, int height, const std::uint8_t* rows,
+                  int extraStride) {
   int stride = ImageRowBytes(k, width) + extraStride;
   WriteGraphicsRegister(GC::kEnableSetReset, 0x00);
   WriteGraphicsRegister(GC::kDataRotate, k.egaRegisters.functionSelect);
   WriteGraphicsRegister(GC::kMode, 0x00);
   for (int plane = k.planes - 1; plane >= 0; --plane) {
-    const std::uint8_t* block = rows + std::size_t(k.planes - 1 - plane) * std::size_t(height) * std::size_t(stride);
+    const std::uint8_t* block =
+        rows + std::size_t(k.planes - 1 - plane) * std::size_t(height) * std::size_t(stride);
     WriteSequencerRegister(pc::Sequencer::kMapMask, std::uint8_t(1 << plane));
     ForEachByte(
         k, x, y, width, height, [&](int dx, int dy) { return PatternBit(block, stride, dx, dy); },
@@ -177,13 +183,15 @@ void GetImageRows(KernelState& k, int x, int y, int width, int height, std::uint
   WriteGraphicsRegister(GC::kMode, 0x00);
   for (int plane = k.planes - 1; plane >= 0; --plane) {
     WriteGraphicsRegister(GC::kReadMapSelect, std::uint8_t(plane));
-    std::uint8_t* block = rows + std::size_t(k.planes - 1 - plane) * std::size_t(height) * std::size_t(rowBytes);
+    std::uint8_t* block =
+        rows + std::size_t(k.planes - 1 - plane) * std::size_t(height) * std::size_t(rowBytes);
     for (int dy = 0; dy < height; ++dy) {
       std::uint8_t* row = block + std::size_t(dy) * std::size_t(rowBytes);
       for (int i = 0; i < rowBytes; ++i) row[i] = 0;
       for (int dx = 0; dx < width; ++dx) {
         int px = x + dx;
-        std::uint8_t byte = Hardware().ReadByte(k.readSegment, std::uint16_t((y + dy) * k.bytesPerLine + px / 8));
+        std::uint8_t byte =
+            Hardware().ReadByte(k.readSegment, std::uint16_t((y + dy) * k.bytesPerLine + px / 8));
         if ((byte >> (7 - (px & 7))) & 1) row[dx / 8] = std::uint8_t(row[dx / 8] | (0x80 >> (dx & 7)));
       }
     }
@@ -273,9 +281,9 @@ void RestoreEgaRegisters(const KernelState& k) {
 }
 
 const RoutineSet& PlanarRoutines() {
-  static constexpr RoutineSet kSet = {Plot,         ReadPixel,    HorizontalRun, VerticalRun,
-                                      PatternTransparent, FillWithTile, PatternOpaque, PutImageRows,
-                                      GetImageRows, CopyPage,     ExchangePages, GlyphOpaque};
+  static constexpr RoutineSet kSet = {
+      Plot,          ReadPixel,    HorizontalRun, VerticalRun, PatternTransparent, FillWithTile,
+      PatternOpaque, PutImageRows, GetImageRows,  CopyPage,    ExchangePages,      GlyphOpaque};
   return kSet;
 }
 

@@ -26,8 +26,10 @@ void PutCell(const KernelState& k, int row, int column, std::uint8_t character, 
 // empty when neither covers it.
 std::vector<std::uint8_t> GlyphOf(const KernelState& k, std::uint8_t code) {
   const FontRange* range = nullptr;
-  if (k.range2.table.seg != 0 && code >= k.range2.first && code <= k.range2.last) range = &k.range2;
-  else if (code >= k.range1.first && code <= k.range1.last) range = &k.range1;
+  if (k.range2.table.seg != 0 && code >= k.range2.first && code <= k.range2.last)
+    range = &k.range2;
+  else if (code >= k.range1.first && code <= k.range1.last)
+    range = &k.range1;
   if (!range) return {};
   std::vector<std::uint8_t> glyph(k.bytesPerGlyph);
   std::uint32_t at = range->table.linear() + std::uint32_t((code - range->first) * k.bytesPerGlyph);
@@ -44,9 +46,12 @@ bool DrawGlyph(KernelState& k, int row, int column, std::uint8_t character, bool
   if (glyph.empty()) return false;
   int x = column * k.glyphWidth, y = row * k.glyphHeight;
   const RoutineSet& r = *k.routines;
-  if (transparent) r.patternTransparent(k, x, y, k.glyphWidth, k.glyphHeight, glyph.data());
-  else if (k.glyphWidth == 8) r.glyphOpaque(k, x, y, glyph.data());
-  else r.patternOpaque(k, x, y, k.glyphWidth, k.glyphHeight, glyph.data());
+  if (transparent)
+    r.patternTransparent(k, x, y, k.glyphWidth, k.glyphHeight, glyph.data());
+  else if (k.glyphWidth == 8)
+    r.glyphOpaque(k, x, y, glyph.data());
+  else
+    r.patternOpaque(k, x, y, k.glyphWidth, k.glyphHeight, glyph.data());
   return true;
 }
 

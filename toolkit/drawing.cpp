@@ -114,26 +114,37 @@ void PenShape(KernelState& k, int x, int y) {
   const Pen& pen = k.pen;
   int w = pen.width, h = pen.height;
   switch (pen.kind) {
-    case 0: r.plot(k, x, y); break;
+    case 0:
+      r.plot(k, x, y);
+      break;
     case 1:
       if (w > 0 && h > 0) Outline(k, x, y, w, h);
       break;
-    case 2: Fill(k, x, y, w, h); break;
+    case 2:
+      Fill(k, x, y, w, h);
+      break;
     case 3:
     case 4: {
       std::vector<std::uint8_t> bits = FarBytes(pen.pattern, std::size_t((w + 7) / 8) * std::size_t(h));
-      if (pen.kind == 3) r.patternTransparent(k, x, y, w, h, bits.data());
-      else r.patternOpaque(k, x, y, w, h, bits.data());
+      if (pen.kind == 3)
+        r.patternTransparent(k, x, y, w, h, bits.data());
+      else
+        r.patternOpaque(k, x, y, w, h, bits.data());
       break;
     }
     case 5: {
       std::vector<std::uint8_t> rows =
-          FarBytes(pen.pattern, std::size_t(ImageRowBytes(k, w)) * std::size_t(k.family == kFamilyPlanar ? k.planes : 1) * std::size_t(h));
+          FarBytes(pen.pattern, std::size_t(ImageRowBytes(k, w)) *
+                                    std::size_t(k.family == kFamilyPlanar ? k.planes : 1) * std::size_t(h));
       r.putImageRows(k, x, y, w, h, rows.data(), 0);
       break;
     }
-    case 6: r.horizontalRun(k, x, y, w); break;
-    case 7: r.verticalRun(k, x, y, w); break;
+    case 6:
+      r.horizontalRun(k, x, y, w);
+      break;
+    case 7:
+      r.verticalRun(k, x, y, w);
+      break;
     case 8:
       r.horizontalRun(k, x, y, w);
       r.verticalRun(k, x, y, w);
@@ -144,7 +155,8 @@ void PenShape(KernelState& k, int x, int y) {
     case 10:
       if (w > 0 && h > 0) EllipseFill(k, x + w, y, w, h);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -173,14 +185,18 @@ void ClearScreen(std::uint16_t colour) {
     WriteGraphicsRegister(pc::GraphicsController::kBitMask, 0xFF);
     WriteGraphicsRegister(pc::GraphicsController::kMode, 0x02);
     WriteSequencerRegister(pc::Sequencer::kMapMask, 0x0F);
-    for (std::uint32_t off = 0; off < bytes && off < 0x10000; ++off) m.WriteByte(k.drawSegment, std::uint16_t(off), mapped);
+    for (std::uint32_t off = 0; off < bytes && off < 0x10000; ++off)
+      m.WriteByte(k.drawSegment, std::uint16_t(off), mapped);
     RestoreEgaRegisters(k);
     return;
   }
   std::uint8_t pattern;
-  if (k.family == kFamilyPcjr) pattern = k.colours == 4 ? ((mapped & 1) ? 0xFF : 0x00) : std::uint8_t(mapped * 0x11);
-  else pattern = k.colours == 2 ? ((mapped & 1) ? 0xFF : 0x00) : std::uint8_t((mapped & 3) * 0x55);
-  for (std::uint32_t off = 0; off < k.pageSize; ++off) m.WriteByte(k.drawSegment, std::uint16_t(off), pattern);
+  if (k.family == kFamilyPcjr)
+    pattern = k.colours == 4 ? ((mapped & 1) ? 0xFF : 0x00) : std::uint8_t(mapped * 0x11);
+  else
+    pattern = k.colours == 2 ? ((mapped & 1) ? 0xFF : 0x00) : std::uint8_t((mapped & 3) * 0x55);
+  for (std::uint32_t off = 0; off < k.pageSize; ++off)
+    m.WriteByte(k.drawSegment, std::uint16_t(off), pattern);
 }
 
 void DrawPoint(int x, int y) { Routines().plot(Kernel(), x, y); }
@@ -211,11 +227,15 @@ void DrawLine(int x0, int y0, int x1, int y1) {
   int x = x0, y = y0;
   for (int i = 0; i <= major; ++i) {
     DrawPenPoint(x, y);
-    if (xMajor) x += sx;
-    else y += sy;
+    if (xMajor)
+      x += sx;
+    else
+      y += sy;
     if (error >= 0) {
-      if (xMajor) y += sy;
-      else x += sx;
+      if (xMajor)
+        y += sy;
+      else
+        x += sx;
       error += 2 * (minor - major);
     } else {
       error += 2 * minor;
@@ -249,8 +269,10 @@ void DrawEllipse(int x, int y, int width, int height) {
   if (k.pen.kind == 9 || k.pen.kind == 10) return;
   bool pixels = k.pen.kind == 0 && k.pen.linePattern == 0xFFFF;
   EllipseOutline(x + a, y + b, a, b, [&](int px, int py) {
-    if (pixels) k.routines->plot(k, px, py);
-    else DrawPenPoint(px, py);
+    if (pixels)
+      k.routines->plot(k, px, py);
+    else
+      DrawPenPoint(px, py);
   });
 }
 
@@ -269,8 +291,10 @@ void DrawPatternTransparent(int x, int y, int width, int height, const std::uint
   if (width > 0 && height > 0) Routines().patternTransparent(Kernel(), x, y, width, height, pattern);
 }
 
-void FillWithTile(int x, int y, int width, int height, int tileWidth, int tileHeight, const std::uint8_t* tile) {
-  if (width > 0 && height > 0) Routines().fillWithTile(Kernel(), x, y, width, height, tileWidth, tileHeight, tile);
+void FillWithTile(int x, int y, int width, int height, int tileWidth, int tileHeight,
+                  const std::uint8_t* tile) {
+  if (width > 0 && height > 0)
+    Routines().fillWithTile(Kernel(), x, y, width, height, tileWidth, tileHeight, tile);
 }
 
 void GetPen(Pen& pen) { pen = Kernel().pen; }
@@ -322,7 +346,8 @@ std::uint32_t ImageSize(int width, int height) {
 
 void CopyPage(int destination, int source) {
   KernelState& k = Kernel();
-  if (destination == source || destination < 0 || source < 0 || destination >= k.pages || source >= k.pages) return;
+  if (destination == source || destination < 0 || source < 0 || destination >= k.pages || source >= k.pages)
+    return;
   k.routines->copyPage(k, destination, source);
 }
 
@@ -332,7 +357,8 @@ void ExchangePages(int a, int b) {
   k.routines->exchangePages(k, a, b);
 }
 
-void ExtractBits(int x, int y, int width, int height, int stride, std::uint8_t* destination, pc::FarPtr base) {
+void ExtractBits(int x, int y, int width, int height, int stride, std::uint8_t* destination,
+                 pc::FarPtr base) {
   if (width <= 0 || height <= 0) return;
   int rowBytes = (width + 7) / 8;
   std::uint32_t origin = base.linear();

@@ -28,7 +28,8 @@ void DrawEllipse(int x, int y, int width, int height);
 void FillEllipse(int x, int y, int width, int height);
 void DrawPatternOpaque(int x, int y, int width, int height, const std::uint8_t* pattern);
 void DrawPatternTransparent(int x, int y, int width, int height, const std::uint8_t* pattern);
-void FillWithTile(int x, int y, int width, int height, int tileWidth, int tileHeight, const std::uint8_t* tile);
+void FillWithTile(int x, int y, int width, int height, int tileWidth, int tileHeight,
+                  const std::uint8_t* tile);
 
 void GetPen(Pen& pen);
 void SetPen(const Pen& pen);

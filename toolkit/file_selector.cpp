@@ -80,9 +80,12 @@ bool ChangeDirectory(const std::string& path) {
 void Capitalise(char* text) {
   for (; *text; ++text) {
     unsigned char c = static_cast<unsigned char>(*text);
-    if (c >= 'a' && c <= 'z') c = std::uint8_t(c - 0x20);
-    else if (c >= 0xA0 && c <= 0xAF) c = std::uint8_t(c - 0x20);
-    else if (c >= 0xE0 && c <= 0xEF) c = std::uint8_t(c - 0x50);
+    if (c >= 'a' && c <= 'z')
+      c = std::uint8_t(c - 0x20);
+    else if (c >= 0xA0 && c <= 0xAF)
+      c = std::uint8_t(c - 0x20);
+    else if (c >= 0xE0 && c <= 0xEF)
+      c = std::uint8_t(c - 0x50);
     *text = char(c);
   }
 }
@@ -352,7 +355,8 @@ int FileSelector(const WindowStyle& style, char* pathAndMask, char* fullName, in
           running = false;
         }
       } else if (scan == 0x47 || scan == 0x4F) {  // Home, End
-        s.menu.keyWord = scan == 0x47 ? std::min<std::uint16_t>(2, s.menu.lastSelectable) : s.menu.lastSelectable;
+        s.menu.keyWord =
+            scan == 0x47 ? std::min<std::uint16_t>(2, s.menu.lastSelectable) : s.menu.lastSelectable;
         s.menu.controlFlags = kMenuStartAtKeyWord;
       } else if (scan == 0x49) {  // PgUp: the listing from its start
         listAnew = true;

@@ -12,13 +12,13 @@ namespace {
 
 constexpr std::uint8_t kModeIndex[19] = {
     0xFF, 0xFF, 0xFF, 0xFF,  // 0-3 text
-    0, 1, 2,                 // 4-6 CGA
+    0,    1,    2,           // 4-6 CGA
     0xFF, 0xFF,              // 7, 8 text set-up
-    8, 9,                    // 9, 0Ah PCjr/Tandy
+    8,    9,                 // 9, 0Ah PCjr/Tandy
     7,                       // 0Bh Hercules
     0xFF,                    // 0Ch text set-up
-    3, 4, 5, 6,              // 0Dh-10h EGA
-    10, 11,                  // 11h, 12h VGA
+    3,    4,    5,    6,     // 0Dh-10h EGA
+    10,   11,                // 11h, 12h VGA
 };
 
 constexpr VideoModeRow kModeTable[12] = {
@@ -68,8 +68,10 @@ void PreparePatterns(KernelState& k) {
   auto pattern = [&](std::uint8_t c, std::uint8_t& low, std::uint8_t& high) {
     low = high = 0;
     if (k.family == kFamilyCga || k.family == kFamilyHercules) {
-      if (k.colours == 2) low = (c & 1) ? 0xFF : 0x00;
-      else low = std::uint8_t((c & 3) * 0x55);
+      if (k.colours == 2)
+        low = (c & 1) ? 0xFF : 0x00;
+      else
+        low = std::uint8_t((c & 3) * 0x55);
       high = low;
     } else if (k.family == kFamilyPcjr) {
       if (k.colours == 4) {
@@ -94,7 +96,8 @@ void RecomputeColours(KernelState& k) {
 
 // The CRTC counts cells of the mode's own row width, 40 in modes 0 and 1.
 void ProgramCursor(const KernelState& k) {
-  std::uint16_t pos = std::uint16_t(k.cursorRow * k.textColumns + k.cursorColumn + BiosWord(bda::kPageStart) / 2);
+  std::uint16_t pos =
+      std::uint16_t(k.cursorRow * k.textColumns + k.cursorColumn + BiosWord(bda::kPageStart) / 2);
   Hardware().OutWord(k.crtcPort, std::uint16_t((pos & 0xFF00) | pc::kCrtcCursorHigh));
   Hardware().OutWord(k.crtcPort, std::uint16_t((pos << 8) | pc::kCrtcCursorLow));
 }
@@ -107,9 +110,15 @@ void ComputeCursorOffsets(KernelState& k) {
   k.cursorX = std::uint16_t(k.cursorColumn * k.glyphWidth);
   k.cursorY = std::uint16_t(k.cursorRow * k.glyphHeight);
   switch (k.family) {
-    case kFamilyPlanar: k.cursorGraphicsOffset = std::uint16_t(k.cursorY * k.bytesPerLine); break;
-    case kFamilyCga: k.cursorGraphicsOffset = std::uint16_t(k.cursorY / 2 * k.bytesPerLine); break;
-    default: k.cursorGraphicsOffset = std::uint16_t(k.cursorY / 4 * k.bytesPerLine); break;
+    case kFamilyPlanar:
+      k.cursorGraphicsOffset = std::uint16_t(k.cursorY * k.bytesPerLine);
+      break;
+    case kFamilyCga:
+      k.cursorGraphicsOffset = std::uint16_t(k.cursorY / 2 * k.bytesPerLine);
+      break;
+    default:
+      k.cursorGraphicsOffset = std::uint16_t(k.cursorY / 4 * k.bytesPerLine);
+      break;
   }
 }
 
@@ -195,8 +204,12 @@ void InstallRoutines(KernelState& k) {
       SetAttributeRegister(pc::AttributeController::kColourPlaneEnable, k.egaRegisters.colourPlaneEnable);
       break;
     case kFamilyCga:
-    case kFamilyHercules: k.routines = &InterleavedRoutines(); break;
-    default: k.routines = &NoRoutines(); break;
+    case kFamilyHercules:
+      k.routines = &InterleavedRoutines();
+      break;
+    default:
+      k.routines = &NoRoutines();
+      break;
   }
 }
 
@@ -346,7 +359,6 @@ void GetVideoInfo(VideoInfo& info) {
   info.planes = k.planes;
 }
 
-
 void SetDisplayCodePage(std::uint8_t mode) { Kernel().displayCodePage = mode; }
 
 std::uint8_t TranslateDisplayChar(std::uint8_t code) {
@@ -366,12 +378,14 @@ std::uint8_t TranslateDisplayChar(std::uint8_t code) {
 
 void SetCursorShape(std::uint16_t shape) { VideoCall(0x0100, 0, shape); }
 
-std::uint16_t GetCursorShape() { return VideoCall(0x0300, std::uint16_t(BiosByte(bda::kActivePage) << 8)).cx; }
+std::uint16_t GetCursorShape() {
+  return VideoCall(0x0300, std::uint16_t(BiosByte(bda::kActivePage) << 8)).cx;
+}
 
 void GetFont(FontDescriptor& font) {
   const KernelState& k = Kernel();
-  font = {k.range1.table.off, k.range1.table.seg, k.range1.first, k.range1.last,
-          k.range2.table.off, k.range2.table.seg, k.range2.first, k.range2.last,
+  font = {k.range1.table.off, k.range1.table.seg, k.range1.first,  k.range1.last,
+          k.range2.table.off, k.range2.table.seg, k.range2.first,  k.range2.last,
           k.glyphWidth,       k.glyphHeight,      k.bytesPerGlyph, k.textOptions};
 }
 
@@ -454,8 +468,10 @@ int SetTextPosition(int row, int column) {
   ComputeCursorOffsets(k);
   SetBiosWord(std::uint16_t(bda::kCursorTable + 2 * (k.drawPage & 7)), std::uint16_t((row << 8) | column));
   if (k.tableIndex == kTextIndex && k.drawPage == k.shownPage) {
-    if (k.cursorBatches > 0) k.cursorPending = true;
-    else ProgramCursor(k);
+    if (k.cursorBatches > 0)
+      k.cursorPending = true;
+    else
+      ProgramCursor(k);
   }
   return 0;
 }
@@ -476,11 +492,14 @@ void GetTextPosition(int& row, int& column) {
 
 void SetFont(const FontDescriptor& font) {
   KernelState& k = Kernel();
-  k.range1 = {{font.range1Segment, font.range1Offset}, std::uint8_t(font.range1First), std::uint8_t(font.range1Last)};
-  k.range2 = {{font.range2Segment, font.range2Offset}, std::uint8_t(font.range2First), std::uint8_t(font.range2Last)};
+  k.range1 = {
+      {font.range1Segment, font.range1Offset}, std::uint8_t(font.range1First), std::uint8_t(font.range1Last)};
+  k.range2 = {
+      {font.range2Segment, font.range2Offset}, std::uint8_t(font.range2First), std::uint8_t(font.range2Last)};
   k.glyphWidth = font.glyphWidth ? font.glyphWidth : 8;
   k.glyphHeight = font.glyphHeight ? font.glyphHeight : 8;
-  k.bytesPerGlyph = font.bytesPerGlyph ? font.bytesPerGlyph : std::uint16_t((k.glyphWidth + 7) / 8 * k.glyphHeight);
+  k.bytesPerGlyph =
+      font.bytesPerGlyph ? font.bytesPerGlyph : std::uint16_t((k.glyphWidth + 7) / 8 * k.glyphHeight);
   k.textOptions = std::uint8_t(font.textOptions);
   if (k.tableIndex == kTextIndex) return;
   k.bytesPerTextRow = std::uint16_t(k.glyphHeight * k.bytesPerLine);

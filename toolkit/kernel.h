@@ -108,8 +108,8 @@ struct KernelState {
   std::uint8_t cursorRow = 0, cursorColumn = 0;
   std::uint16_t cursorTextOffset = 0, cursorGraphicsOffset = 0;
   std::uint16_t cursorX = 0, cursorY = 0;  // pixel position of the cursor cell
-  int cursorBatches = 0;        // open CursorBatch scopes
-  bool cursorPending = false;   // the CRTC cursor is behind the text position
+  int cursorBatches = 0;                   // open CursorBatch scopes
+  bool cursorPending = false;              // the CRTC cursor is behind the text position
 
   // Fonts: range 2 is tried before range 1. The start value is the ROM 8x8 font.
   FontRange range1{{0xF000, 0xFA6E}, 0x00, 0x7F};
@@ -122,7 +122,7 @@ struct KernelState {
   std::array<std::uint8_t, 16> foregroundMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   std::array<std::uint8_t, 16> backgroundMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   std::uint8_t mappedForeground = 15, mappedBackground = 0;
-  std::uint8_t foregroundPattern = 0xFF, backgroundPattern = 0x00;  // CGA/Hercules byte patterns
+  std::uint8_t foregroundPattern = 0xFF, backgroundPattern = 0x00;          // CGA/Hercules byte patterns
   std::uint8_t foregroundPatternHigh = 0xFF, backgroundPatternHigh = 0x00;  // PCjr second byte
   std::uint8_t textAttribute = 0x0F;  // mapped background * 16 + mapped foreground
 
@@ -164,7 +164,6 @@ int AdoptVideoMode(std::uint8_t mode);
 std::uint8_t GetVideoMode();
 void GetVideoInfo(VideoInfo& info);
 bool IsTextMode();
-
 
 void SetDisplayCodePage(std::uint8_t mode);
 std::uint8_t TranslateDisplayChar(std::uint8_t code);

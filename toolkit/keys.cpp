@@ -11,44 +11,18 @@ const LogicalKeyTable kLogicalKeyTable = {
     39,
     {
         {0xFFFF, 256},  // matches no key: the scan byte of a character key is cleared first
-        {0x0003, kKeyCtrlC},
-        {0x000A, kKeyCtrlJ},
-        {0x000D, kKeyEnter},
-        {0x0008, kKeyBackspace},
-        {0x4800, kKeyUp},
-        {0x5000, kKeyDown},
-        {0x4D00, kKeyRight},
-        {0x4B00, kKeyLeft},
-        {0x3B00, kKeyF1},
-        {0x3C00, kKeyF2},
-        {0x0005, kKeyF2},  // Ctrl-E
-        {0x3D00, kKeyF3},
-        {0x4700, kKeyHome},
-        {0x001B, kKeyEsc},
-        {0x2600, kKeyAltL},
-        {0x1200, kKeyAltE},
-        {0x5200, kKeyIns},
-        {0x0009, kKeyTab},
-        {0x5300, kKeyDel},
-        {0xFFFF, 274},
-        {0x3B00, 275},  // shadowed by F1 above
-        {0x3C00, 276},  // shadowed by F2 above
-        {0x3D00, 277},  // shadowed by F3 above
-        {0x3E00, kKeyF4},
-        {0x3F00, kKeyF5},
-        {0x4000, kKeyF6},
-        {0x4100, kKeyF7},
-        {0x4200, kKeyF8},
-        {0x4300, kKeyF9},
-        {0x4400, kKeyF10},
-        {0x4F00, kKeyEnd},
-        {0x5100, kKeyPgDn},
-        {0x4900, kKeyPgUp},
-        {0x7500, kKeyCtrlEnd},
-        {0x7700, kKeyCtrlHome},
-        {0x7600, kKeyCtrlPgDn},
-        {0x8400, kKeyCtrlPgUp},
-        {0x6B00, kKeyAltF4},
+        {0x0003, kKeyCtrlC},    {0x000A, kKeyCtrlJ},    {0x000D, kKeyEnter},   {0x0008, kKeyBackspace},
+        {0x4800, kKeyUp},       {0x5000, kKeyDown},     {0x4D00, kKeyRight},   {0x4B00, kKeyLeft},
+        {0x3B00, kKeyF1},       {0x3C00, kKeyF2},       {0x0005, kKeyF2},  // Ctrl-E
+        {0x3D00, kKeyF3},       {0x4700, kKeyHome},     {0x001B, kKeyEsc},     {0x2600, kKeyAltL},
+        {0x1200, kKeyAltE},     {0x5200, kKeyIns},      {0x0009, kKeyTab},     {0x5300, kKeyDel},
+        {0xFFFF, 274},          {0x3B00, 275},  // shadowed by F1 above
+        {0x3C00, 276},                          // shadowed by F2 above
+        {0x3D00, 277},                          // shadowed by F3 above
+        {0x3E00, kKeyF4},       {0x3F00, kKeyF5},       {0x4000, kKeyF6},      {0x4100, kKeyF7},
+        {0x4200, kKeyF8},       {0x4300, kKeyF9},       {0x4400, kKeyF10},     {0x4F00, kKeyEnd},
+        {0x5100, kKeyPgDn},     {0x4900, kKeyPgUp},     {0x7500, kKeyCtrlEnd}, {0x7700, kKeyCtrlHome},
+        {0x7600, kKeyCtrlPgDn}, {0x8400, kKeyCtrlPgUp}, {0x6B00, kKeyAltF4},
     },
 };
 
@@ -140,10 +114,14 @@ void UpcaseLatin(std::uint16_t& word) {
 }
 
 void CyrillicToLatinKey(std::uint8_t& byte) {
-  if (byte >= 0x60 && byte <= 0x7F) byte = std::uint8_t(byte - 0x20);
-  else if (byte >= 0x80 && byte <= 0x9F) byte = kCyrillicToLatin[byte - 0x80];
-  else if (byte >= 0xA0 && byte <= 0xAF) byte = kCyrillicToLatin[byte - 0xA0];
-  else if (byte >= 0xE0 && byte <= 0xEF) byte = kCyrillicToLatin[byte - 0xE0 + 16];
+  if (byte >= 0x60 && byte <= 0x7F)
+    byte = std::uint8_t(byte - 0x20);
+  else if (byte >= 0x80 && byte <= 0x9F)
+    byte = kCyrillicToLatin[byte - 0x80];
+  else if (byte >= 0xA0 && byte <= 0xAF)
+    byte = kCyrillicToLatin[byte - 0xA0];
+  else if (byte >= 0xE0 && byte <= 0xEF)
+    byte = kCyrillicToLatin[byte - 0xE0 + 16];
 }
 
 std::uint8_t AltScanToLetter(std::uint16_t keyWord) {

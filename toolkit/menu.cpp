@@ -66,7 +66,7 @@ void DrawItem(const WindowStyle& style, MenuDescriptor& m, int i, bool selected)
     return;
   }
   const bool disabled = item.flags & kItemDisabled;
-  const std::uint8_t colours = ColourAttribute(disabled ? style.disabledItem
+  const std::uint8_t colours = ColourAttribute(disabled   ? style.disabledItem
                                                : selected ? style.selectedItem
                                                           : style.normalItem);
   const std::uint8_t hotColours = ColourAttribute(selected ? style.selectedHotkey : style.normalHotkey);
@@ -214,10 +214,18 @@ void Arrow(MenuDescriptor& m, LoopState& s, std::uint8_t scan, std::uint16_t key
   };
   Rule rule{};
   switch (scan) {
-    case kScanUp: rule = {kItemEndOnUpDown, kResultUp, kItemIgnoreUp, kUpChangesGroup, kReverseUp, -1}; break;
-    case kScanDown: rule = {kItemEndOnUpDown, kResultDown, kItemIgnoreDown, kDownChangesGroup, kReverseDown, +1}; break;
-    case kScanLeft: rule = {kItemEndOnLeftRight, kResultLeft, kItemIgnoreLeft, kLeftChangesGroup, kReverseLeft, -1}; break;
-    default: rule = {kItemEndOnLeftRight, kResultRight, kItemIgnoreRight, kRightChangesGroup, kReverseRight, +1}; break;
+    case kScanUp:
+      rule = {kItemEndOnUpDown, kResultUp, kItemIgnoreUp, kUpChangesGroup, kReverseUp, -1};
+      break;
+    case kScanDown:
+      rule = {kItemEndOnUpDown, kResultDown, kItemIgnoreDown, kDownChangesGroup, kReverseDown, +1};
+      break;
+    case kScanLeft:
+      rule = {kItemEndOnLeftRight, kResultLeft, kItemIgnoreLeft, kLeftChangesGroup, kReverseLeft, -1};
+      break;
+    default:
+      rule = {kItemEndOnLeftRight, kResultRight, kItemIgnoreRight, kRightChangesGroup, kReverseRight, +1};
+      break;
   }
   if (f & rule.endFlag) {
     EndLoop(m, s, keyWord, rule.result);
@@ -242,8 +250,12 @@ void HandleKey(const WindowStyle& style, MenuDescriptor& m, LoopState& s, std::u
   if (!extended && TakeHotkey(style, m, s, character, keyWord)) return;
   if (keyWord == kKeyWordEsc || keyWord == kKeyWordEnter || keyWord == kKeyWordSpace) {
     if (f & kItemEndOnEscEnterSpace)
-      EndLoop(m, s, keyWord, keyWord == kKeyWordEsc ? kResultEsc : keyWord == kKeyWordEnter ? kResultEnter : kResultSpace);
-    else if (f & kItemEndOnCharacter) EndLoop(m, s, keyWord, 0);
+      EndLoop(m, s, keyWord,
+              keyWord == kKeyWordEsc     ? kResultEsc
+              : keyWord == kKeyWordEnter ? kResultEnter
+                                         : kResultSpace);
+    else if (f & kItemEndOnCharacter)
+      EndLoop(m, s, keyWord, 0);
     return;
   }
   if (!extended) {
@@ -259,8 +271,8 @@ void HandleKey(const WindowStyle& style, MenuDescriptor& m, LoopState& s, std::u
     return;
   }
   if (!(f & kItemEndOnExtended)) return;
-  std::uint16_t result = scan == kScanHome ? kResultHome
-                         : scan == kScanEnd ? kResultEnd
+  std::uint16_t result = scan == kScanHome   ? kResultHome
+                         : scan == kScanEnd  ? kResultEnd
                          : scan == kScanPgUp ? kResultPgUp
                          : scan == kScanPgDn ? kResultPgDn
                                              : 0;
@@ -286,12 +298,13 @@ void BuildMouseRects(const WindowStyle& style, MenuDescriptor& m, LoopState& s) 
     }
     std::uint16_t left = std::uint16_t(style.cellWidth * (m.column + item.column));
     std::uint16_t top = std::uint16_t(style.cellHeight * (m.row + item.row));
-    s.rects[std::size_t(i)] = {left, std::uint16_t(left + style.cellWidth * std::max<int>(item.width, 1) - 1), top,
-                               std::uint16_t(top + style.cellHeight - 1)};
+    s.rects[std::size_t(i)] = {left, std::uint16_t(left + style.cellWidth * std::max<int>(item.width, 1) - 1),
+                               top, std::uint16_t(top + style.cellHeight - 1)};
   }
   MouseSetXRange(std::uint16_t(m.column * style.cellWidth),
                  std::uint16_t((m.column + std::max<int>(m.bounds[1], 1) - 1) * style.cellWidth));
-  MouseSetYRange(std::uint16_t(m.row * style.cellHeight), std::uint16_t((m.row + m.bounds[3]) * style.cellHeight));
+  MouseSetYRange(std::uint16_t(m.row * style.cellHeight),
+                 std::uint16_t((m.row + m.bounds[3]) * style.cellHeight));
   MouseToItem(m.current, s.rects.data());
   MouseEventStart(s.mouse);
 }
@@ -485,7 +498,8 @@ void ListMenuLoop(const WindowStyle& style, MenuDescriptor& m) {
 int RunMenuWindow(const WindowStyle& style, MenuDescriptor& m) {
   if (m.controlFlags & kMenuLayOut) {
     if (LayOutMenu(m) != 0) return -1;
-    m.frameBits = std::uint8_t(((style.styleFlags & kStyleBorder) ? 1 : 0) | ((style.styleFlags & kStyleShadow) ? 2 : 0));
+    m.frameBits = std::uint8_t(((style.styleFlags & kStyleBorder) ? 1 : 0) |
+                               ((style.styleFlags & kStyleShadow) ? 2 : 0));
   }
   const WindowStyle framed = FramedStyle(style, m);
   const int rows = MenuRows(m), columns = MenuColumns(m);
@@ -504,8 +518,8 @@ int RunMenuWindow(const WindowStyle& style, MenuDescriptor& m) {
 
 namespace {
 
-int BuildGrid(ItemGrid& grid, int columns, int rows, int cellWidth, int gap, int textBytes, std::uint16_t flags,
-              bool down) {
+int BuildGrid(ItemGrid& grid, int columns, int rows, int cellWidth, int gap, int textBytes,
+              std::uint16_t flags, bool down) {
   FreeItemGrid(grid);
   const int count = columns * rows;
   if (columns <= 0 || rows <= 0 || count > 65535) return 0;

@@ -15,9 +15,9 @@ struct MenuItem {
   const std::uint8_t* text = nullptr;  // CP866; ends at a NUL or after width characters
   std::uint8_t row = 0;                // relative to the menu's interior
   std::uint8_t column = 0;
-  std::uint8_t width = 0;              // 0: the text's length, at lay-out
-  std::uint8_t hotkeyPosition = 255;   // 255: none
-  std::uint8_t hotkey = 0;             // compared with the key after CyrillicToLatinKey
+  std::uint8_t width = 0;             // 0: the text's length, at lay-out
+  std::uint8_t hotkeyPosition = 255;  // 255: none
+  std::uint8_t hotkey = 0;            // compared with the key after CyrillicToLatinKey
   std::uint16_t flags = 0;
   std::uint8_t movement = 0;
 };
@@ -48,22 +48,22 @@ constexpr int kMaxMenuGroups = 40;
 
 struct MenuDescriptor {
   MenuItem* items = nullptr;
-  std::uint16_t firstItem = 0;      // of the menu, in the array
-  std::uint16_t lastSelectable = 0;  // relative to the first
-  std::uint16_t layoutCount = 0;    // items to lay out
-  std::uint8_t groupMark[kMaxMenuGroups] = {};   // offset of the marked item (circular groups; 255 none)
+  std::uint16_t firstItem = 0;                  // of the menu, in the array
+  std::uint16_t lastSelectable = 0;             // relative to the first
+  std::uint16_t layoutCount = 0;                // items to lay out
+  std::uint8_t groupMark[kMaxMenuGroups] = {};  // offset of the marked item (circular groups; 255 none)
   std::uint8_t groupFirst[kMaxMenuGroups] = {};
   std::uint8_t groupLast[kMaxMenuGroups] = {};
   std::uint8_t groupFlags[kMaxMenuGroups] = {};
   std::uint8_t groupCount = 0;
-  std::uint8_t frameBits = 0;       // 01h border drawn, 02h shadow drawn
-  std::uint16_t keyWord = 0;        // in: item to start at (with 0200h); out: the key word that ended the loop
+  std::uint8_t frameBits = 0;  // 01h border drawn, 02h shadow drawn
+  std::uint16_t keyWord = 0;   // in: item to start at (with 0200h); out: the key word that ended the loop
   std::uint16_t row = 0;
   std::uint16_t column = 0;
-  std::uint8_t bounds[4] = {};      // least column, greatest column end, least row, greatest row
+  std::uint8_t bounds[4] = {};  // least column, greatest column end, least row, greatest row
   std::uint16_t controlFlags = 0;
-  std::uint8_t returnItem = 255;    // item to return to when leaving a circular group
-  std::uint8_t current = 0;         // relative to the first
+  std::uint8_t returnItem = 255;  // item to return to when leaving a circular group
+  std::uint8_t current = 0;       // relative to the first
   std::uint8_t* savedBackground = nullptr;
   std::uint16_t result = 0;
   const char* title = nullptr;
@@ -112,10 +112,13 @@ int GroupOfItem(const MenuDescriptor& menu, int item);
 struct ItemGrid {
   std::vector<MenuItem> items;
   std::vector<std::uint8_t> texts;
-  std::uint8_t* Text(int item) { return texts.empty() ? nullptr : texts.data() + std::size_t(item) * textBytes; }
+  std::uint8_t* Text(int item) {
+    return texts.empty() ? nullptr : texts.data() + std::size_t(item) * textBytes;
+  }
   int textBytes = 0;
 };
-int BuildItemGridDown(ItemGrid& grid, int columns, int rows, int cellWidth, int gap, int textBytes, std::uint16_t flags);
+int BuildItemGridDown(ItemGrid& grid, int columns, int rows, int cellWidth, int gap, int textBytes,
+                      std::uint16_t flags);
 int BuildItemGridAcross(ItemGrid& grid, int columns, int rows, int cellWidth, int gap, int textBytes,
                         std::uint16_t flags);
 void FreeItemGrid(ItemGrid& grid);

@@ -12,10 +12,9 @@ constexpr std::uint16_t kCalled = 0xFFFF;
 
 // The default graphics pointer: screen mask, then cursor mask.
 constexpr std::uint16_t kDefaultPointer[32] = {
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-    0x1800, 0x7F00, 0x9800, 0x9800, 0x7C00, 0x1800, 0x1800, 0x1800,
-    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x1800, 0x7F00, 0x9800, 0x9800, 0x7C00, 0x1800,
+    0x1800, 0x1800, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
 };
 
 // The driver reads the pointer masks from the program's memory: they are
@@ -41,7 +40,8 @@ std::uint16_t ToDriverX(std::uint16_t x) { return HalveX() ? std::uint16_t(x * 2
 std::uint16_t FromDriverX(std::uint16_t x) { return HalveX() ? std::uint16_t(x / 2) : x; }
 
 void InstallDefaultPointer() {
-  for (int i = 0; i < 32; ++i) Hardware().WriteWord(kPointerData.seg, std::uint16_t(kPointerData.off + 2 * i), kDefaultPointer[i]);
+  for (int i = 0; i < 32; ++i)
+    Hardware().WriteWord(kPointerData.seg, std::uint16_t(kPointerData.off + 2 * i), kDefaultPointer[i]);
   pc::Regs r;
   r.ax = 9;
   r.bx = 0;
@@ -51,8 +51,8 @@ void InstallDefaultPointer() {
   CallInterrupt(0x33, r);
 }
 
-std::uint16_t Transitions(std::uint16_t function, std::uint16_t button, std::uint16_t& status, std::uint16_t& count,
-                          std::uint16_t& x, std::uint16_t& y) {
+std::uint16_t Transitions(std::uint16_t function, std::uint16_t button, std::uint16_t& status,
+                          std::uint16_t& count, std::uint16_t& x, std::uint16_t& y) {
   if (!Present()) return 0;
   pc::Regs r = MouseCall(function, button);
   status = r.ax;
@@ -104,13 +104,13 @@ std::uint16_t MouseSetPosition(std::uint16_t x, std::uint16_t y) {
   return kCalled;
 }
 
-std::uint16_t MouseGetPress(std::uint16_t button, std::uint16_t& status, std::uint16_t& count, std::uint16_t& x,
-                            std::uint16_t& y) {
+std::uint16_t MouseGetPress(std::uint16_t button, std::uint16_t& status, std::uint16_t& count,
+                            std::uint16_t& x, std::uint16_t& y) {
   return Transitions(5, button, status, count, x, y);
 }
 
-std::uint16_t MouseGetRelease(std::uint16_t button, std::uint16_t& status, std::uint16_t& count, std::uint16_t& x,
-                              std::uint16_t& y) {
+std::uint16_t MouseGetRelease(std::uint16_t button, std::uint16_t& status, std::uint16_t& count,
+                              std::uint16_t& x, std::uint16_t& y) {
   return Transitions(6, button, status, count, x, y);
 }
 
@@ -126,7 +126,8 @@ std::uint16_t MouseSetYRange(std::uint16_t minimum, std::uint16_t maximum) {
   return kCalled;
 }
 
-std::uint16_t MouseSetGraphicsPointer(std::uint16_t hotSpotX, std::uint16_t hotSpotY, std::uint16_t maskOffset) {
+std::uint16_t MouseSetGraphicsPointer(std::uint16_t hotSpotX, std::uint16_t hotSpotY,
+                                      std::uint16_t maskOffset) {
   if (!Present()) return 0;
   pc::Regs r;
   r.ax = 9;

@@ -29,13 +29,14 @@ std::uint16_t MouseGetState(std::uint16_t& buttons, std::uint16_t& x, std::uint1
 std::uint16_t MouseSetPosition(std::uint16_t x, std::uint16_t y);
 // Button 0 left, 1 right, 2 middle: the buttons now, the presses (or
 // releases) since the last call and where the last one happened.
-std::uint16_t MouseGetPress(std::uint16_t button, std::uint16_t& status, std::uint16_t& count, std::uint16_t& x,
-                            std::uint16_t& y);
-std::uint16_t MouseGetRelease(std::uint16_t button, std::uint16_t& status, std::uint16_t& count, std::uint16_t& x,
-                              std::uint16_t& y);
+std::uint16_t MouseGetPress(std::uint16_t button, std::uint16_t& status, std::uint16_t& count,
+                            std::uint16_t& x, std::uint16_t& y);
+std::uint16_t MouseGetRelease(std::uint16_t button, std::uint16_t& status, std::uint16_t& count,
+                              std::uint16_t& x, std::uint16_t& y);
 std::uint16_t MouseSetXRange(std::uint16_t minimum, std::uint16_t maximum);
 std::uint16_t MouseSetYRange(std::uint16_t minimum, std::uint16_t maximum);
-std::uint16_t MouseSetGraphicsPointer(std::uint16_t hotSpotX, std::uint16_t hotSpotY, std::uint16_t maskOffset);
+std::uint16_t MouseSetGraphicsPointer(std::uint16_t hotSpotX, std::uint16_t hotSpotY,
+                                      std::uint16_t maskOffset);
 std::uint16_t MouseSetTextPointer(std::uint16_t type, std::uint16_t screenMask, std::uint16_t cursorMask);
 std::uint16_t MouseGetMotion(std::uint16_t& horizontal, std::uint16_t& vertical);
 std::uint16_t MouseSetRatio(std::uint16_t horizontal, std::uint16_t vertical);

@@ -61,8 +61,10 @@ void FitMouseRange() {
     MouseSetYRange(0, 199);
     return;
   }
-  if (info.driverFamily == 0 && info.width == 320) MouseHalveXOn();
-  else MouseHalveXOff();
+  if (info.driverFamily == 0 && info.width == 320)
+    MouseHalveXOn();
+  else
+    MouseHalveXOff();
   std::uint16_t clip[4];
   GetClipWindow(clip);
   MouseSetXRange(clip[0], std::uint16_t(clip[2] - 1));

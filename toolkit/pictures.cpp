@@ -19,7 +19,9 @@ void PutWord(std::uint8_t* p, std::uint16_t w) {
   p[0] = std::uint8_t(w);
   p[1] = std::uint8_t(w >> 8);
 }
-std::uint32_t Long(const std::uint8_t* p) { return std::uint32_t(Word(p)) | std::uint32_t(Word(p + 2)) << 16; }
+std::uint32_t Long(const std::uint8_t* p) {
+  return std::uint32_t(Word(p)) | std::uint32_t(Word(p + 2)) << 16;
+}
 void PutLong(std::uint8_t* p, std::uint32_t v) {
   PutWord(p, std::uint16_t(v));
   PutWord(p + 2, std::uint16_t(v >> 16));
@@ -36,16 +38,21 @@ int SourceHeight(int code) {
 
 int HeightCode(int height) {
   switch (height) {
-    case 350: return 1;
-    case 400: return 2;
-    case 480: return 3;
-    default: return 0;
+    case 350:
+      return 1;
+    case 400:
+      return 2;
+    case 480:
+      return 3;
+    default:
+      return 0;
   }
 }
 
 // Works off codes until the destination is full or the source used up.
-void Unpack(Unpacker& u, std::uint8_t* destination, std::uint32_t destinationCount, const std::uint8_t* source,
-            std::uint32_t sourceCount, std::uint32_t& written, std::uint32_t& read) {
+void Unpack(Unpacker& u, std::uint8_t* destination, std::uint32_t destinationCount,
+            const std::uint8_t* source, std::uint32_t sourceCount, std::uint32_t& written,
+            std::uint32_t& read) {
   written = read = 0;
   while (written < destinationCount) {
     if (u.left == 0 && u.code != Unpacker::Code::RunValue) {
@@ -125,17 +132,20 @@ void StoreRowsInSlot(const DecoderState& d, int y, int rows, const std::uint8_t*
       case DecoderState::Draw::Rows:
         // Several planes come a plane after the other for all the rows.
         for (int plane = 0; plane < planes; ++plane)
-          std::memcpy(to + std::size_t(plane) * std::size_t(planeRow),
-                      data + (std::size_t(plane) * std::size_t(rows) + std::size_t(r)) * std::size_t(planeRow),
-                      std::size_t(planeRow));
+          std::memcpy(
+              to + std::size_t(plane) * std::size_t(planeRow),
+              data + (std::size_t(plane) * std::size_t(rows) + std::size_t(r)) * std::size_t(planeRow),
+              std::size_t(planeRow));
         break;
       case DecoderState::Draw::Pattern:
         for (int plane = 0; plane < planes; ++plane)
-          for (int i = 0; i < planeRow && i < d.rowBytes; ++i) to[std::size_t(plane * planeRow + i)] |= from[i];
+          for (int i = 0; i < planeRow && i < d.rowBytes; ++i)
+            to[std::size_t(plane * planeRow + i)] |= from[i];
         break;
       case DecoderState::Draw::CgaPlanes: {
         std::array<std::uint8_t, 4 * kPictureBufferBytes> converted{};
-        int bytes = CgaRowToPlanes(d.pictureWidth, data + std::size_t(r) * std::size_t(d.rowBytes), converted.data());
+        int bytes =
+            CgaRowToPlanes(d.pictureWidth, data + std::size_t(r) * std::size_t(d.rowBytes), converted.data());
         for (int plane = 0; plane < planes; ++plane)
           std::memcpy(to + std::size_t(plane) * std::size_t(planeRow),
                       converted.data() + std::size_t(4 - planes + plane) * std::size_t(bytes),
@@ -204,8 +214,8 @@ bool Feed(DecoderState& d, const std::uint8_t*& data, std::uint32_t& count) {
   for (;;) {
     if (d.bufferFill < d.bufferWant) {
       std::uint32_t written = 0, read = 0;
-      Unpack(d.unpacker, d.buffer.data() + d.bufferFill, std::uint32_t(d.bufferWant - d.bufferFill), data, count,
-             written, read);
+      Unpack(d.unpacker, d.buffer.data() + d.bufferFill, std::uint32_t(d.bufferWant - d.bufferFill), data,
+             count, written, read);
       d.bufferFill += int(written);
       data += read;
       count -= read;
@@ -294,7 +304,8 @@ PictureHeader ReadPictureHeader(const std::uint8_t* b) {
 }
 
 void WritePictureHeader(const PictureHeader& h, std::uint8_t* b) {
-  const std::uint16_t words[8] = {h.format, h.width, h.height, h.planes, h.bitsPerPixel, h.grouping, h.source, h.marker};
+  const std::uint16_t words[8] = {h.format,       h.width,    h.height, h.planes,
+                                  h.bitsPerPixel, h.grouping, h.source, h.marker};
   for (int i = 0; i < 8; ++i) PutWord(b + 2 * i, words[i]);
 }
 
@@ -319,8 +330,8 @@ bool StartSlotCanvas(DecoderState& d, int height) {
   return true;
 }
 
-void Decode(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width, std::int16_t& height,
-            std::uint16_t& byteCount, std::int16_t& state, bool toSlot) {
+void Decode(const std::uint8_t* data, std::int16_t& x, std::int16_t& y, std::int16_t& width,
+            std::int16_t& height, std::uint16_t& byteCount, std::int16_t& state, bool toSlot) {
   DecoderState& d = Pictures().decoder;
   std::uint32_t count = byteCount;
   if (state == -1) {
@@ -395,15 +406,15 @@ std::int16_t AdaptationFlag(const PictureHeader& h) {
 
 // A memory image's header and packed bytes, or false for an empty or
 // damaged one.
-bool OpenMemoryImage(const std::uint8_t* image, std::uint32_t length, PictureHeader& h, const std::uint8_t*& packed,
-                     std::uint32_t& packedCount) {
+bool OpenMemoryImage(const std::uint8_t* image, std::uint32_t length, PictureHeader& h,
+                     const std::uint8_t*& packed, std::uint32_t& packedCount) {
   if (image == nullptr || length < 4) return false;
   std::uint32_t stored = std::min(Long(image), length - 4);
   if (stored < kPictureHeaderBytes) return false;
   h = ReadPictureHeader(image + 4);
   if (h.format != kPictureFormat || std::int16_t(h.width) <= 0 || std::int16_t(h.height) <= 0) return false;
-  if (h.planes < 1 || h.planes > 4 || (h.bitsPerPixel != 1 && h.bitsPerPixel != 2 && h.bitsPerPixel != 4 &&
-                                       h.bitsPerPixel != 8))
+  if (h.planes < 1 || h.planes > 4 ||
+      (h.bitsPerPixel != 1 && h.bitsPerPixel != 2 && h.bitsPerPixel != 4 && h.bitsPerPixel != 8))
     return false;
   if ((h.width * h.bitsPerPixel + 7) / 8 * h.planes > kPictureBufferBytes) return false;
   packed = image + 4 + kPictureHeaderBytes;
@@ -440,8 +451,8 @@ void LoadImageSlot(const std::uint8_t* memoryImage, std::uint32_t length, std::i
   if (flag == -1) FreeImageSlot(1);
 }
 
-std::uint16_t PutMemoryImage(const std::uint8_t* memoryImage, std::uint32_t length, std::uint16_t writeMode, int x,
-                             int y, std::int16_t& flag) {
+std::uint16_t PutMemoryImage(const std::uint8_t* memoryImage, std::uint32_t length, std::uint16_t writeMode,
+                             int x, int y, std::int16_t& flag) {
   std::uint16_t old = SetWriteMode(writeMode);
   PictureHeader h;
   const std::uint8_t* packed = nullptr;
@@ -618,7 +629,8 @@ std::uint32_t EncodePicture(std::uint8_t* buffer, int x, int y, int width, int h
     h.source = std::uint16_t(vi.driverFamily << 8 | HeightCode(vi.height));
     WritePictureHeader(h, buffer);
     out = kPictureHeaderBytes;
-    e = EncoderState{x, y, width, height, rowBytes, h.grouping == 2 ? kPictureBufferBytes / rowBytes : 1, 0, true};
+    e = EncoderState{x, y,   width, height, rowBytes, h.grouping == 2 ? kPictureBufferBytes / rowBytes : 1,
+                     0, true};
     state = 1;
   } else if (state != 1 || !e.headerWritten) {
     state = 0;

@@ -56,12 +56,12 @@ struct DecoderState {
   bool scaling = false, enlarge = false;
   enum class Draw : std::uint8_t { Rows, Pattern, CgaPlanes } draw = Draw::Rows;
   int x = 0, y = 0;
-  int drawWidth = 0;        // pixel width the rows are drawn at
-  int pictureWidth = 0;     // pixel width of a stored row
+  int drawWidth = 0;     // pixel width the rows are drawn at
+  int pictureWidth = 0;  // pixel width of a stored row
   int rowBytes = 0;
-  int rowsLeft = 0;         // source rows not yet unpacked
-  int outputLeft = 0;       // screen rows still to draw
-  int bufferRows = 0;       // rows the buffer holds when full
+  int rowsLeft = 0;    // source rows not yet unpacked
+  int outputLeft = 0;  // screen rows still to draw
+  int bufferRows = 0;  // rows the buffer holds when full
   int bufferFill = 0, bufferWant = 0;
   Stepping stepping;
   Unpacker unpacker;

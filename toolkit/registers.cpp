@@ -44,11 +44,12 @@ void EnableVideoPlanes() {
 void RestoreTextAddressing() {
   WriteIndexed(kSequencer, Seq::kMapMask, 0x03);
   WriteIndexed(kSequencer, Seq::kMemoryMode, 0x03);
-  for (std::uint8_t reg = GC::kSetReset; reg <= GC::kReadMapSelect; ++reg) WriteIndexed(kGraphicsController, reg, 0x00);
+  for (std::uint8_t reg = GC::kSetReset; reg <= GC::kReadMapSelect; ++reg)
+    WriteIndexed(kGraphicsController, reg, 0x00);
   WriteIndexed(kGraphicsController, GC::kBitMask, 0xFF);
   WriteIndexed(kGraphicsController, GC::kColourDontCare, 0x00);
   WriteIndexed(kGraphicsController, GC::kMiscellaneous, 0x0E);  // B800h, odd/even, alphanumeric
-  WriteIndexed(kGraphicsController, GC::kMode, 0x10);  // odd/even
+  WriteIndexed(kGraphicsController, GC::kMode, 0x10);           // odd/even
 }
 
 void WaitRetrace() {
@@ -82,9 +83,11 @@ void ShowScreen() {
 void FarMove(pc::FarPtr destination, pc::FarPtr source, std::uint16_t count) {
   pc::Machine& m = Hardware();
   if (source.off < destination.off) {
-    for (std::uint16_t i = count; i > 0; --i) m.WriteByte(Advance(destination, i - 1), m.ReadByte(Advance(source, i - 1)));
+    for (std::uint16_t i = count; i > 0; --i)
+      m.WriteByte(Advance(destination, i - 1), m.ReadByte(Advance(source, i - 1)));
   } else {
-    for (std::uint16_t i = 0; i < count; ++i) m.WriteByte(Advance(destination, i), m.ReadByte(Advance(source, i)));
+    for (std::uint16_t i = 0; i < count; ++i)
+      m.WriteByte(Advance(destination, i), m.ReadByte(Advance(source, i)));
   }
 }
 
@@ -103,7 +106,8 @@ std::uint16_t CopyCommandTail(char* buffer) {
   pc::Machine& m = Hardware();
   std::uint16_t length = m.ReadByte(pc::kPspSeg, 0x80);
   if (length > 127) length = 127;
-  for (std::uint16_t i = 0; i < length; ++i) buffer[i] = char(m.ReadByte(pc::kPspSeg, std::uint16_t(0x81 + i)));
+  for (std::uint16_t i = 0; i < length; ++i)
+    buffer[i] = char(m.ReadByte(pc::kPspSeg, std::uint16_t(0x81 + i)));
   buffer[length] = 0;
   return length;
 }
@@ -116,11 +120,15 @@ void TextFileCodePageFilter(std::uint8_t* buffer, std::size_t fill) {
   for (std::size_t i = 0; i < fill; ++i) {
     std::uint8_t& b = buffer[i];
     if (mode == 1) {
-      if (b >= 0x80 && b <= 0xAF) b = std::uint8_t(b + 0x30);
-      else if (b >= 0xB0 && b <= 0xDF) b = std::uint8_t(b - 0x30);
+      if (b >= 0x80 && b <= 0xAF)
+        b = std::uint8_t(b + 0x30);
+      else if (b >= 0xB0 && b <= 0xDF)
+        b = std::uint8_t(b - 0x30);
     } else if (mode == 2) {
-      if (b >= 0xB0 && b <= 0xDF) b = std::uint8_t(b + 0x10);
-      else if (b >= 0xE0 && b <= 0xEF) b = std::uint8_t(b - 0x30);
+      if (b >= 0xB0 && b <= 0xDF)
+        b = std::uint8_t(b + 0x10);
+      else if (b >= 0xE0 && b <= 0xEF)
+        b = std::uint8_t(b - 0x30);
     }
   }
 }

@@ -76,13 +76,21 @@ std::vector<Piece> DissolveCellsPieces(int x, int y, int width, int height, int 
   int p = 2, kLine = 1, kCell = 1;
   bool randomSpread = false;
   switch (type & 3) {
-    case 1: p = c - 1; break;
-    case 2: randomSpread = true, kCell = c / 4 + 1; break;
-    case 3: randomSpread = true, kLine = 2, kCell = c - 1; break;
-    default: break;
+    case 1:
+      p = c - 1;
+      break;
+    case 2:
+      randomSpread = true, kCell = c / 4 + 1;
+      break;
+    case 3:
+      randomSpread = true, kLine = 2, kCell = c - 1;
+      break;
+    default:
+      break;
   }
-  Dissolve(height, c, p, randomSpread, kLine, kCell, type >= 4,
-           [&](int line, int v) { pieces.push_back({x + 8 * v, y + line, PieceLength(width, 8, v), 1}); });
+  Dissolve(height, c, p, randomSpread, kLine, kCell, type >= 4, [&](int line, int v) {
+    pieces.push_back({x + 8 * v, y + line, PieceLength(width, 8, v), 1});
+  });
   return pieces;
 }
 
@@ -93,12 +101,18 @@ std::vector<Piece> DissolveStripsPieces(int x, int y, int width, int height, int
   int p = 2, kLine = 1, kCell = 1;
   bool randomSpread = false;
   switch (type % 3) {
-    case 1: randomSpread = true, kCell = d / 4 + 1; break;
-    case 2: randomSpread = true, kLine = 2, kCell = d - 1; break;
-    default: break;
+    case 1:
+      randomSpread = true, kCell = d / 4 + 1;
+      break;
+    case 2:
+      randomSpread = true, kLine = 2, kCell = d - 1;
+      break;
+    default:
+      break;
   }
-  Dissolve(width, d, p, randomSpread, kLine, kCell, type < 3,
-           [&](int column, int v) { pieces.push_back({x + column, y + 4 * v, 1, PieceLength(height, 4, v)}); });
+  Dissolve(width, d, p, randomSpread, kLine, kCell, type < 3, [&](int column, int v) {
+    pieces.push_back({x + column, y + 4 * v, 1, PieceLength(height, 4, v)});
+  });
   return pieces;
 }
 
@@ -124,7 +138,8 @@ std::vector<Piece> SnakePieces(int x, int y, int width, int height, int type, bo
     for (int b = 0; b < inner; ++b) {
       int u = t % 2 ? inner - 1 - b : b;
       int row = byRows ? t : u, column = byRows ? u : t;
-      pieces.push_back({x + 4 * column, y + 4 * row, PieceLength(width, 4, column), PieceLength(height, 4, row)});
+      pieces.push_back(
+          {x + 4 * column, y + 4 * row, PieceLength(width, 4, column), PieceLength(height, 4, row)});
     }
   }
   return pieces;
@@ -165,7 +180,8 @@ void FromPage(const std::vector<Piece>& pieces, std::uint8_t sourcePage) {
 
 // The rows of a piece cut out of slot 1, whose image stands at (x, y):
 // every plane's rows, the highest plane first; outside the image 0.
-std::vector<std::uint8_t> CutFromSlot(const SlotImage& image, int x, int y, const Piece& piece, int bitsPerPixel) {
+std::vector<std::uint8_t> CutFromSlot(const SlotImage& image, int x, int y, const Piece& piece,
+                                      int bitsPerPixel) {
   int planes = std::max(image.planes, 1);
   int planeRow = (image.width * image.bitsPerPixel + 7) / 8;
   int bits = std::max(bitsPerPixel, 1);
@@ -261,14 +277,16 @@ int SnakeColumnsFromSlot(int x, int y, int width, int height, int type, std::uin
                          int bitsPerPixel) {
   return FromSlot(SnakePieces(x, y, width, height, type, false), x, y, fillColour, bitsPerPixel);
 }
-int SnakeRowsFromSlot(int x, int y, int width, int height, int type, std::uint8_t fillColour, int bitsPerPixel) {
+int SnakeRowsFromSlot(int x, int y, int width, int height, int type, std::uint8_t fillColour,
+                      int bitsPerPixel) {
   return FromSlot(SnakePieces(x, y, width, height, type, true), x, y, fillColour, bitsPerPixel);
 }
 int SweepColumnsFromSlot(int x, int y, int width, int height, int type, std::uint8_t fillColour,
                          int bitsPerPixel) {
   return FromSlot(SweepPieces(x, y, width, height, type, true), x, y, fillColour, bitsPerPixel);
 }
-int SweepLinesFromSlot(int x, int y, int width, int height, int type, std::uint8_t fillColour, int bitsPerPixel) {
+int SweepLinesFromSlot(int x, int y, int width, int height, int type, std::uint8_t fillColour,
+                       int bitsPerPixel) {
   return FromSlot(SweepPieces(x, y, width, height, type, false), x, y, fillColour, bitsPerPixel);
 }
 

@@ -23,14 +23,29 @@ RubberBandPoint& Active(RubberBandShape& shape, RubberBandPoint& first, RubberBa
 
 void DrawShape(const RubberBandShape& shape, const RubberBandPoint& first, const RubberBandPoint& second) {
   switch (ShapeType(shape)) {
-    case kShapeRectangle: DrawRectangle(shape.x, shape.y, shape.width, shape.height); break;
-    case kShapeFilledRectangle: FillRectangle(shape.x, shape.y, shape.width, shape.height); break;
-    case kShapeEllipse: DrawEllipse(shape.x, shape.y, shape.width, shape.height); break;
-    case kShapeFilledEllipse: FillEllipse(shape.x, shape.y, shape.width, shape.height); break;
-    case kShapeLine: DrawLine(second.x, second.y, first.x, first.y); break;
-    case kShapeHRun: DrawHLine(shape.x, shape.y, shape.width); break;
-    case kShapeVRun: DrawVLine(shape.x, shape.y, shape.height); break;
-    default: break;
+    case kShapeRectangle:
+      DrawRectangle(shape.x, shape.y, shape.width, shape.height);
+      break;
+    case kShapeFilledRectangle:
+      FillRectangle(shape.x, shape.y, shape.width, shape.height);
+      break;
+    case kShapeEllipse:
+      DrawEllipse(shape.x, shape.y, shape.width, shape.height);
+      break;
+    case kShapeFilledEllipse:
+      FillEllipse(shape.x, shape.y, shape.width, shape.height);
+      break;
+    case kShapeLine:
+      DrawLine(second.x, second.y, first.x, first.y);
+      break;
+    case kShapeHRun:
+      DrawHLine(shape.x, shape.y, shape.width);
+      break;
+    case kShapeVRun:
+      DrawVLine(shape.x, shape.y, shape.height);
+      break;
+    default:
+      break;
   }
 }
 
@@ -43,15 +58,32 @@ void DrawShapeAndCursor(RubberBandShape& shape, RubberBandPoint& first, RubberBa
 // The eight direction keys: the offsets of a move by s, or false.
 bool DirectionOf(std::uint16_t key, int s, int& dx, int& dy) {
   switch (key) {
-    case 0x4B00: dx = -s, dy = 0; return true;
-    case 0x4D00: dx = s, dy = 0; return true;
-    case 0x4800: dx = 0, dy = -s; return true;
-    case 0x5000: dx = 0, dy = s; return true;
-    case 0x4700: dx = -s, dy = -s; return true;
-    case 0x4900: dx = s, dy = -s; return true;
-    case 0x4F00: dx = -s, dy = s; return true;
-    case 0x5100: dx = s, dy = s; return true;
-    default: return false;
+    case 0x4B00:
+      dx = -s, dy = 0;
+      return true;
+    case 0x4D00:
+      dx = s, dy = 0;
+      return true;
+    case 0x4800:
+      dx = 0, dy = -s;
+      return true;
+    case 0x5000:
+      dx = 0, dy = s;
+      return true;
+    case 0x4700:
+      dx = -s, dy = -s;
+      return true;
+    case 0x4900:
+      dx = s, dy = -s;
+      return true;
+    case 0x4F00:
+      dx = -s, dy = s;
+      return true;
+    case 0x5100:
+      dx = s, dy = s;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -92,7 +124,8 @@ std::uint16_t NextEvent(MouseEvent& mouse, int& dx, int& dy) {
   }
 }
 
-void PointerToActive(RubberBandShape& shape, RubberBandPoint& first, RubberBandPoint& second, MouseEvent& mouse) {
+void PointerToActive(RubberBandShape& shape, RubberBandPoint& first, RubberBandPoint& second,
+                     MouseEvent& mouse) {
   const RubberBandPoint& p = Active(shape, first, second);
   MouseSetPosition(p.x, p.y);
   MouseEventStart(mouse);
@@ -124,15 +157,32 @@ int CursorKeyMove(std::uint16_t key, RubberBandPoint& p) {
   } else {
     // The Ctrl keys go to the clip window's edges.
     switch (key) {
-      case 0x7300: x = p.clipLeft; break;
-      case 0x7400: x = right; break;
-      case 0x8D00: y = p.clipTop; break;
-      case 0x9100: y = bottom; break;
-      case 0x7700: x = p.clipLeft, y = p.clipTop; break;
-      case 0x7500: x = p.clipLeft, y = bottom; break;
-      case 0x8400: x = right, y = p.clipTop; break;
-      case 0x7600: x = right, y = bottom; break;
-      default: return 0;
+      case 0x7300:
+        x = p.clipLeft;
+        break;
+      case 0x7400:
+        x = right;
+        break;
+      case 0x8D00:
+        y = p.clipTop;
+        break;
+      case 0x9100:
+        y = bottom;
+        break;
+      case 0x7700:
+        x = p.clipLeft, y = p.clipTop;
+        break;
+      case 0x7500:
+        x = p.clipLeft, y = bottom;
+        break;
+      case 0x8400:
+        x = right, y = p.clipTop;
+        break;
+      case 0x7600:
+        x = right, y = bottom;
+        break;
+      default:
+        return 0;
     }
   }
   MovePointClipped(p, x, y);
@@ -165,8 +215,10 @@ void DrawCursorShape(const RubberBandPoint& p) {
 std::uint16_t RubberBandInput(RubberBandShape& shape, RubberBandPoint& first, RubberBandPoint& second) {
   MouseEvent mouse{};
   PointerToActive(shape, first, second, mouse);
-  if (shape.step == 1) MouseSetRatio(32, 64);
-  else MouseSetRatio(8, 16);
+  if (shape.step == 1)
+    MouseSetRatio(32, 64);
+  else
+    MouseSetRatio(8, 16);
 
   ComputeShapeBox(shape, first, second);
   const std::uint16_t oldForeground = SetForeground(shape.colour);

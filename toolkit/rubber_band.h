@@ -9,8 +9,8 @@
 namespace toolkit {
 
 // Shape types (flags bits 4 to 7).
-constexpr std::uint16_t kShapeRectangle = 0, kShapeFilledRectangle = 1, kShapeEllipse = 2, kShapeFilledEllipse = 3,
-                        kShapeLine = 4, kShapeHRun = 5, kShapeVRun = 6;
+constexpr std::uint16_t kShapeRectangle = 0, kShapeFilledRectangle = 1, kShapeEllipse = 2,
+                        kShapeFilledEllipse = 3, kShapeLine = 4, kShapeHRun = 5, kShapeVRun = 6;
 // Flags bit 0: both points move together; the high byte is the active point.
 constexpr std::uint16_t kShapeTogether = 0x0001;
 
@@ -24,7 +24,8 @@ struct RubberBandShape {
 };
 
 // Cursor style bits.
-constexpr std::uint16_t kCursorPoint = 0x01, kCursorHairLines = 0x02, kCursorOutline = 0x04, kCursorFilled = 0x08;
+constexpr std::uint16_t kCursorPoint = 0x01, kCursorHairLines = 0x02, kCursorOutline = 0x04,
+                        kCursorFilled = 0x08;
 
 struct RubberBandPoint {
   std::uint16_t x, y;

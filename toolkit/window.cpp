@@ -16,7 +16,9 @@ namespace {
 bool HasBorder(const WindowStyle& s) { return s.styleFlags & kStyleBorder; }
 bool HasShadow(const WindowStyle& s) { return s.styleFlags & kStyleShadow; }
 
-std::uint8_t FillCharacter(const WindowStyle& s) { return (s.styleFlags & kStyleOwnCharacters) ? s.fillCharacter : ' '; }
+std::uint8_t FillCharacter(const WindowStyle& s) {
+  return (s.styleFlags & kStyleOwnCharacters) ? s.fillCharacter : ' ';
+}
 std::uint8_t ShadowCharacter(const WindowStyle& s) {
   return (s.styleFlags & kStyleOwnCharacters) ? s.shadowCharacter : ' ';
 }
@@ -62,8 +64,8 @@ void ShadowCell(const WindowStyle& s, int row, int column) {
 }
 
 // The cell of the buffers at a window position, or false outside them.
-bool BufferCell(const WindowStyle& style, const WindowDescriptor& w, int line, int column, std::uint8_t& character,
-                std::uint8_t& attribute) {
+bool BufferCell(const WindowStyle& style, const WindowDescriptor& w, int line, int column,
+                std::uint8_t& character, std::uint8_t& attribute) {
   int l = w.firstLine + line;
   int c = w.firstColumn + column;
   if (w.characters == nullptr || l >= w.lineCount || c >= w.lineLength) return false;
@@ -208,7 +210,8 @@ void DrawBorder(const WindowStyle& style, int row, int column, int rows, int col
   SetWriteMode(oldMode);
 }
 
-int SaveBackground(const WindowStyle& style, int row, int column, int rows, int columns, std::uint8_t*& saved) {
+int SaveBackground(const WindowStyle& style, int row, int column, int rows, int columns,
+                   std::uint8_t*& saved) {
   if (!CutToScreen(style, row, column, rows, columns)) return 0;
   if (IsTextMode()) {
     saved = new (std::nothrow) std::uint8_t[std::size_t(rows) * std::size_t(columns) * 2];
@@ -223,7 +226,8 @@ int SaveBackground(const WindowStyle& style, int row, int column, int rows, int 
   return 0;
 }
 
-int RestoreBackground(const WindowStyle& style, int row, int column, int rows, int columns, std::uint8_t*& saved) {
+int RestoreBackground(const WindowStyle& style, int row, int column, int rows, int columns,
+                      std::uint8_t*& saved) {
   if (saved == nullptr) return -1;
   if (CutToScreen(style, row, column, rows, columns)) {
     if (IsTextMode()) {
@@ -257,10 +261,12 @@ int DrawWindow(const WindowStyle& style, WindowDescriptor& window) {
     RestoreBackground(style, window.row, window.column, rows, columns, window.savedBackground);
   }
   if ((flags & kWindowSaveBackground) && window.savedBackground == nullptr) {
-    if (SaveBackground(style, window.row, window.column, rows, columns, window.savedBackground) != 0) return -1;
+    if (SaveBackground(style, window.row, window.column, rows, columns, window.savedBackground) != 0)
+      return -1;
   }
   if (flags & kWindowDrawBorder)
-    DrawBorder(style, window.row, window.column, rows, columns, (flags & kWindowTitle) ? window.title : nullptr);
+    DrawBorder(style, window.row, window.column, rows, columns,
+               (flags & kWindowTitle) ? window.title : nullptr);
   // The contents lie inside the border when one is drawn.
   const int inset = (flags & kWindowDrawBorder) && HasBorder(style) ? 1 : 0;
   if (flags & kWindowContents) {

@@ -26,10 +26,10 @@ struct WindowDescriptor {
   std::uint16_t lineLength = 0;
   std::uint16_t lineCount = 0;
   std::uint16_t controlFlags = 0;
-  std::uint8_t* savedBackground = nullptr;   // from SaveBackground; null when none
+  std::uint8_t* savedBackground = nullptr;  // from SaveBackground; null when none
   std::uint16_t column = 0;
   std::uint16_t row = 0;
-  std::uint16_t width = 0;   // of the contents, in cells
+  std::uint16_t width = 0;  // of the contents, in cells
   std::uint16_t height = 0;
   const char* title = nullptr;  // CP866, zero-terminated (with kWindowTitle)
 };
@@ -56,8 +56,10 @@ void DrawBorder(const WindowStyle& style, int row, int column, int rows, int col
 // the rectangle is cut to the screen. SaveBackground: -1 without memory.
 // RestoreBackground frees the buffer and clears the pointer; -1 when nothing
 // is saved.
-int SaveBackground(const WindowStyle& style, int row, int column, int rows, int columns, std::uint8_t*& saved);
-int RestoreBackground(const WindowStyle& style, int row, int column, int rows, int columns, std::uint8_t*& saved);
+int SaveBackground(const WindowStyle& style, int row, int column, int rows, int columns,
+                   std::uint8_t*& saved);
+int RestoreBackground(const WindowStyle& style, int row, int column, int rows, int columns,
+                      std::uint8_t*& saved);
 
 // The rectangle in the text colours and the fill character (the style's
 // with style flag 0004h, else a blank).

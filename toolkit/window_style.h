@@ -43,12 +43,10 @@ constexpr std::uint16_t kStyleRecolourShadow = 0x0800;
 // The shell's default style, and the second default whose normal item
 // foreground is 0.
 constexpr WindowStyle kShellDefaultStyle = {
-    {0, 7}, {0, 7}, {0, 0}, {7, 0}, {1, 7}, {1, 7}, {2, 0}, {4, 7},
-    ' ', ' ', 8, 8, 0, 0x0702, 0, 0, 0,
+    {0, 7}, {0, 7}, {0, 0}, {7, 0}, {1, 7}, {1, 7}, {2, 0}, {4, 7}, ' ', ' ', 8, 8, 0, 0x0702, 0, 0, 0,
 };
 constexpr WindowStyle kShellSecondDefaultStyle = {
-    {0, 7}, {0, 7}, {0, 0}, {7, 0}, {0, 7}, {1, 7}, {2, 0}, {4, 7},
-    ' ', ' ', 8, 8, 0, 0x0702, 0, 0, 0,
+    {0, 7}, {0, 7}, {0, 0}, {7, 0}, {0, 7}, {1, 7}, {2, 0}, {4, 7}, ' ', ' ', 8, 8, 0, 0x0702, 0, 0, 0,
 };
 
 // Fills the screen fields: text-mode flag, cell size, text rows and

@@ -10,10 +10,18 @@ namespace calcprog {
 void Run(std::span<const ScreenStep> steps) {
   for (const ScreenStep& step : steps) {
     switch (step.kind) {
-      case ScreenStep::Kind::kText: Show(step.row, step.col, step.text); break;
-      case ScreenStep::Kind::kClearPage: calclib::CLRPAG(); break;
-      case ScreenStep::Kind::kErase: calclib::ERASE(step.row, step.col); break;
-      case ScreenStep::Kind::kClear: calclib::CLRSTR(step.row, step.col, step.length); break;
+      case ScreenStep::Kind::kText:
+        Show(step.row, step.col, step.text);
+        break;
+      case ScreenStep::Kind::kClearPage:
+        calclib::CLRPAG();
+        break;
+      case ScreenStep::Kind::kErase:
+        calclib::ERASE(step.row, step.col);
+        break;
+      case ScreenStep::Kind::kClear:
+        calclib::CLRSTR(step.row, step.col, step.length);
+        break;
     }
   }
 }
@@ -69,8 +77,7 @@ void AskField(const DimensionField& field, std::span<float> dims, FieldClearing 
 
 }  // namespace
 
-void AskDimensions(const DimensionDialogue& dialogue, std::span<float> dims,
-                   FieldClearing clearing) {
+void AskDimensions(const DimensionDialogue& dialogue, std::span<float> dims, FieldClearing clearing) {
   Run(dialogue.heading);
   for (const DimensionBlock& block : dialogue.blocks) {
     Run(block.intro);
@@ -115,8 +122,7 @@ void AskOneTurn(const TurnLayout& layout, std::int32_t& S, float& DFI) {
     if (layout.namesTheMaximum && S > kTablePositions) {
       Show(top + 15, 1, "максимальное значение S = 37 (угловой шаг DFI - не меньше 10 градусов)!");
     } else {
-      Show(top + 15, 1,
-           "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
+      Show(top + 15, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!");
     }
     AskToCorrect(top + 16);
   }

@@ -22,8 +22,7 @@ int AskProjectNumber(const ProjectChoice& choice);
 
 // The dimension input: every block until its question is answered N; the
 // values go into `dims` at their fields' indices.
-void AskDimensions(const DimensionDialogue& dialogue, std::span<float> dims,
-                   FieldClearing clearing);
+void AskDimensions(const DimensionDialogue& dialogue, std::span<float> dims, FieldClearing clearing);
 
 // The direction of rotation T (+1 or -1, asked until it is one of them), its
 // explanation from row `top` (column 18) and the input at (top + 4, 36).

@@ -35,14 +35,22 @@ ReadResult Failure(ReadStatus status) { return {status, MessageOf(status)}; }
 
 HeaderLayout LayoutOf(int mechanism) {
   switch (mechanism) {
-    case 3: return {8, 6};
-    case 4: return {8, 6};
-    case 5: return {8, 5};
-    case 6: return {8, 6};
-    case 7: return {5, 5};
-    case 8: return {7, 6};
-    case 9: return {11, 7};
-    default: return {0, 0};
+    case 3:
+      return {8, 6};
+    case 4:
+      return {8, 6};
+    case 5:
+      return {8, 5};
+    case 6:
+      return {8, 6};
+    case 7:
+      return {5, 5};
+    case 8:
+      return {7, 6};
+    case 9:
+      return {11, 7};
+    default:
+      return {0, 0};
   }
 }
 
@@ -52,9 +60,7 @@ int HeaderItems(int mechanism) {
   return layout.dimensions + 2 + kWeights + layout.moments;
 }
 
-void AppendReal(std::string& record, float value) {
-  AppendWord(record, std::bit_cast<std::uint32_t>(value));
-}
+void AppendReal(std::string& record, float value) { AppendWord(record, std::bit_cast<std::uint32_t>(value)); }
 
 void AppendInteger(std::string& record, std::int32_t value) {
   AppendWord(record, static_cast<std::uint32_t>(value));
@@ -177,8 +183,7 @@ ReadResult Parse(std::string_view file, int mechanism, HandOverData& out) {
   std::string record;
   ReadStatus status = NextRecord(file, pos, record);
   if (status != ReadStatus::kOk) return Failure(status);
-  if (layout.dimensions == 0 ||
-      record.size() != static_cast<std::size_t>(4 * HeaderItems(mechanism))) {
+  if (layout.dimensions == 0 || record.size() != static_cast<std::size_t>(4 * HeaderItems(mechanism))) {
     return Failure(ReadStatus::kWrongMechanism);
   }
 
@@ -209,8 +214,7 @@ ReadResult Parse(std::string_view file, int mechanism, HandOverData& out) {
     if (status != ReadStatus::kOk) return Failure(status);
     // A longer record is read as far as it is needed; the rest is skipped.
     if (record.size() < 4 * kPositionItems) return Failure(ReadStatus::kShortPosition);
-    data.positions.push_back({RealAt(record, 0), RealAt(record, 4), RealAt(record, 8),
-                              RealAt(record, 12)});
+    data.positions.push_back({RealAt(record, 0), RealAt(record, 4), RealAt(record, 8), RealAt(record, 12)});
   }
   out = std::move(data);
   return {};

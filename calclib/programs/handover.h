@@ -65,10 +65,10 @@ int HeaderItems(int mechanism);
 
 struct HandOverHeader {
   std::array<float, kMaxDimensions> dimensions{};  // the first LayoutOf().dimensions are used
-  float t = 1.0f;                                   // +1 counter-clockwise, -1 clockwise
-  std::int32_t s = 0;                               // number of positions
-  std::array<float, 5> g{};                         // G1 .. G5
-  std::array<float, kMaxMoments> moments{};         // JS.., JR, JM, J0 (LayoutOf().moments used)
+  float t = 1.0f;                                  // +1 counter-clockwise, -1 clockwise
+  std::int32_t s = 0;                              // number of positions
+  std::array<float, 5> g{};                        // G1 .. G5
+  std::array<float, kMaxMoments> moments{};        // JS.., JR, JM, J0 (LayoutOf().moments used)
 };
 
 struct HandOverPosition {
@@ -153,8 +153,7 @@ class Writer {
   // An open file is first closed with the end mark.
   bool Create(const std::string& hostPath);
   // Appends record 1 and the header.s position records.
-  bool WriteCalculation(int mechanism, const HandOverHeader& header,
-                        const HandOverPosition* positions);
+  bool WriteCalculation(int mechanism, const HandOverHeader& header, const HandOverPosition* positions);
   // Appends the end mark and closes (the file-name dialogue runs again).
   bool CloseWithEndMark();
   // Closes the file unchanged (the program ends).

@@ -77,7 +77,7 @@ struct DimensionField {
   std::string_view prompt;  // " XD =  ", "XC = "
   std::int32_t row = 0;
   std::int32_t col = 0;
-  int index = 0;  // in the mechanism's dimensions (stored order)
+  int index = 0;        // in the mechanism's dimensions (stored order)
   ValueRule rule = {};  // no rule when `accepts` is null
   std::vector<ScreenStep> after = {};
   // A whole number (a variant number) asked within the library's default

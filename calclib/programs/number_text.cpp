@@ -24,7 +24,8 @@ std::string Fixed(float value, int width, int decimals, const FixedStyle& style)
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                     std::chars_format::fixed, decimals < 0 ? 0 : decimals);
-  std::string text = error == std::errc() ? std::string(buffer, end) : std::string(width > 0 ? width : 0, '*');
+  std::string text =
+      error == std::errc() ? std::string(buffer, end) : std::string(width > 0 ? width : 0, '*');
   if (!style.signsZero && IsNegativeZero(text)) text.erase(0, 1);
   if (decimals == 0) text += '.';
   if (style.dropsLeadingZeroToFit && static_cast<int>(text.size()) > width) {

@@ -28,8 +28,8 @@ constexpr int kMaxTemporaries = 8;
 char temporaries[kMaxTemporaries][PATH_MAX];
 volatile sig_atomic_t temporaryUsed[kMaxTemporaries];
 
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT,
-                                   SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kCleanedSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                   SIGABRT, SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
 struct sigaction previousActions[std::size(kCleanedSignals)];
 
 void OnSignal(int signo) {

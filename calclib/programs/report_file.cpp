@@ -21,7 +21,8 @@ void ReportFile::Line(std::string_view bytes) {
   std::FILE* stream = file_.Stream();
   if (stream == nullptr) return;
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fwrite("\r\n", 1, 2, stream) != 2)
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+      std::fwrite("\r\n", 1, 2, stream) != 2)
     file_.MarkFailed(errno);
 }
 

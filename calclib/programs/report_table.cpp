@@ -4,8 +4,7 @@
 
 namespace calcprog {
 
-std::string Fields(std::span<const Column> columns, std::span<const float> values,
-                   const FixedStyle& style) {
+std::string Fields(std::span<const Column> columns, std::span<const float> values, const FixedStyle& style) {
   std::string text;
   for (std::size_t k = 0; k < values.size() && !columns.empty(); ++k) {
     const Column& column = columns[k < columns.size() ? k : columns.size() - 1];
@@ -20,8 +19,7 @@ std::string RowBegin(const TableLayout& layout, int number, float fi) {
          Fixed(fi, start.fi.width, start.fi.decimals, layout.style) + Blanks(start.fi.blanksAfter);
 }
 
-std::string TableRow(const TableLayout& layout, int number, float fi,
-                     std::span<const float> values) {
+std::string TableRow(const TableLayout& layout, int number, float fi, std::span<const float> values) {
   return RowBegin(layout, number, fi) + Fields(layout.columns, values, layout.style);
 }
 

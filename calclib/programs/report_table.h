@@ -45,8 +45,7 @@ struct TableLayout {
 std::string RowBegin(const TableLayout& layout, int number, float fi);
 
 // A whole row.
-std::string TableRow(const TableLayout& layout, int number, float fi,
-                     std::span<const float> values);
+std::string TableRow(const TableLayout& layout, int number, float fi, std::span<const float> values);
 
 // A report table: its heading lines (UTF-8, with their blanks) and its rows.
 struct ReportTable {

@@ -34,9 +34,7 @@ bool AskYes(std::string_view question, std::int32_t row, std::int32_t col) {
   return calclib::INREP(Cp(question), "Y:N", row, col) == 1;
 }
 
-void AskToCorrect(std::int32_t row, std::int32_t col) {
-  Show(row, col, kCorrectIt);
-}
+void AskToCorrect(std::int32_t row, std::int32_t col) { Show(row, col, kCorrectIt); }
 
 std::string AskFileName(std::int32_t row, std::int32_t col, std::int32_t limit) {
   std::array<char, 81> line{};
@@ -54,8 +52,8 @@ std::string AskFileName(std::int32_t row, std::int32_t col, std::int32_t limit) 
   }
 }
 
-void EndOnFileFailure(std::int32_t row, std::int32_t col, std::string_view message, std::string_view cp866Name,
-                      std::string_view after, std::string_view reason) {
+void EndOnFileFailure(std::int32_t row, std::int32_t col, std::string_view message,
+                      std::string_view cp866Name, std::string_view after, std::string_view reason) {
   const std::int32_t first = 1, toTheEnd = 0;
   // The host's reason (an English text of the system) as far as one row holds it.
   constexpr std::size_t kReasonWidth = 78;

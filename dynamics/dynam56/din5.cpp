@@ -115,41 +115,40 @@ const Linkage& Din5Linkage() {
       .dimensions = &calcprog::Linkage5Dimensions(),
       .dimensionCount = kDimensionCount,
       .weights = {{
-          {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
+          {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
           {"вес шатуна 2:", "", "значение веса шатуна 2 рассчитано Вами НЕВЕРНО !", kUpToTwice,
            [](const Dimensions& d, const Run&) { return 30.0f * RodReach(d); }},
-          {"вес кулисы 3:", "", "значение веса кулисы 3 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
-          {"вес шатуна 4:", "", "значение веса шатуна 4 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
+          {"вес кулисы 3:", "", "значение веса кулисы 3 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
+          {"вес шатуна 4:", "", "значение веса шатуна 4 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kAB]; }},
           // A slider has a weight: zero or less is refused.
           {"вес ползуна 5:", "", "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !", kAboveZero,
            [](const Dimensions&, const Run&) { return 0.0f; }},
       }},
-      .centralMoments =
-          {{.label = "Центральный момент инерции кривошипа 1  (кг.м^2)  :",
-            .prompt = "JS1 = ",
-            .message = "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !",
-            .band = {0.1f, 0.125f},
-            .reference = [](const Dimensions& d, const Run& run) {
-              return d[kAB] * d[kAB] * (run.G[0] / kGravity);
-            },
-            .row = 4,
-            .retry = kCorrectItShort,
-            .retryCol = 23},
-           // From the typed weight of the rod, as every other moment's reference.
-           {.label = "Центральный момент инерции шатуна 2  (кг.м^2)     :",
-            .prompt = "JS2 = ",
-            .message = "значение момента инерции JS2 рассчитано Вами НЕВЕРНО !",
-            .band = kUpToTwice,
-            .reference = [](const Dimensions& d, const Run& run) {
-              const float reach = RodReach(d);
-              return 0.1f * reach * reach * run.G[1] / kGravity;
-            },
-            .row = 6,
-            .retry = kCorrectItShort,
-            .retryCol = 23}},
+      .centralMoments = {{.label = "Центральный момент инерции кривошипа 1  (кг.м^2)  :",
+                          .prompt = "JS1 = ",
+                          .message = "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !",
+                          .band = {0.1f, 0.125f},
+                          .reference = [](const Dimensions& d,
+                                          const Run& run) { return d[kAB] * d[kAB] * (run.G[0] / kGravity); },
+                          .row = 4,
+                          .retry = kCorrectItShort,
+                          .retryCol = 23},
+                         // From the typed weight of the rod, as every other moment's reference.
+                         {.label = "Центральный момент инерции шатуна 2  (кг.м^2)     :",
+                          .prompt = "JS2 = ",
+                          .message = "значение момента инерции JS2 рассчитано Вами НЕВЕРНО !",
+                          .band = kUpToTwice,
+                          .reference =
+                              [](const Dimensions& d, const Run& run) {
+                                const float reach = RodReach(d);
+                                return 0.1f * reach * reach * run.G[1] / kGravity;
+                              },
+                          .row = 6,
+                          .retry = kCorrectItShort,
+                          .retryCol = 23}},
       .J0 = J0,
       .model = DINM5,
       .storePosition = StorePosition,

@@ -28,8 +28,7 @@ struct Din7Records {
 // The model's records and their copies per position.
 struct Din7Storage {
   Din7Records records;
-  PointMotion A[kMaxPositions], C[kMaxPositions], B2[kMaxPositions], B5[kMaxPositions],
-      S2[kMaxPositions];
+  PointMotion A[kMaxPositions], C[kMaxPositions], B2[kMaxPositions], B5[kMaxPositions], S2[kMaxPositions];
   LinkRow link2[kMaxPositions];
 };
 
@@ -65,12 +64,11 @@ Reduction Reduce(int i, const Dimensions&, const Run& run) {
   Reduction r;
   // Block 3 rides on slider 5: its weight, like its mass, moves with B5.
   r.MPC = (run.PC[i] - run.G[4] - run.G[2]) * B5.VY - run.G[1] * S2.VY;
-  r.DJP = m2 * (S2.VX * S2.VX + S2.VY * S2.VY) + JS2 * l2.W * l2.W +
-          m3 * (B5.VX * B5.VX + B5.VY * B5.VY) + m4 * C.VX * C.VX +
-          m5 * (B5.VX * B5.VX + B5.VY * B5.VY);
-  r.DDJP = 2.0f * (m2 * (S2.VX * S2.AX + S2.VY * S2.AY) + JS2 * l2.W * l2.E +
-                   m3 * (B5.VX * B5.AX + B5.VY * B5.AY) + m4 * (C.VX * C.AX + C.VY * C.AY) +
-                   m5 * (B5.VX * B5.AX + B5.VY * B5.AY));
+  r.DJP = m2 * (S2.VX * S2.VX + S2.VY * S2.VY) + JS2 * l2.W * l2.W + m3 * (B5.VX * B5.VX + B5.VY * B5.VY) +
+          m4 * C.VX * C.VX + m5 * (B5.VX * B5.VX + B5.VY * B5.VY);
+  r.DDJP = 2.0f *
+           (m2 * (S2.VX * S2.AX + S2.VY * S2.AY) + JS2 * l2.W * l2.E + m3 * (B5.VX * B5.AX + B5.VY * B5.AY) +
+            m4 * (C.VX * C.AX + C.VY * C.AY) + m5 * (B5.VX * B5.AX + B5.VY * B5.AY));
   return r;
 }
 
@@ -83,34 +81,50 @@ const calcprog::DimensionDialogue& Dimensions7() {
       .blocks = {{
           .opening = {ClearPage(), Text(3, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX"),
                       Text(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака"),
-                      Text(5, 2, "в декартовой системе, начало которой совпадает с осью O вращения кривошипа 1,"),
+                      Text(5, 2,
+                           "в декартовой системе, начало которой совпадает с осью O вращения кривошипа 1,"),
                       Text(6, 14, "а длины звеньев задаются в абсолютном значении величин. "),
                       Text(8, 4, "Координаты неподвижного шарнира O:                 XO = 0.;  YO = 0."),
                       Erase(12)},
-          .fields =
-              {{.texts = {{11, 4, "Длина кривошипа 1:"}},
-                .prompt = " OA=  ", .row = 11, .col = 55, .index = kOA},
-               {.texts = {{12, 4, "Расстояние между шарниром O и центром"},
-                          {13, 24, "тяжести ползуна 1:"},
-                          {15, 16, "Внимание: центр тяжести шатуна 1 находится"},
-                          {16, 14, "на его оси вращения, проходящей через точку O."}},
-                .prompt = "OS1=  ", .row = 13, .col = 55, .index = kOS1,
-                .rule = {calcprog::IsZero,
-                         {{18, 7, "несмотря на предупреждение, Вы ввели неправильное значение OS1 ! "},
-                          {19, 16, calcprog::kCorrectIt}}},
-                .after = {Erase(14)}},
-               {.texts = {{15, 4, "Длина шатуна 2:"}},
-                .prompt = " AC=  ", .row = 15, .col = 55, .index = kAC},
-               {.texts = {{16, 4, "Расстояние между шарниром A и центром"}, {17, 25, "тяжести шатуна 2:"}},
-                .prompt = "AS2=  ", .row = 17, .col = 55, .index = kAS2},
-               {.texts = {{18, 4, "Абсцисса вертикальной оси перемещения "},
-                          {19, 32, "ползуна 5:"},
-                          {21, 16, "Внимание: значение XA должно быть отрицательным"}},
-                .prompt = "XA =  ", .row = 19, .col = 55, .index = kXA,
-                .rule = {calcprog::NotPositive,
-                         {{23, 9, "несмотря на предупреждение, Вы ввели положительное значение XA !"},
-                          {24, 18, calcprog::kCorrectIt}}},
-                .after = {Erase(20)}}},
+          .fields = {{.texts = {{11, 4, "Длина кривошипа 1:"}},
+                      .prompt = " OA=  ",
+                      .row = 11,
+                      .col = 55,
+                      .index = kOA},
+                     {.texts = {{12, 4, "Расстояние между шарниром O и центром"},
+                                {13, 24, "тяжести ползуна 1:"},
+                                {15, 16, "Внимание: центр тяжести шатуна 1 находится"},
+                                {16, 14, "на его оси вращения, проходящей через точку O."}},
+                      .prompt = "OS1=  ",
+                      .row = 13,
+                      .col = 55,
+                      .index = kOS1,
+                      .rule = {calcprog::IsZero,
+                               {{18, 7, "несмотря на предупреждение, Вы ввели неправильное значение OS1 ! "},
+                                {19, 16, calcprog::kCorrectIt}}},
+                      .after = {Erase(14)}},
+                     {.texts = {{15, 4, "Длина шатуна 2:"}},
+                      .prompt = " AC=  ",
+                      .row = 15,
+                      .col = 55,
+                      .index = kAC},
+                     {.texts = {{16, 4, "Расстояние между шарниром A и центром"},
+                                {17, 25, "тяжести шатуна 2:"}},
+                      .prompt = "AS2=  ",
+                      .row = 17,
+                      .col = 55,
+                      .index = kAS2},
+                     {.texts = {{18, 4, "Абсцисса вертикальной оси перемещения "},
+                                {19, 32, "ползуна 5:"},
+                                {21, 16, "Внимание: значение XA должно быть отрицательным"}},
+                      .prompt = "XA =  ",
+                      .row = 19,
+                      .col = 55,
+                      .index = kXA,
+                      .rule = {calcprog::NotPositive,
+                               {{23, 9, "несмотря на предупреждение, Вы ввели положительное значение XA !"},
+                                {24, 18, calcprog::kCorrectIt}}},
+                      .after = {Erase(20)}}},
           .closing = {{21, 24, "Ввод размеров механизма закончен."}},
           .question = {23, 24, "Будете их корректировать? (Y/N) "},
       }},
@@ -158,33 +172,31 @@ const Linkage& Din7Linkage() {
       .dimensionCount = kDimensionCount,
       .reportedDimensions = kOS1,
       .weights = {{
-          {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
-          {"вес шатуна 2:", "", "значение веса шатуна 2 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kAC]; }},
-          {"вес кулисы 3:", "", "значение веса кулисы 3 рассчитано Вами НЕВЕРНО !",
-           kHalfWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
-          {"вес ползуна 4:", "", "значение веса ползуна 4 рассчитано Вами НЕВЕРНО !",
-           kTwiceWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
-          {"вес ползуна 5:", "", "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !",
-           kTwiceWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
+          {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
+          {"вес шатуна 2:", "", "значение веса шатуна 2 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kAC]; }},
+          {"вес кулисы 3:", "", "значение веса кулисы 3 рассчитано Вами НЕВЕРНО !", kHalfWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
+          {"вес ползуна 4:", "", "значение веса ползуна 4 рассчитано Вами НЕВЕРНО !", kTwiceWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
+          {"вес ползуна 5:", "", "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !", kTwiceWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
       }},
       .centralMoments =
           {{.label = "Центральный момент инерции кривошипа 1  (кг.м^2)  :",
             .prompt = "JS1 = ",
             .message = "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !",
             .band = kWithin15Percent,
-            .reference = [](const Dimensions& d, const Run& run) {
-              return d[kOA] * d[kOA] * run.G[0] / kGravity / 9.0f;
-            },
+            .reference = [](const Dimensions& d,
+                            const Run& run) { return d[kOA] * d[kOA] * run.G[0] / kGravity / 9.0f; },
             .row = 4},
            {.label = "Центральный момент инерции шатуна 2  (кг.м^2)  :",
             .prompt = "JS2 = ",
             .message = "значение момента инерции JS2 рассчитано Вами НЕВЕРНО !",
             .band = kWithin15Percent,
-            .reference = [](const Dimensions& d, const Run& run) {
-              return d[kAC] * d[kAC] * run.G[1] / kGravity / 9.0f;
-            },
+            .reference = [](const Dimensions& d,
+                            const Run& run) { return d[kAC] * d[kAC] * run.G[1] / kGravity / 9.0f; },
             .row = 6}},
       .J0 = [](const Dimensions&, const Run& run) { return run.JR + run.JS[0] + run.JM; },
       .model = DINM7,

@@ -32,8 +32,8 @@ struct Din9Records {
 // The model's records and their copies per position.
 struct Din9Storage {
   Din9Records records;
-  PointMotion A[kMaxPositions], B[kMaxPositions], D[kMaxPositions], E[kMaxPositions],
-      S1[kMaxPositions], S2[kMaxPositions], S3[kMaxPositions], S4[kMaxPositions];
+  PointMotion A[kMaxPositions], B[kMaxPositions], D[kMaxPositions], E[kMaxPositions], S1[kMaxPositions],
+      S2[kMaxPositions], S3[kMaxPositions], S4[kMaxPositions];
   LinkRow link2[kMaxPositions], link3[kMaxPositions], link4[kMaxPositions];
 };
 
@@ -79,15 +79,14 @@ Reduction Reduce(int i, const Dimensions&, const Run& run) {
   const LinkRow& l4 = u.link4[i];
   Reduction r;
   // Slider 5 moves horizontally: its weight does no work.
-  r.MPC = run.PC[i] * E.VX - run.G[0] * S1.VY - run.G[1] * S2.VY - run.G[2] * S3.VY -
-          run.G[3] * S4.VY;
-  r.DJP = m2 * (S2.VX * S2.VX + S2.VY * S2.VY) + JS2 * l2.W * l2.W +
-          m3 * (S3.VX * S3.VX + S3.VY * S3.VY) + JS3 * l3.W * l3.W +
-          m4 * (S4.VX * S4.VX + S4.VY * S4.VY) + JS4 * l4.W * l4.W + m5 * (E.VX * E.VX + E.VY * E.VY);
-  r.DDJP = 2.0f * (m2 * (S2.VX * S2.AX + S2.VY * S2.AY) + JS2 * l2.W * l2.E +
-                   m3 * (S3.VX * S3.AX + S3.VY * S3.AY) + JS3 * l3.W * l3.E +
-                   m4 * (S4.VX * S4.AX + S4.VY * S4.AY) + JS4 * l4.W * l4.E +
-                   m5 * (E.VX * E.AX + E.VY * E.AY));
+  r.MPC = run.PC[i] * E.VX - run.G[0] * S1.VY - run.G[1] * S2.VY - run.G[2] * S3.VY - run.G[3] * S4.VY;
+  r.DJP = m2 * (S2.VX * S2.VX + S2.VY * S2.VY) + JS2 * l2.W * l2.W + m3 * (S3.VX * S3.VX + S3.VY * S3.VY) +
+          JS3 * l3.W * l3.W + m4 * (S4.VX * S4.VX + S4.VY * S4.VY) + JS4 * l4.W * l4.W +
+          m5 * (E.VX * E.VX + E.VY * E.VY);
+  r.DDJP =
+      2.0f * (m2 * (S2.VX * S2.AX + S2.VY * S2.AY) + JS2 * l2.W * l2.E +
+              m3 * (S3.VX * S3.AX + S3.VY * S3.AY) + JS3 * l3.W * l3.E +
+              m4 * (S4.VX * S4.AX + S4.VY * S4.AY) + JS4 * l4.W * l4.E + m5 * (E.VX * E.AX + E.VY * E.AY));
   return r;
 }
 
@@ -111,42 +110,77 @@ const calcprog::DimensionDialogue& Dimensions9() {
                   Text(6, 2, "в декартовой системе, начало которой совпадает с осью O вращения кривошипа 1,"),
                   Text(7, 14, "а длины звеньев задаются в абсолютном значении величин. "),
                   Text(9, 4, "Координаты неподвижного шарнира O:                 XO = 0.;  YO = 0.")},
-      .blocks =
-          {{
-               .opening = {Erase(10)},
-               .fields =
-                   {{.texts = {{11, 4, "Длина кривошипа 1:"}},
-                     .prompt = " OA =  ", .row = 11, .col = 55, .index = kOA},
-                    {.texts = {{12, 4, "Расстояние между шарниром O и центром"}, {13, 24, "тяжести ползуна 1:"}},
-                     .prompt = "OS1 =  ", .row = 13, .col = 55, .index = kOS1},
-                    {.texts = {{15, 4, "Абсцисса неподвижного шарнира C :"}},
-                     .prompt = " OC =  ", .row = 15, .col = 55, .index = kOC},
-                    {.texts = {{17, 4, "Расстояние между шарнирами A и B :"}},
-                     .prompt = " AB =  ", .row = 17, .col = 55, .index = kAB},
-                    {.texts = {{19, 4, "Длина коромысла 3:"}},
-                     .prompt = " CB =  ", .row = 19, .col = 55, .index = kCB},
-                    {.texts = {{20, 4, "Расстояние  от  шарниром  C  до  центра"},
-                               {21, 24, "тяжести коромысла 3:"}},
-                     .prompt = "CS3 =  ", .row = 21, .col = 55, .index = kCS3}},
-               .closing = {},
-               .question = kQuestion,
-           },
-           {
-               .opening = {Erase(10), Clear(3, 0, 70), Text(3, 21, "ПРОДОЛЖЕНИЕ BBОДА PAЗMEPОВ MEXAHИЗMA.")},
-               .fields =
-                   {{.texts = {{11, 4, "Расстояние между шарнирами B и D :"}},
-                     .prompt = " BD =  ", .row = 11, .col = 55, .index = kBD},
-                    {.texts = {{12, 4, "Расстояние от шарниром  A  до центра"}, {13, 24, "тяжести шатуна 2:"}},
-                     .prompt = "AS2 =  ", .row = 13, .col = 55, .index = kAS2},
-                    {.texts = {{15, 4, "Длина шатуна 4:"}},
-                     .prompt = " ED =  ", .row = 15, .col = 55, .index = kED},
-                    {.texts = {{16, 4, "Расстояние от шарниром  D  до центра"}, {17, 24, "тяжести шатуна 4:"}},
-                     .prompt = "DS4 =  ", .row = 17, .col = 55, .index = kDS4},
-                    {.texts = {{18, 4, "Ордината горизонтальной оси перемещения "}, {19, 32, "  ползуна 5:"}},
-                     .prompt = "  A =  ", .row = 19, .col = 55, .index = kA}},
-               .closing = {{21, 24, "Ввод размеров механизма закончен."}},
-               .question = kQuestion,
-           }},
+      .blocks = {{
+                     .opening = {Erase(10)},
+                     .fields = {{.texts = {{11, 4, "Длина кривошипа 1:"}},
+                                 .prompt = " OA =  ",
+                                 .row = 11,
+                                 .col = 55,
+                                 .index = kOA},
+                                {.texts = {{12, 4, "Расстояние между шарниром O и центром"},
+                                           {13, 24, "тяжести ползуна 1:"}},
+                                 .prompt = "OS1 =  ",
+                                 .row = 13,
+                                 .col = 55,
+                                 .index = kOS1},
+                                {.texts = {{15, 4, "Абсцисса неподвижного шарнира C :"}},
+                                 .prompt = " OC =  ",
+                                 .row = 15,
+                                 .col = 55,
+                                 .index = kOC},
+                                {.texts = {{17, 4, "Расстояние между шарнирами A и B :"}},
+                                 .prompt = " AB =  ",
+                                 .row = 17,
+                                 .col = 55,
+                                 .index = kAB},
+                                {.texts = {{19, 4, "Длина коромысла 3:"}},
+                                 .prompt = " CB =  ",
+                                 .row = 19,
+                                 .col = 55,
+                                 .index = kCB},
+                                {.texts = {{20, 4, "Расстояние  от  шарниром  C  до  центра"},
+                                           {21, 24, "тяжести коромысла 3:"}},
+                                 .prompt = "CS3 =  ",
+                                 .row = 21,
+                                 .col = 55,
+                                 .index = kCS3}},
+                     .closing = {},
+                     .question = kQuestion,
+                 },
+                 {
+                     .opening = {Erase(10), Clear(3, 0, 70),
+                                 Text(3, 21, "ПРОДОЛЖЕНИЕ BBОДА PAЗMEPОВ MEXAHИЗMA.")},
+                     .fields = {{.texts = {{11, 4, "Расстояние между шарнирами B и D :"}},
+                                 .prompt = " BD =  ",
+                                 .row = 11,
+                                 .col = 55,
+                                 .index = kBD},
+                                {.texts = {{12, 4, "Расстояние от шарниром  A  до центра"},
+                                           {13, 24, "тяжести шатуна 2:"}},
+                                 .prompt = "AS2 =  ",
+                                 .row = 13,
+                                 .col = 55,
+                                 .index = kAS2},
+                                {.texts = {{15, 4, "Длина шатуна 4:"}},
+                                 .prompt = " ED =  ",
+                                 .row = 15,
+                                 .col = 55,
+                                 .index = kED},
+                                {.texts = {{16, 4, "Расстояние от шарниром  D  до центра"},
+                                           {17, 24, "тяжести шатуна 4:"}},
+                                 .prompt = "DS4 =  ",
+                                 .row = 17,
+                                 .col = 55,
+                                 .index = kDS4},
+                                {.texts = {{18, 4, "Ордината горизонтальной оси перемещения "},
+                                           {19, 32, "  ползуна 5:"}},
+                                 .prompt = "  A =  ",
+                                 .row = 19,
+                                 .col = 55,
+                                 .index = kA}},
+                     .closing = {{21, 24, "Ввод размеров механизма закончен."}},
+                     .question = kQuestion,
+                 }},
   };
   return dialogue;
 }
@@ -163,23 +197,21 @@ const Linkage& Din9Linkage() {
       .dimensions = &Dimensions9(),
       .dimensionCount = kDimensionCount,
       .weights = {{
-          {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
+          {"вес кривошипа 1:", "", "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
           {"вес шатуна 2:", "", "значение веса шатуна 2 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
            [](const Dimensions& d, const Run&) { return 30.0f * (d[kAB] + d[kBD]); }},
-          {"вес коромысла 3:", "", "значение веса коромысла 3 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kCB]; }},
-          {"вес шатуна 4:", "", "значение веса шатуна 4 рассчитано Вами НЕВЕРНО !",
-           kWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kED]; }},
+          {"вес коромысла 3:", "", "значение веса коромысла 3 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kCB]; }},
+          {"вес шатуна 4:", "", "значение веса шатуна 4 рассчитано Вами НЕВЕРНО !", kWithinOnePercent,
+           [](const Dimensions& d, const Run&) { return 30.0f * d[kED]; }},
           {"вес ползуна 5:", "", "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !",
            kSixTimesWithinOnePercent, [](const Dimensions& d, const Run&) { return 30.0f * d[kOA]; }},
       }},
       .centralMoments =
           {{"Центральный момент инерции кривошипа 1  (кг.м^2)  :", "JS1 = ",
             "значение момента инерции JS1 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
-            [](const Dimensions& d, const Run& run) {
-              return d[kOA] * d[kOA] * run.G[0] / kGravity / 9.0f;
-            }},
+            [](const Dimensions& d, const Run& run) { return d[kOA] * d[kOA] * run.G[0] / kGravity / 9.0f; }},
            {"Центральный момент инерции шатуна 2  (кг.м^2)  :", "JS2 = ",
             "значение момента инерции JS2 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
             [](const Dimensions& d, const Run& run) {
@@ -188,9 +220,7 @@ const Linkage& Din9Linkage() {
             }},
            {"Центральный момент инерции коромысла 3  (кг.м^2)  :", "JS3 = ",
             "значение момента инерции JS3 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
-            [](const Dimensions& d, const Run& run) {
-              return d[kCB] * d[kCB] * run.G[2] / kGravity / 9.0f;
-            }},
+            [](const Dimensions& d, const Run& run) { return d[kCB] * d[kCB] * run.G[2] / kGravity / 9.0f; }},
            {"Центральный момент инерции шатуна 4  (кг.м^2)     :", "JS4 = ",
             "значение момента инерции JS4 рассчитано Вами НЕВЕРНО !", kWithin15Percent,
             [](const Dimensions& d, const Run& run) {
@@ -206,10 +236,11 @@ const Linkage& Din9Linkage() {
       .dimensionLines = {.names = {"    OA    OC    AB    CB    BD    ED   A      OS1   AS2   CS3   DS4"},
                          .valueBlanks = 1,
                          .columns = {{6, 3, 0}}},
-      .inertiaLines = {.names = {"   JS1       JS2       JS3       JS4      JR       JM        J0     DELTZ",
-                                 "  кг.м^2    кг.м^2    кг.м^2    кг.м^2   кг.м^2   кг.м^2    кг.м^2    -"},
-                       .columns = {{7, 4, 3}, {7, 4, 3}, {7, 4, 3}, {7, 4, 1}, {8, 3, 3}, {8, 3, 2},
-                                   {8, 3, 1}, {6, 3, 0}}},
+      .inertiaLines =
+          {.names = {"   JS1       JS2       JS3       JS4      JR       JM        J0     DELTZ",
+                     "  кг.м^2    кг.м^2    кг.м^2    кг.м^2   кг.м^2   кг.м^2    кг.м^2    -"},
+           .columns =
+               {{7, 4, 3}, {7, 4, 3}, {7, 4, 3}, {7, 4, 1}, {8, 3, 3}, {8, 3, 2}, {8, 3, 1}, {6, 3, 0}}},
       // One blank more before the first unit of the moments.
       .modelUnitsWithoutFlywheel = "   -   град.     Н        Н.м       Н.м    кг.м^2     Н.м       Н.м",
   };

@@ -44,9 +44,9 @@ enum CalcMode : std::int32_t {
 // order of the hand-over record). The points and links that a model writes
 // after them are kept by the linkage's own unit.
 struct MechanismState {
-  std::int32_t calcMode = kNormalRun;       // element 1
-  float T = 0.0f;                           // element 2: +1 counter-clockwise, -1 clockwise
-  calclib::AngleMotion input;               // elements 3 to 5
+  std::int32_t calcMode = kNormalRun;        // element 1
+  float T = 0.0f;                            // element 2: +1 counter-clockwise, -1 clockwise
+  calclib::AngleMotion input;                // elements 3 to 5
   std::array<float, kMaxDimensions> dims{};  // elements 6 onward
 };
 
@@ -58,9 +58,9 @@ MechanismState& Mechanism();
 struct Run {
   using Table = std::array<float, kMaxPositions>;
 
-  float N1 = 0;    // nominal speed of the main shaft, rpm
+  float N1 = 0;  // nominal speed of the main shaft, rpm
   std::int32_t S = 0;
-  float DFI = 0;   // degrees as typed, radians once the kinematics step has run
+  float DFI = 0;  // degrees as typed, radians once the kinematics step has run
   std::array<float, 5> G{};
   std::array<float, kMaxCentralMoments> JS{};  // the linkage's central moments in order
   float JR = 0, DELTZ = 0, JM = 0, J0 = 0;
@@ -69,10 +69,10 @@ struct Run {
   float omegaN = 0, omega0 = 0;
   std::int32_t tuning = 0;  // 0 not asked, 1 Y, 2 N
 
-  Table FI{}, PC{}, MPC{}, DJP{}, DDJP{}, MP{}, ASS{}, DT{}, JPR{}, OM{}, EP{}, N1col{}, DOM{},
-      MMIN{}, MMAX{};
+  Table FI{}, PC{}, MPC{}, DJP{}, DDJP{}, MP{}, ASS{}, DT{}, JPR{}, OM{}, EP{}, N1col{}, DOM{}, MMIN{},
+      MMAX{};
 
-  std::string reportName;    // as typed (CP866), trimmed
+  std::string reportName;  // as typed (CP866), trimmed
   std::string handOverName;
 };
 
@@ -83,8 +83,8 @@ using Dimensions = std::array<float, kMaxDimensions>;
 // student has computed beforehand: what the screen shows and the band of
 // accepted values around the reference the linkage computes.
 struct CheckedInput {
-  std::string_view label;    // "вес кривошипа 1:" (UTF-8)
-  std::string_view prompt;   // "JS1 = " (moments only; a weight is asked as "Gk = ")
+  std::string_view label;   // "вес кривошипа 1:" (UTF-8)
+  std::string_view prompt;  // "JS1 = " (moments only; a weight is asked as "Gk = ")
   std::string_view message;  // "значение веса кривошипа 1 рассчитано Вами НЕВЕРНО !"
   calcprog::Band band;
   float (*reference)(const Dimensions& dims, const Run& run);
@@ -199,8 +199,8 @@ struct Linkage {
   // table without flywheel.
   calcprog::TextAt resistanceHeading = {3, 17, "ДЛЯ КАЖДОГО ПОЛОЖЕНИЯ МЕХАНИЗМА (в ньютонах)"};
   std::string_view repeatQuestion = "Хотите повторить расчет с начала? - Y, завершить - N:  ";
-  calcprog::TextAt quizFootnote = {
-      23, 7, "(если хотите закончить расчет или повторить его с начала, нажмите 3)"};
+  calcprog::TextAt quizFootnote = {23, 7,
+                                   "(если хотите закончить расчет или повторить его с начала, нажмите 3)"};
   std::string_view modelUnitsWithoutFlywheel =
       "   -   град.     Н        Н.м       Н.м    кг.м^2    Н.м       Н.м";
 };

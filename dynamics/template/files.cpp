@@ -26,7 +26,8 @@ void OutputFiles::CloseForNewNames() {
 
 void OutputFiles::CloseAtEnd() {
   if (report_.IsOpen() && !report_.Close()) FileFailure("Ошибка записи файла ", reportName_, report_.Error());
-  if (handOver_.IsOpen() && !handOver_.Close()) FileFailure("Ошибка записи файла ", handOverName_, handOver_.Error());
+  if (handOver_.IsOpen() && !handOver_.Close())
+    FileFailure("Ошибка записи файла ", handOverName_, handOver_.Error());
 }
 
 void OutputFiles::CreateReport(const std::string& dosName) {

@@ -60,27 +60,43 @@ class Routine {
  private:
   Step Do(Step step) {
     switch (step) {
-      case Step::kTitle: return Title();
-      case Step::kFiles: return Files();
+      case Step::kTitle:
+        return Title();
+      case Step::kFiles:
+        return Files();
       case Step::kDimensions:
-        calcprog::AskDimensions(*linkage_.dimensions, m_.dims,
-                                calcprog::FieldClearing::kBeforeCheckedFields);
+        calcprog::AskDimensions(*linkage_.dimensions, m_.dims, calcprog::FieldClearing::kBeforeCheckedFields);
         return Step::kSpeed;
-      case Step::kSpeed: return Speed();
-      case Step::kWeights: return Weights();
-      case Step::kResistance: return Resistance();
-      case Step::kInertia: return Inertia();
-      case Step::kFlywheel: return Flywheel();
-      case Step::kKinematics: return Kinematics();
-      case Step::kModel: return Model();
-      case Step::kLaw: return Law();
-      case Step::kStop: return Stop();
-      case Step::kSpeeds: return Speeds();
-      case Step::kQuiz: return Quiz();
-      case Step::kTuning: return Tuning();
-      case Step::kReport: return Report();
-      case Step::kEnd: return End();
-      case Step::kDone: break;
+      case Step::kSpeed:
+        return Speed();
+      case Step::kWeights:
+        return Weights();
+      case Step::kResistance:
+        return Resistance();
+      case Step::kInertia:
+        return Inertia();
+      case Step::kFlywheel:
+        return Flywheel();
+      case Step::kKinematics:
+        return Kinematics();
+      case Step::kModel:
+        return Model();
+      case Step::kLaw:
+        return Law();
+      case Step::kStop:
+        return Stop();
+      case Step::kSpeeds:
+        return Speeds();
+      case Step::kQuiz:
+        return Quiz();
+      case Step::kTuning:
+        return Tuning();
+      case Step::kReport:
+        return Report();
+      case Step::kEnd:
+        return End();
+      case Step::kDone:
+        break;
     }
     return Step::kDone;
   }
@@ -96,19 +112,16 @@ class Routine {
   // Step 1.
   Step Title() {
     CLRPAG();
-    calclib::PLI(Cp("ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No.") +
-                     std::to_string(linkage_.number),
-                 2, 17, "", "");
+    calclib::PLI(Cp("ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No.") + std::to_string(linkage_.number), 2, 17,
+                 "", "");
     Bell();
     Show(4, 7, "Данная программа вычисляет закон движения входного звена механизма");
     Show(5, 8, "под действием приложенных сил. Кроме того, анализируется влияние");
     Show(6, 9, "дополнительного маховика на неравномерность движения механизма.");
     Show(8, 30, "В Н И М А Н И Е !");
     Show(10, 10, "В число исходных данных для динамического анализа механизма");
-    Show(11, 2,
-         "входят значения сил тяжести, масс и моментов инерции звеньев, а также значения");
-    Show(12, 2,
-         "силы производственного сопротивления в каждом исследуемом положении механизма,");
+    Show(11, 2, "входят значения сил тяжести, масс и моментов инерции звеньев, а также значения");
+    Show(12, 2, "силы производственного сопротивления в каждом исследуемом положении механизма,");
     Show(14, 18, "которые ВЫ должны ПРЕДВАРИТЕЛЬНО ОПРЕДЕЛИТЬ.");
     Show(16, 16, "Если расчеты этих параметров ВАМИ уже выполнены,");
     Show(17, 19, "то можете продолжать работу с программой.");
@@ -268,8 +281,7 @@ class Routine {
   // The two roots (in the order found) where the output coordinate is
   // smallest and largest: the ends of the stroke when the search also meets
   // local reversals of the output.
-  void ExtremesOfOutput(const float (&R)[calclib::kMaxRoots], std::int32_t roots, float& r1,
-                        float& r2) {
+  void ExtremesOfOutput(const float (&R)[calclib::kMaxRoots], std::int32_t roots, float& r1, float& r2) {
     int lowest = 0, highest = 0;
     float low = 0, high = 0;
     for (int k = 0; k < roots; ++k) {
@@ -437,9 +449,12 @@ class Routine {
     m_.calcMode = calclib::INREP(Cp("Нажмите либо 1, либо 2, либо 3   "), "1:2:3", 22, 23);
     CLRPAG();
     switch (m_.calcMode) {
-      case kFlywheelChosen: return Step::kFlywheel;
-      case kReduceResistance: return Step::kResistance;
-      default: return Step::kReport;
+      case kFlywheelChosen:
+        return Step::kFlywheel;
+      case kReduceResistance:
+        return Step::kResistance;
+      default:
+        return Step::kReport;
     }
   }
 
@@ -614,10 +629,9 @@ void RunMechanism(const Linkage& linkage) { Routine(linkage).Run(); }
 int RunProgram(std::string_view rangeLine, std::span<const Linkage* const> linkages) {
   std::vector<int> numbers;
   for (const Linkage* linkage : linkages) numbers.push_back(linkage->number);
-  const int number = calcprog::AskProjectNumber(
-      {.title = {7, 21, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"},
-       .range = {9, 14, rangeLine},
-       .numbers = numbers});
+  const int number = calcprog::AskProjectNumber({.title = {7, 21, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"},
+                                                 .range = {9, 14, rangeLine},
+                                                 .numbers = numbers});
   for (const Linkage* linkage : linkages) {
     if (linkage->number == number) RunMechanism(*linkage);
   }

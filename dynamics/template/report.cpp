@@ -50,8 +50,8 @@ void ModelTable(Lines& out, const Linkage& linkage, const Run& run) {
     out.Text(2, "No.   FI      PC        MPC       MP      DJP").End();
     out.Text(3, "-   град.     Н        Н.м       Н.м    кг.м^2").End();
   }
-  const calcprog::TableLayout layout{
-      .start = kRowStart, .columns = {{9, 3}, {10, 3}, {10, 3}, {7, 3}, {10, 3}, {10, 3}}};
+  const calcprog::TableLayout layout{.start = kRowStart,
+                                     .columns = {{9, 3}, {10, 3}, {10, 3}, {7, 3}, {10, 3}, {10, 3}}};
   for (int i = 0; i < run.S; ++i) {
     const float values[] = {run.PC[i], run.MPC[i], run.MP[i], run.DJP[i], run.MMIN[i], run.MMAX[i]};
     out.Field(calcprog::TableRow(layout, i + 1, run.FI[i],
@@ -61,11 +61,18 @@ void ModelTable(Lines& out, const Linkage& linkage, const Run& run) {
 }
 
 void EnergyTable(Lines& out, const Run& run, int epWidth) {
-  out.Text(2, "No.").Text(3, "FI").Text(7, "ASS").Text(8, "DT").Text(7, "OM").Text(6, "DOM")
-      .Text(7, "N1").Text(6, "EP").End();
+  out.Text(2, "No.")
+      .Text(3, "FI")
+      .Text(7, "ASS")
+      .Text(8, "DT")
+      .Text(7, "OM")
+      .Text(6, "DOM")
+      .Text(7, "N1")
+      .Text(6, "EP")
+      .End();
   out.Text(3, "-   град.    джоуль    джоуль    рад/с    рад/с   об/мин  рад/с^2").End();
-  const calcprog::TableLayout layout{
-      .start = kRowStart, .columns = {{10, 3}, {10, 3}, {9, 3}, {8, 3}, {10, 3}, {epWidth, 3}}};
+  const calcprog::TableLayout layout{.start = kRowStart,
+                                     .columns = {{10, 3}, {10, 3}, {9, 3}, {8, 3}, {10, 3}, {epWidth, 3}}};
   for (int i = 0; i < run.S; ++i) {
     const float values[] = {run.ASS[i], run.DT[i], run.OM[i], run.DOM[i], run.N1col[i], run.EP[i]};
     out.Field(calcprog::TableRow(layout, i + 1, run.FI[i], values)).End();
@@ -74,22 +81,25 @@ void EnergyTable(Lines& out, const Run& run, int epWidth) {
 
 }  // namespace
 
-std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismState& m,
-                                     const Run& run) {
+std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismState& m, const Run& run) {
   Lines out;
   const std::string number = Number(linkage.number);
   if (run.JM == 0.0f) {
-    out.Text(3, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. ").Field(number)
-        .Text(0, ". (без маховика)").End();
+    out.Text(3, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. ")
+        .Field(number)
+        .Text(0, ". (без маховика)")
+        .End();
   } else {
-    out.Text(4, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. ").Field(number)
-        .Text(0, ". (с маховиком)").End();
+    out.Text(4, "ДИНАМИЧЕСКИЙ АНАЛИЗ РЫЧАЖНОГО МЕХАНИЗМА No. ")
+        .Field(number)
+        .Text(0, ". (с маховиком)")
+        .End();
   }
   out.Text(19, "PAЗMEPЫ MEXAHИЗMA No. ").Field(number).Text(0, " (метры):").End();
-  AddValueLines(out, linkage.dimensionLines,
-                std::span<const float>(m.dims.data(), linkage.reportedDimensions != 0
-                                                          ? linkage.reportedDimensions
-                                                          : linkage.dimensionCount));
+  AddValueLines(
+      out, linkage.dimensionLines,
+      std::span<const float>(m.dims.data(), linkage.reportedDimensions != 0 ? linkage.reportedDimensions
+                                                                            : linkage.dimensionCount));
   out.Empty();
   out.Text(13, "HAПPABЛEHИE BPAЩEHИЯ BXOДHOГO ЗBEHA   T = ").Field(Fixed(m.T, 3, 0)).End();
   out.Empty();
@@ -113,8 +123,7 @@ std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismStat
   out.Text(3, "MP - приведенный (избыточный) момент сил;").End();
   out.Text(2, "DJP - переменная составляющая привед. момента инерции механизма;").End();
   ModelTable(out, linkage, run);
-  out.Text(7, "ПРИВЕДЕННЫЙ МОМЕНТ СИЛ ДВИЖУЩИХ    MD =").Field(Fixed(run.MD, 9, 3))
-      .Text(0, " Н.м").End();
+  out.Text(7, "ПРИВЕДЕННЫЙ МОМЕНТ СИЛ ДВИЖУЩИХ    MD =").Field(Fixed(run.MD, 9, 3)).Text(0, " Н.м").End();
   out.Empty();
 
   out.Text(10, "ЭНЕРГЕТИЧЕСКИЕ И КИНЕМАТИЧЕСКИЕ ПАРАМЕТРЫ МАШИНЫ:").End();
@@ -127,14 +136,14 @@ std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismStat
   out.Text(5, "EP - угловое ускорение входного звена.").End();
   EnergyTable(out, run, linkage.epWidth);
 
-  out.Text(7, "КОЭФФИЦИЕНТ НЕРАВНОМЕРНОСТИ ДВИЖЕНИЯ    DELTR =").Field(Fixed(run.DELTR, 7, 5))
-      .End();
+  out.Text(7, "КОЭФФИЦИЕНТ НЕРАВНОМЕРНОСТИ ДВИЖЕНИЯ    DELTR =").Field(Fixed(run.DELTR, 7, 5)).End();
   out.Text(2, "Максим. значение частоты вращ. глав. вала (об/мин) NMAX = ")
-      .Field(Fixed(run.NMAX, 7, 3)).End();
+      .Field(Fixed(run.NMAX, 7, 3))
+      .End();
   out.Text(2, "Миним.  значение частоты вращ. глав. вала (об/мин) NMIN = ")
-      .Field(Fixed(run.NMIN, 7, 3)).End();
-  out.Text(2, "Среднее значение частоты вращ. глав. вала (об/мин)  NSR = ")
-      .Field(Fixed(run.NSR, 7, 3)).End();
+      .Field(Fixed(run.NMIN, 7, 3))
+      .End();
+  out.Text(2, "Среднее значение частоты вращ. глав. вала (об/мин)  NSR = ").Field(Fixed(run.NSR, 7, 3)).End();
   return out.Take();
 }
 

@@ -9,7 +9,6 @@
 namespace dynamics {
 
 // The report's lines in order, CP866 bytes without line ends.
-std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismState& m,
-                                     const Run& run);
+std::vector<std::string> ReportLines(const Linkage& linkage, const MechanismState& m, const Run& run);
 
 }  // namespace dynamics

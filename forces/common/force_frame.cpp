@@ -37,8 +37,7 @@ bool ShowTitle(const MechanismTexts& texts) {
 // Step 2: the report file's name (CP866).
 std::string AskReportName(const MechanismTexts& texts) {
   Show(23, 5,
-      "Введите имя файла для сохранения результатов (например, " +
-          std::string(texts.reportExample) + "):");
+       "Введите имя файла для сохранения результатов (например, " + std::string(texts.reportExample) + "):");
   return AskFileName(24, 35);
 }
 
@@ -73,8 +72,8 @@ void CalculateAll(ForceMechanism& mechanism, const ForceData& data) {
     if (mechanism.CalculatePosition(data, i)) continue;
     ++singular;
     const int row = std::min(16 + singular, 20);
-    calclib::PRIJ(Cp("положение No."), i,
-                  Cp(": система уравнений вырождена, реакции не определены !"), row, 3);
+    calclib::PRIJ(Cp("положение No."), i, Cp(": система уравнений вырождена, реакции не определены !"), row,
+                  3);
   }
 }
 
@@ -112,8 +111,8 @@ void RunMechanismRoutine(ForceMechanism& mechanism, ForceData& data) {
     if (!report.Close()) {
       EndWithFileError("Ошибка записи в файл  ", reportName, "", report.Error());
     }
-    calclib::PLI(Cp("Силовые параметры рассчитаны и записаны в указанный Вами файл:  "), 11, 3,
-                 reportName, "");
+    calclib::PLI(Cp("Силовые параметры рассчитаны и записаны в указанный Вами файл:  "), 11, 3, reportName,
+                 "");
     calclib::BEL(1, 2);
     if (!AskYes("Хотите повторить расчет с начала? - Y, завершить - N:  ", 15, 13)) break;
   }

@@ -161,8 +161,8 @@ class ForceMechanism {
   // J0 from the typed values, by the description's formula.
   virtual float ComputeJ0(const ForceData& data) const;
 
-  // The model, which the mechanism writes: solves position i (1 .. S) and keeps its row of the reaction table;
-  // false when the linear system is singular.
+  // The model, which the mechanism writes: solves position i (1 .. S) and keeps its row of the reaction
+  // table; false when the linear system is singular.
   virtual bool CalculatePosition(const ForceData& data, int i) = 0;
   // The reaction tables of the report, S positions.
   virtual void AppendReactionTables(const ForceData& data, Lines& report) const = 0;

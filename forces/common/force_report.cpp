@@ -12,7 +12,8 @@ std::string Number(int mechanism) { return std::to_string(mechanism); }
 
 std::string Values(int blanks, const float* values, int count, int w, int d) {
   const calcprog::Column column{w, d, 1};
-  return Blanks(blanks) + calcprog::Fields({&column, 1}, {values, static_cast<std::size_t>(count)}, kFieldStyle);
+  return Blanks(blanks) +
+         calcprog::Fields({&column, 1}, {values, static_cast<std::size_t>(count)}, kFieldStyle);
 }
 
 std::string DimensionsHeading(int mechanism) {
@@ -40,8 +41,8 @@ std::string InertiaValues(const DataLayout& layout, int blanks, const ForceData&
 
 void AppendReportData(const MechanismTexts& texts, const ForceData& data, Lines& report) {
   const DataLayout& l = texts.layout;
-  report.push_back(Blanks(l.title) + Cp("СИЛОВОЙ РАСЧЕТ РЫЧАЖНОГО МЕХАНИЗМА No. ") +
-                   Number(texts.number) + ".");
+  report.push_back(Blanks(l.title) + Cp("СИЛОВОЙ РАСЧЕТ РЫЧАЖНОГО МЕХАНИЗМА No. ") + Number(texts.number) +
+                   ".");
   report.push_back(Blanks(l.dimensionsHeading) + DimensionsHeading(texts.number));
   report.push_back(Blanks(l.dimensionNames) + Cp(texts.dimensionNames));
   report.push_back(Values(l.dimensionValues, data.dims.data(), 8, 6, 3));
@@ -56,8 +57,7 @@ void AppendReportData(const MechanismTexts& texts, const ForceData& data, Lines&
   report.push_back(Blanks(l.inertiaNames) + Cp(texts.inertiaNames));
   report.push_back(InertiaValues(l, l.inertiaValues, data));
   report.push_back("");
-  report.push_back(Blanks(l.lawHeading) +
-                   Cp("ЗАКОН ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА И СИЛА ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ"));
+  report.push_back(Blanks(l.lawHeading) + Cp("ЗАКОН ДВИЖЕНИЯ ВХОДНОГО ЗВЕНА И СИЛА ПОЛЕЗНОГО СОПРОТИВЛЕНИЯ"));
   report.push_back(Blanks(l.lawNames) + Cp(l.lawNamesText));
   report.push_back(Blanks(l.lawUnits) + Cp(l.lawUnitsText));
   for (int i = 1; i <= data.S; ++i) report.push_back(LawRow(l.lawRows, l.epWidth, data, i));

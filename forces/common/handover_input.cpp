@@ -69,8 +69,7 @@ bool ReadHandOverFile(const ForceMechanism& mechanism, std::string& reportName, 
   calclib::CLRPAG();
   Show(4, 6, "Внимание! Исходные данные будут считываться из вспомогательного файла");
   Show(5, 2, "с расширением \"fpd\", созданного Вами на этапе динамического анализа механизма.");
-  Show(7, 12,
-      "Введите полное имя этого файла (например, " + std::string(texts.handoverExample) + "):");
+  Show(7, 12, "Введите полное имя этого файла (например, " + std::string(texts.handoverExample) + "):");
   const std::string name = AskFileName(8, 35);
   KeepReportApart(reportName, name);
 

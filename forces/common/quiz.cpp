@@ -61,8 +61,8 @@ void AskPair(const PairQuizItem& item, int k) {
       continue;
     }
     const std::string answer = Cp(item.answer);
-    calclib::PLI(Cp("ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   "), row + 2,
-                 answer.size() == 7 ? 17 : 16, answer, "");
+    calclib::PLI(Cp("ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   "), row + 2, answer.size() == 7 ? 17 : 16,
+                 answer, "");
     calclib::BEL(1, 2);
     AskToCorrect(row + 3);
   }

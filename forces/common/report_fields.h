@@ -13,8 +13,7 @@ namespace forces {
 
 // The force reports write a value that rounds to zero without its minus
 // sign and keep the leading zero of a value below 1.
-inline constexpr calcprog::FixedStyle kFieldStyle{.dropsLeadingZeroToFit = false,
-                                                  .signsZero = false};
+inline constexpr calcprog::FixedStyle kFieldStyle{.dropsLeadingZeroToFit = false, .signsZero = false};
 
 // n blanks (nX).
 using calcprog::Blanks;
@@ -24,8 +23,6 @@ inline std::string FieldI(std::int32_t value, int w) { return calcprog::Integer(
 
 // A real rounded to d decimals, right-aligned in w characters (Fw.d);
 // with d = 0 the number ends in a point ("-1.", " 1.").
-inline std::string FieldF(float value, int w, int d) {
-  return calcprog::Fixed(value, w, d, kFieldStyle);
-}
+inline std::string FieldF(float value, int w, int d) { return calcprog::Fixed(value, w, d, kFieldStyle); }
 
 }  // namespace forces

@@ -9,9 +9,7 @@
 
 namespace forces {
 
-bool ValueCheck::Accepts(float v) const {
-  return calcprog::Band{low, high, lowerOnly}.Accepts(v, reference);
-}
+bool ValueCheck::Accepts(float v) const { return calcprog::Band{low, high, lowerOnly}.Accepts(v, reference); }
 
 namespace {
 
@@ -39,8 +37,7 @@ void DimensionScreenHeading(int introColumn) {
   calclib::CLRPAG();
   Show(2, 13, "BBEДИTE PAЗMEPЫ MEXAHИЗMA B METPAX, УГЛЫ B ГPAДУCAX");
   Show(4, 9, "Внимание: координаты точек механизма задаются с учетом их знака");
-  Show(5, introColumn,
-      "в декартовой системе, начало которой совпадает с осью A вращения кривошипа 1,");
+  Show(5, introColumn, "в декартовой системе, начало которой совпадает с осью A вращения кривошипа 1,");
   Show(6, 14, "а длины звеньев задаются в абсолютном значении величин.");
   Show(8, 4, "Координаты неподвижного шарнира A:                 XA = 0.;  YA = 0.");
 }
@@ -92,7 +89,7 @@ void InputWeights(const ForceMechanism& mechanism, ForceData& data) {
         data.G[k - 1] = calclib::RINPU(prompt, row, 48, 0, 0);
         if (check.Accepts(data.G[k - 1])) break;
         Show(row + 2, texts.weightMessageColumns[k - 1],
-            "значение веса " + name + " рассчитано Вами НЕВЕРНО !");
+             "значение веса " + name + " рассчитано Вами НЕВЕРНО !");
         AskToCorrect(row + 3);
       }
       calclib::ERASE(row + 1, 1);
@@ -146,13 +143,11 @@ void InputInertia(const ForceMechanism& mechanism, ForceData& data) {
 void InputLawList(ForceData& data, int kind) {
   static constexpr int kColumns[] = {38, 48, 58, 68};
   static constexpr int kQuestionColumns[] = {14, 12, 11, 12};
-  static constexpr const char* kQuestions[] = {
-      "Будете корректировать значения угла поворота ? (Y/N) ",
-      "Будете корректировать значения угловой скорости ? (Y/N)  ",
-      "Будете корректировать значения углового ускорения ? (Y/N) ",
-      "Будете корректировать значения силы сопротивления ? (Y/N) "};
-  std::array<float, kMaxPositions>* lists[] = {&data.law.FI, &data.law.OM, &data.law.EP,
-                                               &data.law.PC};
+  static constexpr const char* kQuestions[] = {"Будете корректировать значения угла поворота ? (Y/N) ",
+                                               "Будете корректировать значения угловой скорости ? (Y/N)  ",
+                                               "Будете корректировать значения углового ускорения ? (Y/N) ",
+                                               "Будете корректировать значения силы сопротивления ? (Y/N) "};
+  std::array<float, kMaxPositions>* lists[] = {&data.law.FI, &data.law.OM, &data.law.EP, &data.law.PC};
   const int col = kColumns[kind];
   do {
     calclib::CLRSTR(24, 0, 0);
@@ -206,8 +201,7 @@ void InputLawOfMotion(ForceData& data) {
     Show(8, 69, "Pc");
     Show(9, 69, "H");
     InputLawList(data, 3);
-  } while (
-      AskYes("Будете корректировать введенный закон движения входного  звена ? (Y/N) ", 24, 6));
+  } while (AskYes("Будете корректировать введенный закон движения входного  звена ? (Y/N) ", 24, 6));
 }
 
 }  // namespace

@@ -58,8 +58,7 @@ const forces::MechanismTexts kTexts{
     .inertiaHeadingRow = 2,
     .question1Low = 15,
     .question1High = 15,
-    .question1Explanation = {{14, 11,
-                              "определяемых при силовом расчете, должно быть равным 15-ти."}},
+    .question1Explanation = {{14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."}},
     .quizExample = "(например, Вращательная пара звеньев 2-4 (F):  R24x,R24y  (Enter)  и т.д.):",
     .pairs = {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
                {"Вращательная пара звеньев 1-2 (B):", "R12x,R12y", false},
@@ -95,10 +94,11 @@ const forces::MechanismTexts kTexts{
                          const float DE = d.dims[kDE];
                          return DE * DE * d.G[3] / kG / 9;
                        }}},
-    .j0 = [](const ForceData& d) {
-      const auto& J = d.inertia;  // JS1, JS3, JS4, JR, JM, J0
-      return J[0] + J[3] + J[4];
-    },
+    .j0 =
+        [](const ForceData& d) {
+          const auto& J = d.inertia;  // JS1, JS3, JS4, JR, JM, J0
+          return J[0] + J[3] + J[4];
+        },
 };
 
 }  // namespace
@@ -221,15 +221,18 @@ const std::vector<forces::ReactionTable<Sila3Row>>& ReactionTables() {
       {.heading = {"  No.   FI       R61x      R61y     R61       R12x      R12y     R12",
                    "   -   град.      Н         Н        Н         Н         Н        Н"},
        .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}}),
-       .values = {&Sila3Row::R61x, &Sila3Row::R61y, &Sila3Row::R61, &Sila3Row::R12x, &Sila3Row::R12y, &Sila3Row::R12}},
+       .values = {&Sila3Row::R61x, &Sila3Row::R61y, &Sila3Row::R61, &Sila3Row::R12x, &Sila3Row::R12y,
+                  &Sila3Row::R12}},
       {.heading = {"  No.   FI       R23       Fi23      M23      R63x      R63y     R63",
                    "   -   град.      Н        град.     Н*м       Н         Н        Н"},
        .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {8, 2, 1}, {10, 2}, {10, 2}, {9, 2}}),
-       .values = {&Sila3Row::R23, &Sila3Row::Fi23, &Sila3Row::M23, &Sila3Row::R63x, &Sila3Row::R63y, &Sila3Row::R63}},
+       .values = {&Sila3Row::R23, &Sila3Row::Fi23, &Sila3Row::M23, &Sila3Row::R63x, &Sila3Row::R63y,
+                  &Sila3Row::R63}},
       {.heading = {"  No.   FI       R34x      R34y     R34       R45x      R45y     R45",
                    "   -   град.      Н         Н        Н         Н         Н        Н"},
        .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}}),
-       .values = {&Sila3Row::R34x, &Sila3Row::R34y, &Sila3Row::R34, &Sila3Row::R45x, &Sila3Row::R45y, &Sila3Row::R45}},
+       .values = {&Sila3Row::R34x, &Sila3Row::R34y, &Sila3Row::R34, &Sila3Row::R45x, &Sila3Row::R45y,
+                  &Sila3Row::R45}},
       {.heading = {"            No.   FI       R65      M65   Mу(с.р.)   Mу(м.Ж)",
                    "             -   град.      Н       Н*м      Н*м       Н*м"},
        .layout = forces::ReactionRows(12, {{10, 2}, {7, 2}, {10, 2}, {10, 2}}),

@@ -60,8 +60,7 @@ const forces::MechanismTexts kTexts{
     .inertiaHeadingRow = 2,
     .question1Low = 15,
     .question1High = 15,
-    .question1Explanation = {{14, 11,
-                              "определяемых при силовом расчете, должно быть равным 15-ти."}},
+    .question1Explanation = {{14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."}},
     .quizExample = "(например, Вращательная пара звеньев 2-4 (F):  R24x,R24y  (Enter)  и т.д.):",
     .pairs = {{{"Вращательная пара звеньев 1-6 (A):", "R16x,R16y", false},
                {"Поступательная пара звеньев 1-2 (B):", "R12,M12", true},
@@ -97,11 +96,12 @@ const forces::MechanismTexts kTexts{
                          const float BD = d.dims[kBD];
                          return BD * BD * d.G[3] / kG / 10;
                        }}},
-    .j0 = [](const ForceData& d) {
-      const auto& J = d.inertia;  // JS1, JS3, JS4, JR, JM, J0
-      const float AS1 = d.dims[kAS1];
-      return J[3] + (d.G[0] / kG * AS1 * AS1 + J[0]) + J[4];
-    },
+    .j0 =
+        [](const ForceData& d) {
+          const auto& J = d.inertia;  // JS1, JS3, JS4, JR, JM, J0
+          const float AS1 = d.dims[kAS1];
+          return J[3] + (d.G[0] / kG * AS1 * AS1 + J[0]) + J[4];
+        },
 };
 
 }  // namespace
@@ -218,11 +218,10 @@ bool Sila4::CalculatePosition(const ForceData& data, int i) {
 
   // The balancing moment again, from the power balance of all the links;
   // link 1's inertia is all in J0, of S1 only the weight's power is added.
-  const float power = omega1 * eps1 * J0 + s.link3.omega * e3 * JS3 + s.link4.omega * e4 * JS4 +
-                      S1.VY * G1 + ((B.VX * B.AX + B.VY * B.AY) / kG + B.VY) * G2 +
+  const float power = omega1 * eps1 * J0 + s.link3.omega * e3 * JS3 + s.link4.omega * e4 * JS4 + S1.VY * G1 +
+                      ((B.VX * B.AX + B.VY * B.AY) / kG + B.VY) * G2 +
                       ((S3.VX * S3.AX + S3.VY * S3.AY) / kG + S3.VY) * G3 +
-                      ((S4.VX * S4.AX + S4.VY * S4.AY) / kG + S4.VY) * G4 +
-                      (G5 * D.AX / kG + PC) * D.VX;
+                      ((S4.VX * S4.AX + S4.VY * S4.AY) / kG + S4.VY) * G4 + (G5 * D.AX / kG + PC) * D.VX;
   r.MbPower = power / omega1;
   return true;
 }
@@ -236,15 +235,18 @@ const std::vector<forces::ReactionTable<Sila4Row>>& ReactionTables() {
       {.heading = {"  No.   FI       R16x      R16y     R16       R12       Fi12      M12",
                    "   -   град.      Н         Н        Н         Н        град.     Н*м"},
        .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {8, 2}}),
-       .values = {&Sila4Row::R16x, &Sila4Row::R16y, &Sila4Row::R16, &Sila4Row::R12, &Sila4Row::Fi12, &Sila4Row::M12}},
+       .values = {&Sila4Row::R16x, &Sila4Row::R16y, &Sila4Row::R16, &Sila4Row::R12, &Sila4Row::Fi12,
+                  &Sila4Row::M12}},
       {.heading = {"  No.   FI       R23x      R23y     R23       R34x      R34y     R34",
                    "   -   град.      Н         Н        Н         Н         Н        Н"},
        .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}}),
-       .values = {&Sila4Row::R23x, &Sila4Row::R23y, &Sila4Row::R23, &Sila4Row::R34x, &Sila4Row::R34y, &Sila4Row::R34}},
+       .values = {&Sila4Row::R23x, &Sila4Row::R23y, &Sila4Row::R23, &Sila4Row::R34x, &Sila4Row::R34y,
+                  &Sila4Row::R34}},
       {.heading = {"  No.   FI       R36x      R36y     R36       R45x      R45y     R45",
                    "   -   град.      Н         Н        Н         Н         Н        Н"},
        .layout = forces::ReactionRows(2, {{10, 2}, {10, 2}, {9, 2}, {10, 2}, {10, 2}, {9, 2}}),
-       .values = {&Sila4Row::R36x, &Sila4Row::R36y, &Sila4Row::R36, &Sila4Row::R45x, &Sila4Row::R45y, &Sila4Row::R45}},
+       .values = {&Sila4Row::R36x, &Sila4Row::R36y, &Sila4Row::R36, &Sila4Row::R45x, &Sila4Row::R45y,
+                  &Sila4Row::R45}},
       {.heading = {"            No.   FI       R56      M56   Mу(с.р.)   Mу(м.Ж)",
                    "             -   град.      Н       Н*м      Н*м       Н*м"},
        .layout = forces::ReactionRows(12, {{10, 2}, {7, 2}, {10, 2}, {10, 2}}),

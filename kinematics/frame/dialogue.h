@@ -38,16 +38,15 @@ using calcprog::AskYes;
 
 // Steps 3 and 4: T, then S and DFI, until the student keeps them.
 struct PositionsLayout {
-    std::int32_t clearBeforeS;         // CLRSTR length before S is asked
-    std::string_view correctionQuestion;
+  std::int32_t clearBeforeS;  // CLRSTR length before S is asked
+  std::string_view correctionQuestion;
 };
 void AskDirectionAndPositions(FrameElements& frame, RunData& run, const PositionsLayout& layout);
 
 // One pass of steps 3 and 4 and the correction question; true when the
 // student wants to correct T, S and DFI. For a unit whose correction goes
 // back to a step of its own before T.
-bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run,
-                                  const PositionsLayout& layout);
+bool AskDirectionAndPositionsOnce(FrameElements& frame, RunData& run, const PositionsLayout& layout);
 
 // True when S positions of DFI degrees make one full turn and fit the tables.
 using calcprog::IsFullTurn;
@@ -56,10 +55,10 @@ using calcprog::IsFullTurn;
 // becomes radians, the OM and EP tables are filled with `om` and 0, FI is
 // set to `startAngle`, element 1 receives the answer.
 struct StartLayout {
-    bool questionBelowTitle;  // the second form: title at row 2, question text at row 4
-    std::int32_t titleRow, titleCol;
-    std::int32_t questionRow, questionCol;  // the first form's INREP position
-    std::string_view question = "БУДЕТЕ ОПРЕДЕЛЯТЬ KPAЙHИE ПOЛOЖEHИЯ? (Y/N)";  // the first form's
+  bool questionBelowTitle;  // the second form: title at row 2, question text at row 4
+  std::int32_t titleRow, titleCol;
+  std::int32_t questionRow, questionCol;  // the first form's INREP position
+  std::string_view question = "БУДЕТЕ ОПРЕДЕЛЯТЬ KPAЙHИE ПOЛOЖEHИЯ? (Y/N)";  // the first form's
 };
 void StartCalculation(FrameElements& frame, RunData& run, const StartLayout& layout, float om,
                       float startAngle);
@@ -68,21 +67,21 @@ void StartCalculation(FrameElements& frame, RunData& run, const StartLayout& lay
 // (degrees), OM and EP go into elements 3 to 5, element 1 becomes 2, NP = 1.
 // With `mirrorWhenClockwise` the typed FI counts in the sense of T.
 struct ControlLayout {
-    bool capitals;  // the first form: question by INREP at its position
-    std::int32_t questionRow, questionCol;
-    std::int32_t headingRow, headingCol;
-    std::int32_t firstPromptRow, promptCol;
-    bool mirrorWhenClockwise = false;
-    // The texts of the first form where a unit has its own spelling.
-    std::string_view question = "БУДETE ДEЛATЬ KOHTPOЛЬHЫЙ ПPOCЧET? (Y/N)";
-    std::string_view heading = "BBEДИTE ДAHHЫE ДЛЯ KOHTPOЛЬHOГO ПPOCЧETA:";
+  bool capitals;  // the first form: question by INREP at its position
+  std::int32_t questionRow, questionCol;
+  std::int32_t headingRow, headingCol;
+  std::int32_t firstPromptRow, promptCol;
+  bool mirrorWhenClockwise = false;
+  // The texts of the first form where a unit has its own spelling.
+  std::string_view question = "БУДETE ДEЛATЬ KOHTPOЛЬHЫЙ ПPOCЧET? (Y/N)";
+  std::string_view heading = "BBEДИTE ДAHHЫE ДЛЯ KOHTPOЛЬHOГO ПPOCЧETA:";
 };
 bool AskControlCalculation(FrameElements& frame, RunData& run, const ControlLayout& layout);
 
 // Step 11: the farewell line, with or without the two closing lines.
 struct FarewellLayout {
-    std::int32_t row, col;
-    bool closingLines;
+  std::int32_t row, col;
+  bool closingLines;
 };
 void Farewell(const FarewellLayout& layout);
 

@@ -24,9 +24,9 @@ inline constexpr std::int32_t kExtremesNotDetermined = 2;
 // Elements 1 to 5 of every mechanism record; each mechanism's record begins
 // with them and goes on with its dimensions and motion records.
 struct FrameElements {
-    std::int32_t mode = 0;        // element 1
-    float T = 0;                  // element 2: +1 counter-clockwise, -1 clockwise
-    calclib::AngleMotion input;   // elements 3 to 5: FI, OM, EP of the input link
+  std::int32_t mode = 0;       // element 1
+  float T = 0;                 // element 2: +1 counter-clockwise, -1 clockwise
+  calclib::AngleMotion input;  // elements 3 to 5: FI, OM, EP of the input link
 };
 static_assert(sizeof(FrameElements) == 5 * 4);
 
@@ -41,37 +41,37 @@ using LinkTable = std::array<std::array<float, 3>, kMaxPositions>;
 
 // How the input angle advances from one position to the next.
 enum class StepRule {
-    kForward,      // FI = FI + DFI; the FI table holds FI in degrees
-    kInDirection,  // FI = FI + T*DFI; the FI table counts degrees in the sense of T
+  kForward,      // FI = FI + DFI; the FI table holds FI in degrees
+  kInDirection,  // FI = FI + T*DFI; the FI table counts degrees in the sense of T
 };
 
 // How the two roots are compared to pick FIR and FIX.
 enum class RootComparison {
-    kTimesT,   // the roots multiplied by T
-    kAsFound,  // the roots as ROOTS found them
+  kTimesT,   // the roots multiplied by T
+  kAsFound,  // the roots as ROOTS found them
 };
 
 // Which turn from FIR to FIX, in the direction of rotation, the choice keeps.
 enum class ExtremeKind {
-    kShorterTurn,  // first kind
-    kLongerTurn,   // second kind
+  kShorterTurn,  // first kind
+  kLongerTurn,   // second kind
 };
 
 // Working data of a mechanism routine, kept from one step to the next.
 struct RunData {
-    std::string fileName;          // as typed (CP866), blanks trimmed
-    std::int32_t S = 0;            // number of positions
-    float DFI = 0;                 // the step: degrees as typed, radians once started
-    std::int32_t NP = 0;           // positions of the current loop
-    std::array<float, kMaxPositions> OM{};
-    std::array<float, kMaxPositions> EP{};
-    std::array<float, kMaxPositions> FI{};  // degrees
-    calclib::RootScan scan;
-    std::array<float, calclib::kMaxRoots> R{};
-    std::int32_t N = 0;
-    float FIR = 0, FIX = 0;                // radians
-    float FIRdegrees = 0, FIXdegrees = 0;  // as shown and reported
-    bool controlRun = false;
+  std::string fileName;  // as typed (CP866), blanks trimmed
+  std::int32_t S = 0;    // number of positions
+  float DFI = 0;         // the step: degrees as typed, radians once started
+  std::int32_t NP = 0;   // positions of the current loop
+  std::array<float, kMaxPositions> OM{};
+  std::array<float, kMaxPositions> EP{};
+  std::array<float, kMaxPositions> FI{};  // degrees
+  calclib::RootScan scan;
+  std::array<float, calclib::kMaxRoots> R{};
+  std::int32_t N = 0;
+  float FIR = 0, FIX = 0;                // radians
+  float FIRdegrees = 0, FIXdegrees = 0;  // as shown and reported
+  bool controlRun = false;
 };
 
 }  // namespace kinframe

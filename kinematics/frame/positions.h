@@ -12,18 +12,18 @@
 namespace kinframe {
 
 struct ExtremeRule {
-    RootComparison comparison = RootComparison::kTimesT;
-    ExtremeKind kind = ExtremeKind::kShorterTurn;
-    int secondRoot = 2;  // which root (from 1) pairs with the first
-    StepRule counting = StepRule::kForward;  // how the shown degrees count
+  RootComparison comparison = RootComparison::kTimesT;
+  ExtremeKind kind = ExtremeKind::kShorterTurn;
+  int secondRoot = 2;                      // which root (from 1) pairs with the first
+  StepRule counting = StepRule::kForward;  // how the shown degrees count
 };
 
 // Where the extreme positions are shown.
 struct ExtremeLayout {
-    std::int32_t headingRow, headingCol;
-    std::int32_t valuesRow, firCol, fixCol;
-    bool spacedLabels;  // "FIR= " rather than "FIR="
-    std::string_view heading = "ЗHAЧEHИЯ УГЛA FI B KPAЙHИX ПOЛOЖEHИЯX:";
+  std::int32_t headingRow, headingCol;
+  std::int32_t valuesRow, firCol, fixCol;
+  bool spacedLabels;  // "FIR= " rather than "FIR="
+  std::string_view heading = "ЗHAЧEHИЯ УГЛA FI B KPAЙHИX ПOЛOЖEHИЯX:";
 };
 
 // Picks FIR and FIX from the roots R1 and R2 by the rule.
@@ -46,13 +46,12 @@ float TableDegrees(float fi, float T, StepRule rule);
 
 // Steps 8 and 10: the model at each of NP positions; `copyRow(i)` copies
 // the mechanism record into row i (from 0) of every table.
-void RunPositionLoop(calclib::ModelFunction model, FrameElements& frame, RunData& run,
-                     StepRule rule, const std::function<void(int)>& copyRow);
+void RunPositionLoop(calclib::ModelFunction model, FrameElements& frame, RunData& run, StepRule rule,
+                     const std::function<void(int)>& copyRow);
 
 // The model once more at `angle` with OM and EP given (the maximum
 // displacement is read from the record afterwards).
-void EvaluateAt(calclib::ModelFunction model, FrameElements& frame, float angle, float om,
-                float ep);
+void EvaluateAt(calclib::ModelFunction model, FrameElements& frame, float angle, float om, float ep);
 
 // Row i of a point table from a point's motion record.
 void StorePoint(const calclib::PointMotion& point, PointTable& table, int i);

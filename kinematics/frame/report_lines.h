@@ -29,8 +29,8 @@ void WriteExtremePositions(ReportFile& report, const RunData& run);
 
 // The heading of a control calculation: FI(1) in degrees, OM and EP.
 struct ControlHeadingStyle {
-    bool spacedLabels;   // "FI= " rather than "FI="
-    bool endsWithEmpty;  // an empty line instead of the closing line of 3 blanks
+  bool spacedLabels;   // "FI= " rather than "FI="
+  bool endsWithEmpty;  // an empty line instead of the closing line of 3 blanks
 };
 void WriteControlHeading(ReportFile& report, const RunData& run, const FrameElements& frame,
                          const ControlHeadingStyle& style);

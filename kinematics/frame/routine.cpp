@@ -97,7 +97,9 @@ class Routine {
       const Table& table = m_.tables[t];
       TableRows& rows = rows_[t];
       switch (table.kind) {
-        case Table::Kind::kPoint: StorePoint(*table.point, rows.point, i); break;
+        case Table::Kind::kPoint:
+          StorePoint(*table.point, rows.point, i);
+          break;
         case Table::Kind::kOutput: {
           const calclib::PointMotion& p = *table.point;
           auto& row = rows.output[i];
@@ -110,7 +112,9 @@ class Routine {
           StoreLink(*table.link, rows.link, i);
           StoreLink(*table.secondLink, rows.secondLink, i);
           break;
-        case Table::Kind::kIndentedLink: StoreLink(*table.link, rows.link, i); break;
+        case Table::Kind::kIndentedLink:
+          StoreLink(*table.link, rows.link, i);
+          break;
       }
     }
   }
@@ -165,7 +169,9 @@ class Routine {
       const TableRows& rows = rows_[t];
       if (t > 0) WriteSeparator(report_);
       switch (table.kind) {
-        case Table::Kind::kPoint: WritePointTable(report_, table.heading, rows.point, run_); break;
+        case Table::Kind::kPoint:
+          WritePointTable(report_, table.heading, rows.point, run_);
+          break;
         case Table::Kind::kOutput:
           WriteOutputTable(report_, table.heading, rows.output, run_, table.width);
           if (frame_.mode == kExtremesDetermined) {

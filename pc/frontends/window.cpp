@@ -12,7 +12,6 @@
 #include <deque>
 #include <string>
 
-
 namespace pc {
 
 namespace {
@@ -29,27 +28,59 @@ std::string KeyName(SDL_Keycode key, Uint16 mods) {
   if (key >= SDLK_F1 && key <= SDLK_F10) base = "F" + std::to_string(key - SDLK_F1 + 1);
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: base = "Enter"; break;
-    case SDLK_ESCAPE: base = "Esc"; break;
-    case SDLK_TAB: base = "Tab"; break;
-    case SDLK_BACKSPACE: base = "Backspace"; break;
-    case SDLK_UP: base = "Up"; break;
-    case SDLK_DOWN: base = "Down"; break;
-    case SDLK_LEFT: base = "Left"; break;
-    case SDLK_RIGHT: base = "Right"; break;
-    case SDLK_HOME: base = "Home"; break;
-    case SDLK_END: base = "End"; break;
-    case SDLK_PAGEUP: base = "PgUp"; break;
-    case SDLK_PAGEDOWN: base = "PgDn"; break;
-    case SDLK_INSERT: base = "Ins"; break;
-    case SDLK_DELETE: base = "Del"; break;
-    default: break;
+    case SDLK_KP_ENTER:
+      base = "Enter";
+      break;
+    case SDLK_ESCAPE:
+      base = "Esc";
+      break;
+    case SDLK_TAB:
+      base = "Tab";
+      break;
+    case SDLK_BACKSPACE:
+      base = "Backspace";
+      break;
+    case SDLK_UP:
+      base = "Up";
+      break;
+    case SDLK_DOWN:
+      base = "Down";
+      break;
+    case SDLK_LEFT:
+      base = "Left";
+      break;
+    case SDLK_RIGHT:
+      base = "Right";
+      break;
+    case SDLK_HOME:
+      base = "Home";
+      break;
+    case SDLK_END:
+      base = "End";
+      break;
+    case SDLK_PAGEUP:
+      base = "PgUp";
+      break;
+    case SDLK_PAGEDOWN:
+      base = "PgDn";
+      break;
+    case SDLK_INSERT:
+      base = "Ins";
+      break;
+    case SDLK_DELETE:
+      base = "Del";
+      break;
+    default:
+      break;
   }
   if (base.empty() && (ctrl || alt)) {
     // Ctrl and Alt with a letter or digit of the key's Latin label.
-    if (key >= SDLK_a && key <= SDLK_z) base = std::string(1, char('A' + (key - SDLK_a)));
-    else if (alt && key >= SDLK_0 && key <= SDLK_9) base = std::string(1, char('0' + (key - SDLK_0)));
-    else return "";
+    if (key >= SDLK_a && key <= SDLK_z)
+      base = std::string(1, char('A' + (key - SDLK_a)));
+    else if (alt && key >= SDLK_0 && key <= SDLK_9)
+      base = std::string(1, char('0' + (key - SDLK_0)));
+    else
+      return "";
     return (ctrl ? "Ctrl-" : "Alt-") + base;
   }
   if (base.empty()) return "";
@@ -149,7 +180,8 @@ class WindowFrontend : public Frontend {
     if (p.width == 0 || p.height == 0) return;
     if (!texture_ || p.width != texture_width_ || p.height != texture_height_) {
       if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
+      texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
       texture_width_ = p.width, texture_height_ = p.height;
       changed_ = true;
       int scale = p.width < 400 ? 2 : 1;
@@ -176,7 +208,8 @@ class WindowFrontend : public Frontend {
 
   static SDL_Rect ShownArea(int pictureWidth, int windowWidth, int windowHeight) {
     int scale = 1;
-    while (pictureWidth * (scale + 1) <= windowWidth && pictureWidth * (scale + 1) * 3 / 4 <= windowHeight) ++scale;
+    while (pictureWidth * (scale + 1) <= windowWidth && pictureWidth * (scale + 1) * 3 / 4 <= windowHeight)
+      ++scale;
     int w = pictureWidth * scale, h = w * 3 / 4;
     return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
   }
@@ -228,7 +261,8 @@ class WindowFrontend : public Frontend {
         changed_ = true;  // shown again, resized: drawn anew
         Draw(m);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 

@@ -29,14 +29,15 @@ struct WindowHost {
 
 // The module's one entry: the front end, opened; null with `error` set when
 // no window can be shown.
-using OpenWindowModuleFn = Frontend* (*)(const WindowHost& host, const std::string& title, std::string& error);
+using OpenWindowModuleFn = Frontend* (*)(const WindowHost& host, const std::string& title,
+                                         std::string& error);
 constexpr const char* kWindowModuleFile = "pc_window.so";
 constexpr const char* kWindowModuleEntry = "pc_OpenWindowFrontend";
 
 // The window front end from the first of `modules` that exists; null with
 // `error` set when none does, it cannot be loaded or no window can be shown.
-std::unique_ptr<Frontend> OpenWindowFrontendFrom(const std::vector<std::string>& modules, const std::string& title,
-                                                 std::string& error);
+std::unique_ptr<Frontend> OpenWindowFrontendFrom(const std::vector<std::string>& modules,
+                                                 const std::string& title, std::string& error);
 
 // The same from the module in the program's own folder, or else where the
 // build put it.

@@ -36,8 +36,8 @@ std::string ProgramFolder() {
 
 }  // namespace
 
-std::unique_ptr<Frontend> OpenWindowFrontendFrom(const std::vector<std::string>& modules, const std::string& title,
-                                                 std::string& error) {
+std::unique_ptr<Frontend> OpenWindowFrontendFrom(const std::vector<std::string>& modules,
+                                                 const std::string& title, std::string& error) {
   for (const std::string& path : modules) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) continue;
@@ -52,15 +52,16 @@ std::unique_ptr<Frontend> OpenWindowFrontendFrom(const std::vector<std::string>&
     }
     return std::unique_ptr<Frontend>(open(Host(), title, error));
   }
-  error = std::string("PC_FRONTEND=window is not available: ") + kWindowModuleFile + " is not next to the program";
+  error = std::string("PC_FRONTEND=window is not available: ") + kWindowModuleFile +
+          " is not next to the program";
   return nullptr;
 }
 
 std::unique_ptr<Frontend> OpenWindowFrontend(const std::string& title, std::string& error) {
 #ifdef PC_WINDOW_MODULE
   std::string own = ProgramFolder();
-  return OpenWindowFrontendFrom({own.empty() ? std::string() : own + "/" + kWindowModuleFile, PC_WINDOW_MODULE}, title,
-                                error);
+  return OpenWindowFrontendFrom(
+      {own.empty() ? std::string() : own + "/" + kWindowModuleFile, PC_WINDOW_MODULE}, title, error);
 #else
   (void)title;
   error = "PC_FRONTEND=window is not available: this build has no SDL2";

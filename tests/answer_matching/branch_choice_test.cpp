@@ -81,7 +81,8 @@ TEST_F(BranchChoice, EmptyTableLeavesTheResultUntouched) {
 
 TEST_F(BranchChoice, OtherExitKeysTakeTheFirstEntry) {
   SetTable({"A", "F1 TAB", "C"});
-  for (const std::uint16_t key : {std::uint16_t{9}, std::uint16_t{284}, std::uint16_t{263}, std::uint16_t{257}}) {
+  for (const std::uint16_t key :
+       {std::uint16_t{9}, std::uint16_t{284}, std::uint16_t{263}, std::uint16_t{257}}) {
     EXPECT_EQ(Choose(key, "C"), 1) << key;
     EXPECT_EQ(exitKey_, key);
     EXPECT_EQ(length_, 1);
@@ -125,9 +126,10 @@ TEST_F(BranchChoice, EveryKeyNameFindsItsKey) {
     int entry;
     const char* answer;
   } cases[] = {
-      {kKeyF1, 1, "<F1>"}, {kKeyF2, 1, "<F2>"}, {kKeyF3, 1, "<F3>"}, {kKeyF4, 2, "<F4>"}, {kKeyF5, 2, "<F5>"},
-      {kKeyF6, 2, "<F6>"}, {kKeyF7, 3, "<F7>"}, {kKeyF8, 3, "<F8>"}, {kKeyF9, 3, "<F9>"}, {kKeyUp, 4, "<UP>"},
-      {kKeyDown, 4, "<DWN>"}, {kKeyPgUp, 5, "<PGUP>"}, {kKeyPgDn, 5, "<PGDWN>"}, {kKeyEsc, 6, "<ESC>"},
+      {kKeyF1, 1, "<F1>"},      {kKeyF2, 1, "<F2>"},   {kKeyF3, 1, "<F3>"},    {kKeyF4, 2, "<F4>"},
+      {kKeyF5, 2, "<F5>"},      {kKeyF6, 2, "<F6>"},   {kKeyF7, 3, "<F7>"},    {kKeyF8, 3, "<F8>"},
+      {kKeyF9, 3, "<F9>"},      {kKeyUp, 4, "<UP>"},   {kKeyDown, 4, "<DWN>"}, {kKeyPgUp, 5, "<PGUP>"},
+      {kKeyPgDn, 5, "<PGDWN>"}, {kKeyEsc, 6, "<ESC>"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Choose(c.key, ""), c.entry) << c.answer;
@@ -175,10 +177,10 @@ TEST(KeyNameToCode, KnowsExactlyTheKeyNames) {
     const char* token;
     std::uint16_t code;
   } cases[] = {
-      {"F1", 265}, {"F2", 266}, {"F3", 267}, {"F4", 278}, {"F5", 279}, {"F6", 280}, {"F7", 281},
-      {"F8", 282}, {"F9", 283}, {"UP", 261}, {"ESC", 269}, {"DWN", 262}, {"PGUP", 286},
-      {"PGDWN", 287}, {"F0", 0}, {"FA", 0}, {"F", 0}, {"F10", 0}, {"F1X", 0}, {"DOWN", 0},
-      {"PGDN", 0}, {"up", 0}, {"Esc", 0}, {"ES", 0}, {"", 0}, {"ENTER", 0},
+      {"F1", 265}, {"F2", 266}, {"F3", 267}, {"F4", 278},  {"F5", 279},  {"F6", 280},   {"F7", 281},
+      {"F8", 282}, {"F9", 283}, {"UP", 261}, {"ESC", 269}, {"DWN", 262}, {"PGUP", 286}, {"PGDWN", 287},
+      {"F0", 0},   {"FA", 0},   {"F", 0},    {"F10", 0},   {"F1X", 0},   {"DOWN", 0},   {"PGDN", 0},
+      {"up", 0},   {"Esc", 0},  {"ES", 0},   {"", 0},      {"ENTER", 0},
   };
   for (const auto& c : cases) {
     KeyNameToken token;

@@ -68,8 +68,8 @@ TEST(LineString, FindInLine) {
     int start;
     int position;
   } cases[] = {
-      {"ABC", 1, 1}, {"ABC", 2, 4}, {"ABC", 5, 0}, {"ABC", 0, 1}, {"ABC", -7, 1},
-      {"CA", 1, 3},  {"XY", 1, 79}, {"XYZ", 1, 0}, {"Y", 80, 80}, {"Y", 81, 0},
+      {"ABC", 1, 1}, {"ABC", 2, 4}, {"ABC", 5, 0}, {"ABC", 0, 1},  {"ABC", -7, 1},
+      {"CA", 1, 3},  {"XY", 1, 79}, {"XYZ", 1, 0}, {"Y", 80, 80},  {"Y", 81, 0},
       {"Q", 1, 0},   {"", 1, 0},    {"..", 78, 0}, {"..", 77, 77},
   };
   for (const auto& c : cases) {
@@ -85,7 +85,7 @@ TEST(LineString, CopyLine) {
     int count;
     const char* result;
   } cases[] = {
-      {3, 4, "CDEF"}, {5, -2, "CD"}, {1, -3, ""}, {3, -5, "AB"}, {9, 5, "IJ"}, {0, 3, "AB"},
+      {3, 4, "CDEF"}, {5, -2, "CD"}, {1, -3, ""},  {3, -5, "AB"}, {9, 5, "IJ"}, {0, 3, "AB"},
       {11, 1, ""},    {3, 0, ""},    {10, 1, "J"}, {11, -1, "J"}, {-3, 5, "A"}, {1, 80, "ABCDEFGHIJ"},
   };
   for (const auto& c : cases) {
@@ -112,8 +112,8 @@ TEST(LineString, DeleteFromLine) {
     int count;
     const char* result;
   } cases[] = {
-      {3, 2, "ABEFGH"}, {5, -2, "ABEFGH"}, {1, 8, ""}, {6, 10, "ABCDE"}, {9, 1, "ABCDEFGH"},
-      {1, 0, "ABCDEFGH"}, {0, 2, "BCDEFGH"}, {8, 1, "ABCDEFG"},
+      {3, 2, "ABEFGH"},   {5, -2, "ABEFGH"},  {1, 8, ""},        {6, 10, "ABCDE"},
+      {9, 1, "ABCDEFGH"}, {1, 0, "ABCDEFGH"}, {0, 2, "BCDEFGH"}, {8, 1, "ABCDEFG"},
   };
   for (const auto& c : cases) {
     LineString line = Line("ABCDEFGH");
@@ -133,8 +133,8 @@ TEST(LineString, InsertIntoLine) {
     const char* addition;
     const char* result;
   } cases[] = {
-      {1, "XY", "XYABC"}, {2, "XY", "AXYBC"}, {4, "XY", "ABCXY"}, {5, "XY", "ABC"},
-      {0, "XY", "ABC"},   {2, "", "ABC"},
+      {1, "XY", "XYABC"}, {2, "XY", "AXYBC"}, {4, "XY", "ABCXY"},
+      {5, "XY", "ABC"},   {0, "XY", "ABC"},   {2, "", "ABC"},
   };
   for (const auto& c : cases) {
     LineString line = Line("ABC");
@@ -180,7 +180,9 @@ TEST(LineFile, ReadLineTakesDosAndUnixLineEnds) {
 }
 
 TEST(LineFile, CtrlZEndsTheFile) {
-  std::FILE* file = FileWith("ONE\r\nTWO\x1A" "GARBAGE\r\n");
+  std::FILE* file = FileWith(
+      "ONE\r\nTWO\x1A"
+      "GARBAGE\r\n");
   LineString line;
   ASSERT_EQ(ReadLine(file, line), kLineOk);
   ASSERT_EQ(ReadLine(file, line), kLineOk);

@@ -276,8 +276,8 @@ TEST(EvaluateExpression, AppliesOperatorsFromRightToLeft) {
       {"\"0", true},
       {"\"1", false},
       {"\"\"1", true},
-      {"0$1!1", false},    // 0 AND (1 OR 1), not (0 AND 1) OR 1
-      {"\"1$0", true},     // NOT (1 AND 0), not (NOT 1) AND 0
+      {"0$1!1", false},  // 0 AND (1 OR 1), not (0 AND 1) OR 1
+      {"\"1$0", true},   // NOT (1 AND 0), not (NOT 1) AND 0
       {"(0$1)!1", true},
       {"1!0$0", true},
       {"11", true},
@@ -317,20 +317,11 @@ struct TermCase {
 
 TEST(MatchPatternWords, ReportsWhereAndHowLong) {
   const TermCase cases[] = {
-      {"XABDX", "ABD", 1, false, 2, 3},
-      {"XABDX", "ABD", 2, false, 2, 3},
-      {"XABDX", "ABD", 3, false, 0, 0},
-      {"XABDX", "ABD", -5, false, 2, 3},
-      {"XAYZ", "A*", 1, false, 2, 3},
-      {"XAYZ", "A*Z", 1, false, 2, 3},
-      {"AB AB", "AB", 2, false, 4, 2},
-      {"A", "A%", 1, false, 1, 2},
-      {"ABC", "", 1, false, 0, 0},
-      {"XABD", "ABD", 1, true, 0, 0},
-      {"XABD", "ABD", 2, true, 2, 3},
-      {"ABDX", "ABD", 1, true, 0, 0},
-      {"AB", "A*", 1, true, 1, 2},
-      {"", "A", 1, false, 0, 0},
+      {"XABDX", "ABD", 1, false, 2, 3},  {"XABDX", "ABD", 2, false, 2, 3}, {"XABDX", "ABD", 3, false, 0, 0},
+      {"XABDX", "ABD", -5, false, 2, 3}, {"XAYZ", "A*", 1, false, 2, 3},   {"XAYZ", "A*Z", 1, false, 2, 3},
+      {"AB AB", "AB", 2, false, 4, 2},   {"A", "A%", 1, false, 1, 2},      {"ABC", "", 1, false, 0, 0},
+      {"XABD", "ABD", 1, true, 0, 0},    {"XABD", "ABD", 2, true, 2, 3},   {"ABDX", "ABD", 1, true, 0, 0},
+      {"AB", "A*", 1, true, 1, 2},       {"", "A", 1, false, 0, 0},
   };
   for (const TermCase& c : cases) {
     int length = -1;

@@ -40,16 +40,20 @@ TEST_P(ReportFileFailure, ShowsItsMessageOnceAndTheReasonOnTheRowBelow) {
   tests::AnsiScreen screen;
   screen.FeedUtf8(run.screen);
   EXPECT_EQ(screen.TrimmedRow(c.row), std::string(std::size_t(c.col - 1), ' ') + c.message);
-  EXPECT_EQ(screen.TrimmedRow(c.row + 1), std::string(std::size_t(c.col - 1), ' ') + "(No such file or directory)");
+  EXPECT_EQ(screen.TrimmedRow(c.row + 1),
+            std::string(std::size_t(c.col - 1), ' ') + "(No such file or directory)");
   EXPECT_TRUE(screen.UniformAttr(c.row, c.col, 10, tests::kBrightWhiteOnRed));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFamily, ReportFileFailure,
-    testing::Values(FailureCase{KINEM14_PATH, {"3", "b:\\no\\k.dat"}, 14, 10, "НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ b:\\no\\k.dat"},
-                    FailureCase{KINEM58_PATH, {"5", "b:\\no\\k.dat"}, 14, 10, "НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ b:\\no\\k.dat"},
-                    FailureCase{DYNAM34_PATH, {"3", "Y", "b:\\no\\r.dat"}, 22, 2, "Не удается создать файл b:\\no\\r.dat"},
-                    FailureCase{DYNAM56_PATH, {"5", "Y", "b:\\no\\r.dat"}, 22, 2, "Не удается создать файл b:\\no\\r.dat"},
-                    FailureCase{DYNAM9_PATH, {"Y", "b:\\no\\r.dat"}, 22, 2, "Не удается создать файл b:\\no\\r.dat"}));
+    testing::Values(
+        FailureCase{KINEM14_PATH, {"3", "b:\\no\\k.dat"}, 14, 10, "НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ b:\\no\\k.dat"},
+        FailureCase{KINEM58_PATH, {"5", "b:\\no\\k.dat"}, 14, 10, "НЕ УДАЕТСЯ СОЗДАТЬ ФАЙЛ b:\\no\\k.dat"},
+        FailureCase{
+            DYNAM34_PATH, {"3", "Y", "b:\\no\\r.dat"}, 22, 2, "Не удается создать файл b:\\no\\r.dat"},
+        FailureCase{
+            DYNAM56_PATH, {"5", "Y", "b:\\no\\r.dat"}, 22, 2, "Не удается создать файл b:\\no\\r.dat"},
+        FailureCase{DYNAM9_PATH, {"Y", "b:\\no\\r.dat"}, 22, 2, "Не удается создать файл b:\\no\\r.dat"}));
 
 }  // namespace

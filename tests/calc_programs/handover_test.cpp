@@ -60,14 +60,12 @@ TEST_P(Framing, RecordBecomesItsBlocksAndReadsBack) {
 const std::string p = Pattern(257);
 INSTANTIATE_TEST_SUITE_P(
     Sizes, Framing,
-    ::testing::Values(
-        FramingCase{0, Bytes({0x00, 0x00})},
-        FramingCase{1, Block(0x01, p.substr(0, 1))},
-        FramingCase{84, Block(0x54, p.substr(0, 84))},
-        FramingCase{128, Block(0x80, p.substr(0, 128))},
-        FramingCase{129, Block(0x81, p.substr(0, 128)) + Block(0x01, p.substr(128, 1))},
-        FramingCase{257, Block(0x81, p.substr(0, 128)) + Block(0x81, p.substr(128, 128)) +
-                             Block(0x01, p.substr(256, 1))}));
+    ::testing::Values(FramingCase{0, Bytes({0x00, 0x00})}, FramingCase{1, Block(0x01, p.substr(0, 1))},
+                      FramingCase{84, Block(0x54, p.substr(0, 84))},
+                      FramingCase{128, Block(0x80, p.substr(0, 128))},
+                      FramingCase{129, Block(0x81, p.substr(0, 128)) + Block(0x01, p.substr(128, 1))},
+                      FramingCase{257, Block(0x81, p.substr(0, 128)) + Block(0x81, p.substr(128, 128)) +
+                                           Block(0x01, p.substr(256, 1))}));
 
 TEST(Items, AreLittleEndianFourByteWords) {
   std::string record;
@@ -75,16 +73,16 @@ TEST(Items, AreLittleEndianFourByteWords) {
   handover::AppendInteger(record, 13);
   handover::AppendReal(record, 1.0f);
   handover::AppendInteger(record, -2);
-  EXPECT_EQ(record, Bytes({0x00, 0x00, 0x80, 0xBF, 0x0D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80,
-                           0x3F, 0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(record, Bytes({0x00, 0x00, 0x80, 0xBF, 0x0D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3F, 0xFE, 0xFF,
+                           0xFF, 0xFF}));
   EXPECT_EQ(handover::RealAt(record, 0), -1.0f);
   EXPECT_EQ(handover::IntegerAt(record, 4), 13);
   EXPECT_EQ(handover::IntegerAt(record, 12), -2);
 }
 
 TEST(Layout, ItemsPerMechanism) {
-  const std::vector<std::pair<int, int>> expected = {{3, 21}, {4, 21}, {5, 20}, {6, 21},
-                                                     {7, 17}, {8, 20}, {9, 25}, {2, 0}, {10, 0}};
+  const std::vector<std::pair<int, int>> expected = {{3, 21}, {4, 21}, {5, 20}, {6, 21}, {7, 17},
+                                                     {8, 20}, {9, 25}, {2, 0},  {10, 0}};
   for (auto [mechanism, items] : expected) {
     EXPECT_EQ(handover::HeaderItems(mechanism), items) << "No. " << mechanism;
   }
@@ -224,42 +222,37 @@ std::vector<DamageCase> DamageCases() {
 
   std::string badTrailer = good;
   badTrailer[1 + 85] = 0x53;
-  cases.push_back({"trailing length byte differs", badTrailer, 3, ReadStatus::kBadLength,
-                   damaged});
+  cases.push_back({"trailing length byte differs", badTrailer, 3, ReadStatus::kBadLength, damaged});
 
   std::string endInsideRecord = Bytes({0x4B}) + Block(0x81, Pattern(128)) + Bytes({0x82});
-  cases.push_back({"end mark inside a record", endInsideRecord, 3, ReadStatus::kBadLength,
-                   damaged});
+  cases.push_back({"end mark inside a record", endInsideRecord, 3, ReadStatus::kBadLength, damaged});
 
-  cases.push_back({"block cut short", good.substr(0, good.size() - 5), 3, ReadStatus::kCutShort,
-                   damaged});
+  cases.push_back({"block cut short", good.substr(0, good.size() - 5), 3, ReadStatus::kCutShort, damaged});
   cases.push_back({"header cut short", good.substr(0, 40), 3, ReadStatus::kCutShort, damaged});
-  cases.push_back({"record continues past the end", Bytes({0x4B}) + Block(0x81, Pattern(128)),
-                   3, ReadStatus::kCutShort, damaged});
+  cases.push_back({"record continues past the end", Bytes({0x4B}) + Block(0x81, Pattern(128)), 3,
+                   ReadStatus::kCutShort, damaged});
 
-  cases.push_back({"end mark before the first record", Bytes({0x4B, 0x82}), 3,
-                   ReadStatus::kNoHeader, unfinished});
+  cases.push_back(
+      {"end mark before the first record", Bytes({0x4B, 0x82}), 3, ReadStatus::kNoHeader, unfinished});
   cases.push_back({"marker alone", Bytes({0x4B}), 3, ReadStatus::kNoHeader, unfinished});
 
   cases.push_back({"fewer position records than S", good.substr(0, firstPosition + 18 * 12), 3,
                    ReadStatus::kMissingPositions, unfinished});
   cases.push_back({"end mark before the last position",
-                   good.substr(0, firstPosition + 18 * 12) + Bytes({0x82}), 3,
-                   ReadStatus::kMissingPositions, unfinished});
+                   good.substr(0, firstPosition + 18 * 12) + Bytes({0x82}), 3, ReadStatus::kMissingPositions,
+                   unfinished});
 
   std::string shortPosition = good.substr(0, firstPosition) + Block(0x0C, Pattern(12));
-  cases.push_back({"position record of three items", shortPosition, 3,
-                   ReadStatus::kShortPosition, unfinished});
+  cases.push_back(
+      {"position record of three items", shortPosition, 3, ReadStatus::kShortPosition, unfinished});
 
   // A No. 5 file (20 items) read as No. 3 (21), and the other way round.
   HandOverData no5;
   no5.header.s = 2;
   no5.positions = {{0, 0, 1, 0}, {180, 0, 1, 0}};
-  cases.push_back({"first record shorter than the mechanism's",
-                   handover::EncodeFile(5, no5, false), 3, ReadStatus::kWrongMechanism,
-                   "Вспомогательный файл записан для другого механизма."});
-  cases.push_back({"first record longer than the mechanism's", good, 5,
-                   ReadStatus::kWrongMechanism,
+  cases.push_back({"first record shorter than the mechanism's", handover::EncodeFile(5, no5, false), 3,
+                   ReadStatus::kWrongMechanism, "Вспомогательный файл записан для другого механизма."});
+  cases.push_back({"first record longer than the mechanism's", good, 5, ReadStatus::kWrongMechanism,
                    "Вспомогательный файл записан для другого механизма."});
 
   auto withItem = [&](std::size_t item, std::string word) {
@@ -275,8 +268,7 @@ std::vector<DamageCase> DamageCases() {
                    "В файле неверное число положений S (допустимо от 1 до 37)."});
   cases.push_back({"S of 38", withItem(9, Bytes({38, 0, 0, 0})), 3, ReadStatus::kBadCount,
                    "В файле неверное число положений S (допустимо от 1 до 37)."});
-  cases.push_back({"S negative", withItem(9, Bytes({0xFF, 0xFF, 0xFF, 0xFF})), 3,
-                   ReadStatus::kBadCount,
+  cases.push_back({"S negative", withItem(9, Bytes({0xFF, 0xFF, 0xFF, 0xFF})), 3, ReadStatus::kBadCount,
                    "В файле неверное число положений S (допустимо от 1 до 37)."});
   std::string thirteenAsReal;
   handover::AppendReal(thirteenAsReal, 13.0f);
@@ -301,8 +293,8 @@ class WriterFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("handover_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("handover_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -363,8 +355,7 @@ TEST_F(WriterFiles, FileThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(writer.Create(PathOf("no/such/folder/x.fpd")));
   EXPECT_FALSE(writer.IsOpen());
   EXPECT_NE(writer.Error().find("Не удается создать вспомогательный файл"), std::string::npos);
-  EXPECT_FALSE(writer.WriteCalculation(3, SampleNo3().data.header,
-                                       SampleNo3().data.positions.data()));
+  EXPECT_FALSE(writer.WriteCalculation(3, SampleNo3().data.header, SampleNo3().data.positions.data()));
 }
 
 TEST_F(WriterFiles, MissingFileCannotBeRead) {

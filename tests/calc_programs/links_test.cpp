@@ -21,7 +21,7 @@ struct Program {
 
 TEST(ReportLinks, StayInTheDriveFolder) {
   const Program programs[] = {
-      {KINEM58_PATH, {"5"}},      {KINEM910_PATH, {"9"}},     {DYNAM56_PATH, {"5", "Y"}},
+      {KINEM58_PATH, {"5"}},      {KINEM910_PATH, {"9"}},    {DYNAM56_PATH, {"5", "Y"}},
       {DYNAM78_PATH, {"7", "Y"}}, {DYNAM9_PATH, {"9", "Y"}},
   };
   const auto links = [](const std::filesystem::path& drive) { drive_links::MakeLinks(drive); };

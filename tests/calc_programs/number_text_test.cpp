@@ -75,8 +75,9 @@ TEST(NumberText, IntegersAndBlanks) {
 // (the rounding of the programs' reports), over values of every magnitude,
 // halves that round either way and random single-precision values.
 TEST(NumberText, FixedDigitsAreThoseOfPrintf) {
-  std::vector<float> values = {0.0f, -0.0f, 0.5f, 1.5f, 2.5f, -2.5f, 0.125f, 0.375f, 1e-8f, -1e-8f, 3.4e38f, -3.4e38f};
-  for (int i = -2000; i <= 2000; ++i) values.push_back(float(i) / 8.0f);  // exact halves and quarters
+  std::vector<float> values = {0.0f,   -0.0f,  0.5f,  1.5f,   2.5f,    -2.5f,
+                               0.125f, 0.375f, 1e-8f, -1e-8f, 3.4e38f, -3.4e38f};
+  for (int i = -2000; i <= 2000; ++i) values.push_back(float(i) / 8.0f);      // exact halves and quarters
   for (int i = 0; i < 3000; ++i) values.push_back(float(i) * 0.005f - 7.5f);  // near x.xx5
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::uint32_t> bits;

@@ -25,8 +25,7 @@ class DriveB : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("calcprog-" + std::to_string(getpid()) + "-" + test->name());
+    folder_ = fs::temp_directory_path() / ("calcprog-" + std::to_string(getpid()) + "-" + test->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     setenv("PC_DRIVE_B", folder_.c_str(), 1);
@@ -116,10 +115,10 @@ TEST_F(DriveB, TwoNamesOfOneFile) {
     bool same;
   };
   const Case cases[] = {
-      {"b:\\hand.fpd", "B:\\HAND.FPD", true},        // letters of either case
-      {"b:\\hand.fpd", "b:\\sub\\..\\hand.fpd", true},  // dots resolved
-      {"b:\\hand.fpd", "b:\\link.fpd", true},         // a symbolic link
-      {"b:\\hand.fpd", "b:\\hard.fpd", true},         // a hard link
+      {"b:\\hand.fpd", "B:\\HAND.FPD", true},            // letters of either case
+      {"b:\\hand.fpd", "b:\\sub\\..\\hand.fpd", true},   // dots resolved
+      {"b:\\hand.fpd", "b:\\link.fpd", true},            // a symbolic link
+      {"b:\\hand.fpd", "b:\\hard.fpd", true},            // a hard link
       {"b:\\sub\\new.dat", "b:\\alias\\new.dat", true},  // not there yet, through a link
       {"b:\\new.dat", "b:\\new.dat", true},
       {"b:\\hand.fpd", "b:\\new.dat", false},

@@ -66,12 +66,11 @@ TEST_F(Prompt, TheAuthorsLineShowsTheirScreenAndAsksAgainWithoutAnError) {
 
 TEST_F(Prompt, ThirteenCharactersAreTheMost) {
   std::string name;
-  const auto screen = Run({"b:\\abcdefghij", "b:\\abcdefghi.d"},
-                          [&] { name = calcprog::AskFileName(12, 35); });
+  const auto screen =
+      Run({"b:\\abcdefghij", "b:\\abcdefghi.d"}, [&] { name = calcprog::AskFileName(12, 35); });
   EXPECT_EQ(name, "b:\\abcdefghij") << "13 characters are accepted";
 
-  const auto refused = Run({"b:\\abcdefghi.d", "b:\\short.d"},
-                           [&] { name = calcprog::AskFileName(12, 35); });
+  const auto refused = Run({"b:\\abcdefghi.d", "b:\\short.d"}, [&] { name = calcprog::AskFileName(12, 35); });
   EXPECT_EQ(name, "b:\\short.d");
   EXPECT_EQ(refused.BellCount(), 1);
   EXPECT_NE(output_.find(cp866::Text("ДOПУCTИMO HE БOЛEE")), std::string::npos);

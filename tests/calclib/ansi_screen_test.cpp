@@ -36,7 +36,7 @@ TEST(AnsiScreen, ClearsLinesAndScrolls) {
   EXPECT_EQ(screen.TrimmedRow(23), "last");
   EXPECT_EQ(screen.TrimmedRow(24), "new");
   EXPECT_EQ(screen.TrimmedRow(1), "ab");  // row 2 moved up
-  screen.FeedUtf8("\x1b[1;79HXYZ");        // deferred wrap at column 80
+  screen.FeedUtf8("\x1b[1;79HXYZ");       // deferred wrap at column 80
   EXPECT_EQ(screen.Text(1, 79, 2), "XY");
   EXPECT_EQ(screen.Text(2, 1, 1), "Z");
 }

@@ -41,8 +41,8 @@ struct DemoRun {
 // redirection), output and errors to files; a run that hangs is stopped.
 DemoRun RunWithInput(const std::string& input, const std::string& env = "") {
   const std::string out = TempPath("demo_out"), err = TempPath("demo_err");
-  const std::string command = "env CALC_PAUSE=0 " + env + " timeout 20 " + CALC_DEMO_PATH + " " + input +
-                              " > " + out + " 2> " + err;
+  const std::string command =
+      "env CALC_PAUSE=0 " + env + " timeout 20 " + CALC_DEMO_PATH + " " + input + " > " + out + " 2> " + err;
   const int raw = std::system(command.c_str());
   DemoRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
   std::remove(out.c_str());
@@ -157,7 +157,8 @@ TEST(CalcDemo, TerminalRunShowsTheSameScreenAsThePipe) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   for (const std::string& line : kLines) {
-    std::system((tmux + "send-keys -t demo -l '" + line + "' && " + tmux + "send-keys -t demo Enter").c_str());
+    std::system(
+        (tmux + "send-keys -t demo -l '" + line + "' && " + tmux + "send-keys -t demo Enter").c_str());
   }
   const tests::AnsiScreen piped = ScreenBeforeTheEnd(RunPiped(kLines).output);
   std::vector<std::string> pane;
@@ -184,7 +185,8 @@ class TmuxDemo {
     return count;
   }
   static std::string Socket() {
-    return "tmux -L calc_edit_" + std::to_string(getpid()) + "_" + std::to_string(++sessions()) + " -f /dev/null ";
+    return "tmux -L calc_edit_" + std::to_string(getpid()) + "_" + std::to_string(++sessions()) +
+           " -f /dev/null ";
   }
 
  public:
@@ -217,7 +219,8 @@ class TmuxDemo {
   // Sends `signal` to the demo program (the child of the pane's shell).
   void Signal(const std::string& signal) {
     const std::string shellPid = Shell(tmux_ + "display -p -t demo '#{pane_pid}'");
-    std::system(("kill -" + signal + " $(ps -o pid= --ppid " + shellPid.substr(0, shellPid.find('\n')) + ")").c_str());
+    std::system(("kill -" + signal + " $(ps -o pid= --ppid " + shellPid.substr(0, shellPid.find('\n')) + ")")
+                    .c_str());
   }
   void Text(const std::string& text) { Keys("-l '" + text + "'"); }
 

@@ -33,8 +33,12 @@ struct PliCase {
 
 TEST_F(CalcTest, PliClampsThePositionAndWritesOneRecord) {
   const PliCase cases[] = {
-      {-5, 10, "\x1b[1;10HAB"}, {30, 5, "\x1b[24;5HAB"}, {3, 0, "\x1b[3;1HAB"},
-      {3, 99, "\x1b[3;80HAB"},  {0, 5, "AB"},            {12, 34, "\x1b[12;34HAB"},
+      {-5, 10, "\x1b[1;10HAB"},
+      {30, 5, "\x1b[24;5HAB"},
+      {3, 0, "\x1b[3;1HAB"},
+      {3, 99, "\x1b[3;80HAB"},
+      {0, 5, "AB"},
+      {12, 34, "\x1b[12;34HAB"},
   };
   for (const PliCase& c : cases) {
     console.ClearOutput();
@@ -128,12 +132,9 @@ TEST(Lensym, CountsBeforeTheTerminator) {
     std::int32_t expected;
   };
   const Case cases[] = {
-      {"ABC$", '\0', 3},
-      {std::string(100, 'A'), '\0', 80},
-      {"A:B$", ':', 1},
-      {std::string("AB\0CD$", 6), '\0', 2},
-      {"$ABC", '\0', 0},
-      {"ABC", '\0', 3},  // the end of the caller's text ends it too
+      {"ABC$", '\0', 3}, {std::string(100, 'A'), '\0', 80},
+      {"A:B$", ':', 1},  {std::string("AB\0CD$", 6), '\0', 2},
+      {"$ABC", '\0', 0}, {"ABC", '\0', 3},  // the end of the caller's text ends it too
       {"ABC$", 'Z', 80},
   };
   for (const Case& c : cases) EXPECT_EQ(LENSYM(c.text, c.ch), c.expected) << c.text;
@@ -164,10 +165,10 @@ TEST(NumberFields, GeneralFieldLayouts) {
     const char* text;
   };
   const Case cases[] = {
-      {0.5f, "  0.5000000    "},       {12.5f, "   12.50000    "},      {-12.5f, "  -12.50000    "},
-      {1234567.0f, "   1234567.    "}, {1.0e7f, "  0.1000000E+08"},     {0.01f, "  0.1000000E-01"},
-      {-0.01f, " -0.1000000E-01"},    {0.1f, "  0.1000000    "},      {0.0999999999f, "  0.1000000    "},
-      {32766.0f, "   32766.00    "},   {-1.5e-20f, " -0.1500000E-19"},  {0.0f, "   0.000000    "},
+      {0.5f, "  0.5000000    "},       {12.5f, "   12.50000    "},     {-12.5f, "  -12.50000    "},
+      {1234567.0f, "   1234567.    "}, {1.0e7f, "  0.1000000E+08"},    {0.01f, "  0.1000000E-01"},
+      {-0.01f, " -0.1000000E-01"},     {0.1f, "  0.1000000    "},      {0.0999999999f, "  0.1000000    "},
+      {32766.0f, "   32766.00    "},   {-1.5e-20f, " -0.1500000E-19"}, {0.0f, "   0.000000    "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(calclib::GeneralField(c.value), c.text) << c.value;
@@ -184,11 +185,20 @@ TEST(NumberFields, ReadingAGeneralField) {
     float value;
   };
   const Case cases[] = {
-      {"2.5             ", true, 2.5f}, {"1 2.", true, 12.0f},     {"1.E3", true, 1000.0f},
-      {"1.5D2", true, 150.0f},         {"1.5+2", true, 150.0f},   {"-.5", true, -0.5f},
-      {"+7.", true, 7.0f},             {"abc.", false, 0},        {" .", false, 0},
-      {"1E3.", false, 0},              {"1.e99", false, 0},       {"1..", false, 0},
-      {"2.5x", false, 0},              {"-", false, 0},
+      {"2.5             ", true, 2.5f},
+      {"1 2.", true, 12.0f},
+      {"1.E3", true, 1000.0f},
+      {"1.5D2", true, 150.0f},
+      {"1.5+2", true, 150.0f},
+      {"-.5", true, -0.5f},
+      {"+7.", true, 7.0f},
+      {"abc.", false, 0},
+      {" .", false, 0},
+      {"1E3.", false, 0},
+      {"1.e99", false, 0},
+      {"1..", false, 0},
+      {"2.5x", false, 0},
+      {"-", false, 0},
   };
   for (const Case& c : cases) {
     const std::optional<float> got = calclib::ReadGeneralField(c.field);
@@ -256,12 +266,12 @@ TEST_F(CalcTest, RlineLengths) {
     std::int32_t len;
   };
   const Case cases[] = {
-      {"", 0, 1},                       // Enter alone: one blank
-      {"   ", 0, 1},                    // blanks alone
-      {std::string(80, 'W'), 0, 79},    // column 80 is never taken
-      {std::string(79, 'W'), 80, 79},   // MAX 80: no limit
-      {std::string(12, 'n'), 13, 12},   // MAX 13: up to 12
-      {std::string(200, 'W'), 0, 79},   // a longer line is cut
+      {"", 0, 1},                      // Enter alone: one blank
+      {"   ", 0, 1},                   // blanks alone
+      {std::string(80, 'W'), 0, 79},   // column 80 is never taken
+      {std::string(79, 'W'), 80, 79},  // MAX 80: no limit
+      {std::string(12, 'n'), 13, 12},  // MAX 13: up to 12
+      {std::string(200, 'W'), 0, 79},  // a longer line is cut
   };
   for (const Case& c : cases) {
     std::array<char, 80> dest;
@@ -381,10 +391,14 @@ TEST(Rinpu, ReadsNumbers) {
     float expected;
   };
   const Case cases[] = {
-      {"2,5", 0, 0, false, 2.5f},      {"7", 0, 0, false, 7.0f},  {"-1.5E3", 0, 0, false, -1500.0f},
-      {" 0.25 ", 0, 1, false, 0.25f},  {"1", 1, 2, false, 1.0f},  {"2", 1, 2, false, 2.0f},
-      {"1E3", 0, 0, true, 0},          // with its appended '.' it is not a number
-      {"", 0, 0, true, 0},             // an empty line is no number
+      {"2,5", 0, 0, false, 2.5f},
+      {"7", 0, 0, false, 7.0f},
+      {"-1.5E3", 0, 0, false, -1500.0f},
+      {" 0.25 ", 0, 1, false, 0.25f},
+      {"1", 1, 2, false, 1.0f},
+      {"2", 1, 2, false, 2.0f},
+      {"1E3", 0, 0, true, 0},  // with its appended '.' it is not a number
+      {"", 0, 0, true, 0},     // an empty line is no number
       {"3", 0, 2, true, 0},
   };
   for (const Case& c : cases) {
@@ -440,13 +454,25 @@ TEST(Inrep, ChoosesAnItem) {
     std::int32_t expected;  // 0: refused
   };
   const Case cases[] = {
-      {"Y:N$", "y", 1},      {"Y:N$", "Y", 1},  {"Y:N$", "n", 2},   {"Y:N$", "YES", 0},
-      {"Y:N$", "", 0},       {"1:2:3", "2", 2}, {"1:2:3", "22", 0}, {"ABC:ABD", "AB", 0},
-      {"ABC:ABD", "ABD", 2}, {"A:AB", "AB", 2}, {"A:AB", "A", 1},   {"a,b:d", "B", 1},
-      {"yes:no", "y", 1},    {"Да:Нет", "Н", 2}, {"Y:N$", " y", 0},
+      {"Y:N$", "y", 1},
+      {"Y:N$", "Y", 1},
+      {"Y:N$", "n", 2},
+      {"Y:N$", "YES", 0},
+      {"Y:N$", "", 0},
+      {"1:2:3", "2", 2},
+      {"1:2:3", "22", 0},
+      {"ABC:ABD", "AB", 0},
+      {"ABC:ABD", "ABD", 2},
+      {"A:AB", "AB", 2},
+      {"A:AB", "A", 1},
+      {"a,b:d", "B", 1},
+      {"yes:no", "y", 1},
+      {"Да:Нет", "Н", 2},
+      {"Y:N$", " y", 0},
       // A tie with the best so far refuses the reply at once, even when an
       // exact item follows; a lower score after an exact one does not.
-      {"ABC:ABD:AB", "AB", 0}, {"AB:ABC:ABD", "AB", 1},
+      {"ABC:ABD:AB", "AB", 0},
+      {"AB:ABC:ABD", "AB", 1},
   };
   for (const Case& c : cases) {
     std::string list = cp866::Text(c.list);

@@ -89,7 +89,8 @@ int CheckMotion(const Solutions& solve, const std::vector<Out>& got, const char*
 
 // The two points where circles about p1 (radius r1) and p2 (radius r2)
 // meet: branch 0 to the left of p1 -> p2, branch 1 to the right.
-std::vector<std::array<double, 2>> CircleMeet(double x1, double y1, double r1, double x2, double y2, double r2) {
+std::vector<std::array<double, 2>> CircleMeet(double x1, double y1, double r1, double x2, double y2,
+                                              double r2) {
   const double dx = x2 - x1, dy = y2 - y1, d = std::hypot(dx, dy);
   const double a = (d * d + r1 * r1 - r2 * r2) / (2 * d), h = std::sqrt(r1 * r1 - a * a);
   const double ux = dx / d, uy = dy / d;
@@ -116,7 +117,8 @@ TEST(GroupBlocks, BcdClosesTwoConstantLinks) {
   const Solutions solve = [&](double t) {
     std::vector<std::vector<double>> out;
     for (auto j : CircleMeet(kP1.X(t), kP1.Y(t), r1, kP2.X(t), kP2.Y(t), r2)) {
-      out.push_back({std::atan2(j[1] - kP1.Y(t), j[0] - kP1.X(t)), std::atan2(kP2.Y(t) - j[1], kP2.X(t) - j[0])});
+      out.push_back(
+          {std::atan2(j[1] - kP1.Y(t), j[0] - kP1.X(t)), std::atan2(kP2.Y(t) - j[1], kP2.X(t) - j[0])});
     }
     return out;
   };
@@ -147,18 +149,20 @@ TEST(GroupBlocks, BchdAndBhchdCloseVariableSides) {
   auto triangle = [&](double t, double ra, double rb) {
     std::vector<std::vector<double>> out;
     for (auto j : CircleMeet(kP1.X(t), kP1.Y(t), ra, kP2.X(t), kP2.Y(t), rb)) {
-      out.push_back({std::atan2(j[1] - kP1.Y(t), j[0] - kP1.X(t)), std::atan2(kP2.Y(t) - j[1], kP2.X(t) - j[0])});
+      out.push_back(
+          {std::atan2(j[1] - kP1.Y(t), j[0] - kP1.X(t)), std::atan2(kP2.Y(t) - j[1], kP2.X(t) - j[0])});
     }
     return out;
   };
   for (float sgn : {1.0f, -1.0f}) {
     AngleMotion fa, fb;
     BCHD(VectorAt(kT0), LengthAt(h, kT0), r, sgn, fa, fb);
-    const int b1 = CheckMotion([&](double t) { return triangle(t, r, h.At(t)); }, {OfAngle(fa), OfAngle(fb)}, "BCHD");
+    const int b1 =
+        CheckMotion([&](double t) { return triangle(t, r, h.At(t)); }, {OfAngle(fa), OfAngle(fb)}, "BCHD");
     EXPECT_EQ(b1, sgn > 0 ? 0 : 1);  // the opposite sense to BCD
     BHCHD(VectorAt(kT0), LengthAt(ha, kT0), LengthAt(h, kT0), sgn, fa, fb);
-    const int b2 =
-        CheckMotion([&](double t) { return triangle(t, ha.At(t), h.At(t)); }, {OfAngle(fa), OfAngle(fb)}, "BHCHD");
+    const int b2 = CheckMotion([&](double t) { return triangle(t, ha.At(t), h.At(t)); },
+                               {OfAngle(fa), OfAngle(fb)}, "BHCHD");
     EXPECT_EQ(b2, sgn > 0 ? 0 : 1);
   }
 }
@@ -190,7 +194,8 @@ TEST(GroupBlocks, BcfdAndBhcfdCloseASliderOnATurningGuide) {
     EXPECT_EQ(CheckMotion([&](double t) { return SliderSolutions(t, r); }, {OfLength(s), OfAngle(f)}, "BCFD"),
               sgn > 0 ? 0 : 1);
     BHCFD(VectorAt(kT0), AngleAt(kGuide, kT0), LengthAt(h, kT0), sgn, s, f);
-    EXPECT_EQ(CheckMotion([&](double t) { return SliderSolutions(t, h.At(t)); }, {OfLength(s), OfAngle(f)}, "BHCFD"),
+    EXPECT_EQ(CheckMotion([&](double t) { return SliderSolutions(t, h.At(t)); }, {OfLength(s), OfAngle(f)},
+                          "BHCFD"),
               sgn > 0 ? 0 : 1);
   }
 }
@@ -259,7 +264,8 @@ TEST(GroupBlocks, VebPassesAPointAtASideDistance) {
     // h*e(f) + e*e(f - 90) = V: h = sqrt(|V|^2 - e^2), f = V2 + asin(e/|V|).
     const Solutions solve = [&](double t) {
       const double vx = kP2.X(t) - kP1.X(t), vy = kP2.Y(t) - kP1.Y(t), d = std::hypot(vx, vy);
-      return std::vector<std::vector<double>>{{std::sqrt(d * d - e * e), std::atan2(vy, vx) + std::asin(e / d)}};
+      return std::vector<std::vector<double>>{
+          {std::sqrt(d * d - e * e), std::atan2(vy, vx) + std::asin(e / d)}};
     };
     float eVar = 0.1f;
     LengthMotion h;
@@ -298,7 +304,8 @@ TEST(PointModules, CrankAndPointsOnLinks) {
     PointMotion p;
     RFTB(t, 0.1f, AngleAt(crank, kT0), p);
     const Solutions pin = [&](double s) {
-      return std::vector<std::vector<double>>{{0.1 * std::cos(t * crank.At(s)), 0.1 * std::sin(t * crank.At(s))}};
+      return std::vector<std::vector<double>>{
+          {0.1 * std::cos(t * crank.At(s)), 0.1 * std::sin(t * crank.At(s))}};
     };
     CheckMotion(pin, {OfX(p), OfY(p)}, "RFTB");
   }
@@ -381,8 +388,11 @@ TEST(PointModules, PolarAndCartesian) {
   LengthMotion hb;
   AngleMotion fb;
   XYRF(x, y, hb, fb);
-  CheckMotion([&](double t) { return std::vector<std::vector<double>>{{h.At(t), f.At(t)}}; },
-              {OfLength(hb), OfAngle(fb)}, "XYRF");
+  CheckMotion(
+      [&](double t) {
+        return std::vector<std::vector<double>>{{h.At(t), f.At(t)}};
+      },
+      {OfLength(hb), OfAngle(fb)}, "XYRF");
   XYRF(LengthMotion{-1, 0, 0}, LengthMotion{0, 0, 0}, hb, fb);
   EXPECT_NEAR(fb.angle, kPi, 1e-6);
   EXPECT_FLOAT_EQ(hb.value, 1);
@@ -508,24 +518,28 @@ TEST(Failures, GroupsThatCannotBeAssembled) {
   AngleMotion fa{7, 7, 7}, fb{7, 7, 7};
   LengthMotion s{7, 7, 7}, h{0.2f, 0, 0};
   AngleMotion g{0, 0, 0};
-  ExpectFailure([&] { BCD(v, 0.6f, 0.3f, 1.0f, fa, fb); },
-                {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCD."}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
-                "BCD");
+  ExpectFailure(
+      [&] { BCD(v, 0.6f, 0.3f, 1.0f, fa, fb); },
+      {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCD."}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}}, "BCD");
   EXPECT_EQ(fa.angle, 7);
-  ExpectFailure([&] { BCHD(v, h, 0.3f, 1.0f, fa, fb); },
-                {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCHD"}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
-                "BCHD");
-  ExpectFailure([&] { BHCHD(v, h, h, 1.0f, fa, fb); },
-                {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BHCHD"}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
-                "BHCHD");
+  ExpectFailure(
+      [&] { BCHD(v, h, 0.3f, 1.0f, fa, fb); },
+      {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCHD"}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
+      "BCHD");
+  ExpectFailure(
+      [&] { BHCHD(v, h, h, 1.0f, fa, fb); },
+      {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BHCHD"}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
+      "BHCHD");
   const LinkVector side{1, PI / 2, 0, 0, 0, 0};  // P2 one unit beside the guide
-  ExpectFailure([&] { BCFD(side, 0.5f, g, 1.0f, s, fa); },
-                {{20, 5, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCFD."}, {22, 5, " PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
-                "BCFD");
+  ExpectFailure(
+      [&] { BCFD(side, 0.5f, g, 1.0f, s, fa); },
+      {{20, 5, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BCFD."}, {22, 5, " PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
+      "BCFD");
   EXPECT_EQ(s.value, 7);
-  ExpectFailure([&] { BHCFD(side, g, h, 1.0f, s, fa); },
-                {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BHCFD"}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
-                "BHCFD");
+  ExpectFailure(
+      [&] { BHCFD(side, g, h, 1.0f, s, fa); },
+      {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE BHCFD"}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
+      "BHCFD");
   ExpectFailure([&] { BCDFD(side, 0.5f, 0.0f, g, 1.0f, s, fa); },
                 {{20, 5, "МЕХАНИЗМ НЕ СОБИРАЕТСЯ В СТРУКТУРНОМ                             БЛОКЕ BCDFD"},
                  {22, 5, "РАЗМЕРЫ ЗАДАНЫ НЕВЕРНО"}},
@@ -537,9 +551,10 @@ TEST(Failures, ResultsThatAreNotNumbers) {
   LengthMotion ha{7, 7, 7}, hb{7, 7, 7};
   AngleMotion f{7, 7, 7};
   const AngleMotion same{0.3f, 0, 0};
-  ExpectFailure([&] { VFFB(v, same, same, ha, hb); },
-                {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE VFFB"}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
-                "VFFB");
+  ExpectFailure(
+      [&] { VFFB(v, same, same, ha, hb); },
+      {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE VFFB"}, {22, 6, "PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
+      "VFFB");
   EXPECT_EQ(ha.value, 7);
   ExpectFailure([&] { VFFEB(v, 0.1f, 0.1f, same, same, ha, hb); },
                 {{20, 6, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE VFFEB"}}, "VFFEB");
@@ -557,9 +572,10 @@ TEST(Failures, ResultsThatAreNotNumbers) {
                 {{5, 5, "MOДУЛЬ PPB ДЛЯ PACЧETA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ !"}}, "PPB");
   EXPECT_EQ(out.distance, 7);
   LengthMotion s;
-  ExpectFailure([&] { DPK(p, p, s, f); },
-                {{20, 5, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE DPK."}, {22, 5, " PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
-                "DPK");
+  ExpectFailure(
+      [&] { DPK(p, p, s, f); },
+      {{20, 5, "MEXAHИЗM HE COБИPAETCЯ B CTPУKTУPHOM БЛOKE DPK."}, {22, 5, " PAЗMEPЫ ЗAДAHЫ HEBEPHO"}},
+      "DPK");
 }
 
 TEST(Failures, SliderModules) {
@@ -570,19 +586,27 @@ TEST(Failures, SliderModules) {
   LengthMotion h{1, 0, 0};
   // Reaching the slide line exactly: c = 0.
   ExpectFailure([&] { PRYB(p, h, 1.0f, 1.0f, f, q); },
-                {{5, 5, "COS(FI)=0.; MOДУЛЬ PRYB ДЛЯ PACЧETA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ!!!"}}, "PRYB");
+                {{5, 5, "COS(FI)=0.; MOДУЛЬ PRYB ДЛЯ PACЧETA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ!!!"}},
+                "PRYB");
   EXPECT_EQ(q.X, 7);
   // Beyond its reach: no number.
   ExpectFailure([&] { PRYB(p, h, 2.0f, 1.0f, f, q); },
                 {{5, 5, "COS(FI)=0.; MOДУЛЬ PRYB ДЛЯ PACЧETA HE ГOДИTCЯ-"}}, "PRYB beyond");
   // A link along the x axis cannot slide on x = 1: s = 0.
   ExpectFailure([&] { PRXB(p, h, 1.0f, 1.0f, f, q); },
-                {{5, 5, "SIN(FI)=0.; MOДУЛЬ PRXB ДЛЯ PACЧEPA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ !"}}, "PRXB");
-  ExpectFailure([&] { PFYB(p, AngleMotion{0, 0, 0}, 1.0f, h, q); },
-                {{5, 5, "SIN(FI)=0.; MOДУЛЬ PFYB ДЛЯ PACЧETA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ !"}}, "PFYB");
+                {{5, 5, "SIN(FI)=0.; MOДУЛЬ PRXB ДЛЯ PACЧEPA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ !"}},
+                "PRXB");
+  ExpectFailure(
+      [&] {
+        PFYB(p, AngleMotion{0, 0, 0}, 1.0f, h, q);
+      },
+      {{5, 5, "SIN(FI)=0.; MOДУЛЬ PFYB ДЛЯ PACЧETA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ !"}}, "PFYB");
   // A line all but parallel to x = XG meets it beyond every number.
-  ExpectFailure([&] { PFXB(p, AngleMotion{PI / 2, 0, 0}, 1.0e32f, h, q); },
-                {{5, 5, "COS(FI)=0.; MOДУЛЬ PFXB ДЛЯ PACЧETA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ !"}}, "PFXB");
+  ExpectFailure(
+      [&] {
+        PFXB(p, AngleMotion{PI / 2, 0, 0}, 1.0e32f, h, q);
+      },
+      {{5, 5, "COS(FI)=0.; MOДУЛЬ PFXB ДЛЯ PACЧETA HE ГOДИTCЯ-"}, {6, 5, "CHИMИTE ЗAДAЧУ !"}}, "PFXB");
 }
 
 }  // namespace

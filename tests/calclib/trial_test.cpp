@@ -24,7 +24,8 @@ TEST(GuardedFunctions, TangentAtAndBesideItsBand) {
   EXPECT_NEAR(TANGR(halfPi), std::sin(halfPi) / -1.0e-8f, 1.0f);
   const float below = 1.5707963f - 1.0e-6f;  // cos about 1e-6: outside the band
   EXPECT_NEAR(TANGR(below) / (std::sin(below) / std::cos(below)), 1.0f, 1e-6);
-  for (float x = -1.4f; x < 1.4f; x += 0.1f) EXPECT_NEAR(TANGR(x), std::tan(x), 1e-5f * (1 + std::fabs(std::tan(x))));
+  for (float x = -1.4f; x < 1.4f; x += 0.1f)
+    EXPECT_NEAR(TANGR(x), std::tan(x), 1e-5f * (1 + std::fabs(std::tan(x))));
 }
 
 TEST(GuardedFunctions, ArcsineAndArccosine) {

@@ -72,11 +72,14 @@ TEST(ChangeCase, AllBytesAgreeWithPythonsCodec) {
 }
 
 TEST(ChangeCase, NamedLettersAndOtherModes) {
-  struct Case { char mode; const char* in; const char* out; };
+  struct Case {
+    char mode;
+    const char* in;
+    const char* out;
+  };
   const Case cases[] = {
-      {'U', "я", "Я"}, {'L', "П", "п"}, {'L', "Р", "р"}, {'E', "a", "A"},
-      {'E', "Ж", "ж"}, {'U', "ё", "ё"}, {'L', "Ё", "Ё"}, {'E', "7", "7"},
-      {'U', "╬", "╬"}, {'X', "a", "a"}, {'u', "a", "a"}, {'E', "z", "Z"},
+      {'U', "я", "Я"}, {'L', "П", "п"}, {'L', "Р", "р"}, {'E', "a", "A"}, {'E', "Ж", "ж"}, {'U', "ё", "ё"},
+      {'L', "Ё", "Ё"}, {'E', "7", "7"}, {'U', "╬", "╬"}, {'X', "a", "a"}, {'u', "a", "a"}, {'E', "z", "Z"},
   };
   for (const Case& c : cases) EXPECT_EQ(Changed(c.mode, Byte(c.in)), Byte(c.out)) << c.mode << " " << c.in;
   char ch = 'q';
@@ -85,11 +88,14 @@ TEST(ChangeCase, NamedLettersAndOtherModes) {
 }
 
 TEST(TranslateLayout, NamedLetters) {
-  struct Case { char layout; const char* in; char out; };
+  struct Case {
+    char layout;
+    const char* in;
+    char out;
+  };
   const Case cases[] = {
-      {'V', "ю", 'U'}, {'V', "с", 'S'}, {'V', "ч", 'w'}, {'V', "q", 'Q'},
-      {'L', "й", 'Q'}, {'L', "х", 'x'}, {'L', "ж", 'g'}, {'L', " ", ' '},
-      {'V', " ", ' '}, {'Z', " ", ' '}, {'Z', "ж", '\0'}, {'L', "ё", '\0'},
+      {'V', "ю", 'U'}, {'V', "с", 'S'}, {'V', "ч", 'w'}, {'V', "q", 'Q'}, {'L', "й", 'Q'},  {'L', "х", 'x'},
+      {'L', "ж", 'g'}, {'L', " ", ' '}, {'V', " ", ' '}, {'Z', " ", ' '}, {'Z', "ж", '\0'}, {'L', "ё", '\0'},
   };
   for (const Case& c : cases) {
     // '\0' stands for "upper-cased only".
@@ -120,7 +126,8 @@ TEST(TranslateLayout, StandardLayoutIsTheKeyboardsOwn) {
 // Cyrillic row holds a capital Latin letter.
 TEST(TranslateLayout, LatinLettersOnlyChangeCase) {
   for (char layout : {'L', 'V'}) {
-    for (int c = 'a'; c <= 'z'; ++c) EXPECT_EQ(Translated(layout, std::uint8_t(c)), c - 32) << layout << char(c);
+    for (int c = 'a'; c <= 'z'; ++c)
+      EXPECT_EQ(Translated(layout, std::uint8_t(c)), c - 32) << layout << char(c);
   }
 }
 

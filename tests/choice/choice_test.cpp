@@ -26,7 +26,9 @@ std::string OptionSection(const std::string& firstOutput) {
          "    branch 0 5 : Berlin\n"
          "    branch 1 6 : *\n"
          "    |  CAPITAL OF FRANCE?\n"
-         "    |  " + firstOutput + "      @O2          @\n"
+         "    |  " +
+         firstOutput +
+         "      @O2          @\n"
          "    |  @O3          @      @O4          @\n"
          "    |@s1 Paris@@s2 London@@s3 Rome@@s4 Berlin@\n"
          "  frame 2\n    nobranch\n    |  GOT-PARIS\n"
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"RightGoesInMarkerOrder", "Right\nRight\nEnter", "GOT-ROME"},
                       KeysCase{"RightFromTheLastGoesToTheFirst", "End\nRight\nEnter", "GOT-PARIS"},
                       KeysCase{"LeftFromTheFirstGoesToTheLast", "Left\nEnter", "GOT-BERLIN"},
-                      KeysCase{"UpOnTheTopRowGoesToTheLowestInTheNearestColumn", "Right\nUp\nEnter", "GOT-BERLIN"},
+                      KeysCase{"UpOnTheTopRowGoesToTheLowestInTheNearestColumn", "Right\nUp\nEnter",
+                               "GOT-BERLIN"},
                       KeysCase{"DownGoesToTheNearestBelow", "Down\nEnter", "GOT-ROME"},
                       KeysCase{"HomeAndEnd", "End\nHome\nEnter", "GOT-PARIS"},
                       KeysCase{"TypingWhatNoOptionHasChangesNothing", "Right\ntext:Z\nEnter", "GOT-LONDON"},
@@ -157,12 +160,13 @@ TEST_P(MenuKeys, AlternativeShown) {
   EXPECT_TRUE(r.snaps[1].Contains("ANSWER Red&$Green&$Blue&X")) << r.snaps[1].Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Alternatives, MenuKeys,
-                         ::testing::Values(MenuCase{"FirstShownAtTheStart", "", "Red"},
-                                           MenuCase{"FirstLetterChooses", "text:G", "Green"},
-                                           MenuCase{"HotCharacterChooses", "text:X", "Blue"},
-                                           MenuCase{"UnknownLetterBringsThePreviousBack", "text:G\ntext:Q", "Green"}),
-                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Alternatives, MenuKeys,
+    ::testing::Values(MenuCase{"FirstShownAtTheStart", "", "Red"},
+                      MenuCase{"FirstLetterChooses", "text:G", "Green"},
+                      MenuCase{"HotCharacterChooses", "text:X", "Blue"},
+                      MenuCase{"UnknownLetterBringsThePreviousBack", "text:G\ntext:Q", "Green"}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 // A frame with an option text but no output field for option 1 shows
 // nothing to choose; it waits for a key, so the service menu still comes.

@@ -103,7 +103,10 @@ TEST_F(DirectoryTest, DeleteThenCreateThenPurge) {
 // The oldest deleted entry by the date it stands for, across the turn of
 // the century; the first found wins a tie; nothing after the end entry counts.
 TEST_F(DirectoryTest, PurgeTakesTheOldestDate) {
-  struct Case { std::vector<const char*> dates; int purged; };
+  struct Case {
+    std::vector<const char*> dates;
+    int purged;
+  };
   const Case cases[] = {
       {{"01/01/70", "01/01/60"}, 1},  // the words compare the other way round as signed numbers
       {{"15/01/26", "31/12/99"}, 1},
@@ -134,7 +137,11 @@ TEST_F(DirectoryTest, LookUpStatuses) {
   image.PutEntry(0, InUse("FIRST", 5));
   image.PutEntry(40, InUse("SECOND", 6));  // in the second directory record
   Open(image);
-  struct Case { const char* name; DirectoryStatus status; int first; };
+  struct Case {
+    const char* name;
+    DirectoryStatus status;
+    int first;
+  };
   for (Case c : {Case{"FIRST", kDirectoryDone, 5}, Case{"SECOND", kDirectoryDone, 6},
                  Case{"THIRD", kNameNotFound, 0}, Case{"first", kNameNotFound, 0}}) {
     DirectoryEntry entry = Caller(c.name);
@@ -181,7 +188,11 @@ TEST_F(DirectoryTest, RenameAndReplace) {
 // With an end entry and no free entry before it, the new entry takes the
 // end entry's place and the end entry moves one on, so look-ups find it.
 TEST_F(DirectoryTest, CreateBeforeTheEndOfTheDirectory) {
-  struct Case { int records; int end; int newRecords; };
+  struct Case {
+    int records;
+    int end;
+    int newRecords;
+  };
   // end entry in the middle of a record; at the last entry of the last
   // record (a directory record is added); at the last entry of a record
   // that has a successor.

@@ -10,7 +10,11 @@ namespace {
 using namespace shell;
 
 TEST(AddDefaultExtension, Table) {
-  struct Case { const char* name; const char* extension; const char* result; };
+  struct Case {
+    const char* name;
+    const char* extension;
+    const char* result;
+  };
   const Case cases[] = {
       {"VERANT  ", ".SYS", "VERANT.SYS"},
       {"COURSE", "VRX ", "COURSE.VRX"},
@@ -39,7 +43,10 @@ TEST(AddDefaultExtension, StopsAtEightyCharacters) {
 class OpenDirectFileTest : public ContainerTest {};
 
 TEST_F(OpenDirectFileTest, RecordCountFromTheSize) {
-  struct Case { std::size_t bytes; int records; };
+  struct Case {
+    std::size_t bytes;
+    int records;
+  };
   for (Case c : {Case{512, 1}, Case{700, 2}, Case{1024, 2}, Case{1025, 3}}) {
     std::ofstream(Path(), std::ios::binary) << std::string(c.bytes, '\0');
     int records = 0;
@@ -69,7 +76,10 @@ TEST_F(OpenDirectFileTest, NamesFollowTheDriveMapping) {
   ::setenv("PC_DRIVE_D", other.c_str(), 1);
   std::ofstream(other / "LESSONS" / "PHYS.VRX", std::ios::binary) << std::string(1024, '\0');
   std::ofstream(Path(), std::ios::binary) << std::string(512, '\0');
-  struct Case { const char* name; int records; };
+  struct Case {
+    const char* name;
+    int records;
+  };
   for (Case c : {Case{"D:\\LESSONS\\PHYS", 2}, Case{"d:\\lessons\\phys.vrx", 2}, Case{"course", 1},
                  Case{"C:\\COURSE.VRX", 1}, Case{"D:\\COURSE", -1}, Case{"PHYS", -1}}) {
     int records = 0;
@@ -112,7 +122,11 @@ TEST_F(ContainerTest, PartialLastRecord) {
 }
 
 TEST_F(ContainerTest, TableGeometry) {
-  struct Case { int records; int tableRecords; int firstDirectory; };
+  struct Case {
+    int records;
+    int tableRecords;
+    int firstDirectory;
+  };
   for (Case c : {Case{2, 1, 2}, Case{256, 1, 2}, Case{257, 2, 3}, Case{513, 3, 4}}) {
     EXPECT_EQ(TableRecordCount(c.records), c.tableRecords) << c.records;
     ContainerImage image = ContainerImage::Blank(c.records);
@@ -243,7 +257,10 @@ TEST_F(ContainerTest, FreeChainCases) {
   image.SetLink(cut + 1, -1);  // damaged: the chain runs into a reserved block
   image.SetLink(cut + 2, -2);
   Open(image);
-  struct Case { int first; int freed; };
+  struct Case {
+    int first;
+    int freed;
+  };
   int free = state_.freeCount;
   for (Case c : {Case{single, 1}, Case{1, 0}, Case{0, 0}, Case{triple, 3}, Case{cut, 1}, Case{single, 0},
                  Case{-5, 0}, Case{500, 0}}) {

@@ -68,7 +68,10 @@ TEST_F(StreamTest, ReadingStartsAtTheWantedByte) {
   std::vector<std::uint8_t> data = Pattern(600);
   int first = image.AddChain(data);
   Open(image);
-  struct Case { int position; std::size_t index; };
+  struct Case {
+    int position;
+    std::size_t index;
+  };
   for (Case c : {Case{0, 0}, Case{-4, 0}, Case{1, 0}, Case{512, 511}, Case{513, 512}}) {
     StartReading(first, c.position);
     std::uint8_t byte = 0;

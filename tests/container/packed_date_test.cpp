@@ -14,9 +14,13 @@ using namespace shell;
 std::string Text(const std::array<char, 8>& text) { return std::string(text.begin(), text.end()); }
 
 TEST(PackedDate, Table) {
-  struct Case { const char* text; int yearCode; int year; };
+  struct Case {
+    const char* text;
+    int yearCode;
+    int year;
+  };
   const Case cases[] = {
-      {"31/12/91", 105, 1991}, {"01/01/50", 0, 1950}, {"15/06/63", 13, 1963}, {"01/01/64", 78, 1964},
+      {"31/12/91", 105, 1991}, {"01/01/50", 0, 1950},  {"15/06/63", 13, 1963}, {"01/01/64", 78, 1964},
       {"31/12/99", 113, 1999}, {"01/01/00", 14, 2000}, {"15/01/26", 40, 2026}, {"31/12/49", 63, 2049},
   };
   for (const Case& c : cases) {

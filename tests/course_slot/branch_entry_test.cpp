@@ -30,7 +30,8 @@ TEST(BranchEntries, PackedBytes) {
   int position = 0;
   ASSERT_TRUE(shell::PackBranchEntry(table, position, Name8("LESSON"), Entry("ab  ", 1, "LESSON", 7)));
   ASSERT_TRUE(shell::PackBranchEntry(table, position, Name8("LESSON"), Entry("", 0, "OTHER", 256)));
-  const std::uint8_t expected[] = {2, 'a', 'b', 1, 0, 6, 1, ' ', 0, 'O', 'T', 'H', 'E', 'R', ' ', ' ', ' ', 255, 127};
+  const std::uint8_t expected[] = {2,   'a', 'b', 1,   0,   6,   1,   ' ', 0,  'O',
+                                   'T', 'H', 'E', 'R', ' ', ' ', ' ', 255, 127};
   EXPECT_EQ(position, 18);
   for (std::size_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(table[i], expected[i]) << "byte " << i;
 
@@ -73,8 +74,9 @@ using BranchChoice = slot_fixture::SlotTest;
 
 // The loaded frame's table, walked through the slot, chooses the entry.
 TEST_F(BranchChoice, TypedAnswerAndKeyThroughTheSlot) {
-  Open("section LESSON\nframe 1\nmode 1\nbranch 0 2 : *механизм*\nbranch 2 5 SYSTEM : <F1>\n"
-       "branch 1 3 : *\n|Что такое механизм?\n");
+  Open(
+      "section LESSON\nframe 1\nmode 1\nbranch 0 2 : *механизм*\nbranch 2 5 SYSTEM : <F1>\n"
+      "branch 1 3 : *\n|Что такое механизм?\n");
   Load("LESSON", 1);
   std::vector<shell::BranchEntry> entries = shell::UnpackBranchTable(slot_);
   ASSERT_EQ(entries.size(), 3u);

@@ -140,41 +140,85 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, StreamBytes,
     ::testing::Values(
         StreamCase{"RunOfZeroWritesNothing", {{2, 1}, {6, 1}}, {1, 'A', 0, 'B', 2}, "B", 0x1E, {}, {}},
-        StreamCase{"RunOf255", {{2, 1}, {6, 1}}, {1, 'A', 255, 'B', 2}, std::string(255, 'A') + "B", 0x1E, {}, {}},
+        StreamCase{
+            "RunOf255", {{2, 1}, {6, 1}}, {1, 'A', 255, 'B', 2}, std::string(255, 'A') + "B", 0x1E, {}, {}},
         StreamCase{"RunOverTheLastCell",
                    {{2, 1}, {6, 1}},
-                   Cat({Repeat(0, 0), {1, 'A', 255, 1, 'A', 255, 1, 'A', 255, 1, 'A', 255, 1, 'A', 255, 1, 'A', 255,
-                                       1, 'A', 255, 1, 'B', 200, 2}}),
+                   Cat({Repeat(0, 0), {1,   'A', 255, 1,   'A', 255, 1,   'A', 255, 1,   'A', 255, 1,
+                                       'A', 255, 1,   'A', 255, 1,   'A', 255, 1,   'B', 200, 2}}),
                    std::string(1785, 'A') + std::string(135, 'B'),
-                   0x1E, {}, {}},
-        StreamCase{"CodesOneAndTwoAsCharactersOnlyInRuns", {{2, 1}, {6, 1}}, {'a', 1, 2, 3, 'b', 2, 'c'},
-                   "a\x02\x02\x02" "b", 0x1E, {}, {}},
+                   0x1E,
+                   {},
+                   {}},
+        StreamCase{"CodesOneAndTwoAsCharactersOnlyInRuns",
+                   {{2, 1}, {6, 1}},
+                   {'a', 1, 2, 3, 'b', 2, 'c'},
+                   "a\x02\x02\x02"
+                   "b",
+                   0x1E,
+                   {},
+                   {}},
         StreamCase{"ColourList",
                    {{2, 1}, {6, 1}, {7, 0x2E}},
                    {'A', 'B', 2, 3, 0, 0x4F, 0x80, 0x07, 0x5F, 0x81, 0x07, 3, 0, 0x11},
-                   "AB", 0x2E, {{3, 0x4F}, {1920, 0x5F}}, {}},
-        StreamCase{"ColourListStartingWithCellZero", {{2, 1}, {6, 1}, {7, 0x2E}}, {'A', 2, 0, 0, 5, 0, 0x4F}, "A",
-                   0x2E, {}, {}},
+                   "AB",
+                   0x2E,
+                   {{3, 0x4F}, {1920, 0x5F}},
+                   {}},
+        StreamCase{"ColourListStartingWithCellZero",
+                   {{2, 1}, {6, 1}, {7, 0x2E}},
+                   {'A', 2, 0, 0, 5, 0, 0x4F},
+                   "A",
+                   0x2E,
+                   {},
+                   {}},
         StreamCase{"DefaultColoursReadNoList", {{2, 1}, {6, 1}}, {'A', 2, 3, 0, 0x4F}, "A", 0x1E, {}, {}},
         StreamCase{"FrameWithoutPlanes", {{2, 1}}, {'A', 2}, "", -1, {}, {}},
         StreamCase{"BranchEntries",
                    {{6, 1}},
                    Cat({{3, 'a', 'b', 'c', 0, 0, 4}, {2, 'x', 'y', 1}, Str("OTHER   "), {0, 127, 'T', 2}}),
-                   "T", 0x1E, {},
+                   "T",
+                   0x1E,
+                   {},
                    {{"abc", 0, "SYSTEM  ", 5}, {"xy", 1, "OTHER   ", 1}}},
-        StreamCase{"NoBranchTableFlag", {{2, 1}, {6, 1}}, {3, 'a', 'b', 'c', 2}, "\x03" "abc", 0x1E, {}, {}},
+        StreamCase{"NoBranchTableFlag",
+                   {{2, 1}, {6, 1}},
+                   {3, 'a', 'b', 'c', 2},
+                   "\x03"
+                   "abc",
+                   0x1E,
+                   {},
+                   {}},
         StreamCase{"PatternLongerThan80",
                    {{6, 1}},
                    Cat({{90}, Repeat('p', 90), {1, 0, 2}, {2, 'x', 'y', 0, 0, 0}, {127, 'T', 2}}),
-                   "T", 0x1E, {},
+                   "T",
+                   0x1E,
+                   {},
                    {{std::string(80, 'p'), 1, "SYSTEM  ", 3}, {"xy", 0, "SYSTEM  ", 1}}},
-        StreamCase{"TableWithoutEndMark", {{6, 1}}, OverfullTable(),
-                   std::string(9, 'q') + std::string("\x05\x00\x06T", 4), 0x1E, {}, OverfullEntries()},
-        StreamCase{"ChainEndsInTheText", {{2, 1}, {6, 1}}, {'A', 'B'}, "AB" + std::string(490, '\0'), 0x1E, {}, {}},
-        StreamCase{"ChainEndsInTheBranchTable", {{6, 1}}, TableCutByTheChainEnd(), "", 0x1E, {},
+        StreamCase{"TableWithoutEndMark",
+                   {{6, 1}},
+                   OverfullTable(),
+                   std::string(9, 'q') + std::string("\x05\x00\x06T", 4),
+                   0x1E,
+                   {},
+                   OverfullEntries()},
+        StreamCase{
+            "ChainEndsInTheText", {{2, 1}, {6, 1}}, {'A', 'B'}, "AB" + std::string(490, '\0'), 0x1E, {}, {}},
+        StreamCase{"ChainEndsInTheBranchTable",
+                   {{6, 1}},
+                   TableCutByTheChainEnd(),
+                   "",
+                   0x1E,
+                   {},
                    TableCutByTheChainEndEntries()},
-        StreamCase{"ColourListCutByTheChainEnd", {{2, 1}, {6, 1}, {7, 0x1E}}, CutColourList(), "A", 0x1E,
-                   CutColourCells(), {}}),
+        StreamCase{"ColourListCutByTheChainEnd",
+                   {{2, 1}, {6, 1}, {7, 0x1E}},
+                   CutColourList(),
+                   "A",
+                   0x1E,
+                   CutColourCells(),
+                   {}}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 using FrameLoading = slot_fixture::SlotTest;
@@ -210,7 +254,8 @@ TEST_F(FrameLoading, FrameOverSeveralBlocks) {
   Load("SYSTEM", 1);
   for (int row = 0; row < 24; ++row) {
     for (int c = 0; c < 80; ++c) {
-      ASSERT_EQ(TextPlane()[std::size_t(row * 80 + c)], char('!' + (row * 7 + c * 3) % 90)) << row << "," << c;
+      ASSERT_EQ(TextPlane()[std::size_t(row * 80 + c)], char('!' + (row * 7 + c * 3) % 90))
+          << row << "," << c;
     }
   }
 }
@@ -263,7 +308,8 @@ TEST_F(FrameLoading, InitialisedSlot) {
 }
 
 // A section or frame that cannot be found ends the program after a key.
-class Missing : public slot_fixture::SlotTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+class Missing : public slot_fixture::SlotTest,
+                public ::testing::WithParamInterface<std::pair<const char*, int>> {};
 
 TEST_P(Missing, EndsWithItsExitCode) {
   Open("section SYSTEM\nframe 1\n|one\nframe 3\n|three\n");
@@ -273,12 +319,10 @@ TEST_P(Missing, EndsWithItsExitCode) {
   EXPECT_EXIT(shell::GotoFrame(slot_, Name8(section), frame), ::testing::ExitedWithCode(code), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(SectionsAndFrames, Missing,
-                         ::testing::Values(std::pair<const char*, int>{"NOSUCH", 1},
-                                           std::pair<const char*, int>{"SYSTEM", 2},
-                                           std::pair<const char*, int>{"SYSTEM", 0},
-                                           std::pair<const char*, int>{"SYSTEM", 129},
-                                           std::pair<const char*, int>{"SYSTEM", -1},
-                                           std::pair<const char*, int>{"SYSTEM", 256}));
+INSTANTIATE_TEST_SUITE_P(
+    SectionsAndFrames, Missing,
+    ::testing::Values(std::pair<const char*, int>{"NOSUCH", 1}, std::pair<const char*, int>{"SYSTEM", 2},
+                      std::pair<const char*, int>{"SYSTEM", 0}, std::pair<const char*, int>{"SYSTEM", 129},
+                      std::pair<const char*, int>{"SYSTEM", -1}, std::pair<const char*, int>{"SYSTEM", 256}));
 
 }  // namespace

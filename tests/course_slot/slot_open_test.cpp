@@ -22,7 +22,8 @@ namespace {
 
 // Items 1 to 20 of a start-up file; item 6 as given.
 std::string StartupHead(char pages = '-') {
-  return std::string("+\n3\n1\n0\n0\n") + pages + "\n1\n>\n07\n07\n00\n70\n17\n87\n20\n47\n\\\n@\"\n_\"\n\\\n~\n!\n%\n&\n";
+  return std::string("+\n3\n1\n0\n0\n") + pages +
+         "\n1\n>\n07\n07\n00\n70\n17\n87\n20\n47\n\\\n@\"\n_\"\n\\\n~\n!\n%\n&\n";
 }
 
 class Folder {
@@ -55,14 +56,15 @@ class Folder {
 };
 
 const char* kSystem =
-    "section SYSTEM\nframe 1\n|system frame one\nframe 3\n|system frame three\nsection EMPTY\nframe 2\n|two\n";
+    "section SYSTEM\nframe 1\n|system frame one\nframe 3\n|system frame three\nsection EMPTY\nframe "
+    "2\n|two\n";
 
 struct OpenCase {
   const char* name;
   std::string lines;              // the start-up file after item 20
   std::vector<std::string> args;  // command line
   char pages;
-  std::string slots;              // the probe's slot report, made before the system section is read
+  std::string slots;  // the probe's slot report, made before the system section is read
 };
 
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
@@ -89,22 +91,39 @@ TEST_P(OpenSlots, AsTheLinesAndTheCommandLineSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartupLines, OpenSlots,
-    ::testing::Values(
-        OpenCase{"NameWithoutDotGetsVrx", "course\n-\nSYSTEM\n", {}, '-',
-                 "slots 1\nslot 1 1 -1 1 |        |        |SYSTEM  |\n"},
-        OpenCase{"NameWithDotAsItIs", "OTHER.DAT\n-\nSYSTEM\n", {}, '-',
-                 "slots 1\nslot 1 1 -1 1 |        |        |SYSTEM  |\n"},
-        OpenCase{"QuoteEndsTheNames", "COURSE.VRX\"  first slot\nOTHER.DAT\nSYSTEM\"  system section\n", {}, '-',
-                 "slots 2\nslot 1 1 -1 2 |        |        |SYSTEM  |\n"
-                 "slot 2 1 -1 2 |        |        |SYSTEM  |\n"},
-        OpenCase{"CommandLineOpensSlotTwo", "COURSE\n-\nSYSTEM\n", {",,,OTHER.DAT"}, '-',
-                 "slots 2\nslot 1 1 -1 2 |        |        |SYSTEM  |\n"
-                 "slot 2 1 -1 2 |        |        |SYSTEM  |\n"},
-        OpenCase{"CommandLineReplacesSlotOne", "NOSUCH\n-\nSYSTEM\n", {",,COURSE"}, '-',
-                 "slots 1\nslot 1 1 -1 1 |        |        |SYSTEM  |\n"},
-        OpenCase{"StartSectionAndFrame", "COURSE\nOTHER.DAT\nSYSTEM\n", {",LESSON(3)"}, '+',
-                 "slots 2\nslot 1 3 0 2 |        |        |SYSTEM  |\n"
-                 "slot 2 3 0 2 |LESSON  |LESSON  |SYSTEM  |\n"}),
+    ::testing::Values(OpenCase{"NameWithoutDotGetsVrx",
+                               "course\n-\nSYSTEM\n",
+                               {},
+                               '-',
+                               "slots 1\nslot 1 1 -1 1 |        |        |SYSTEM  |\n"},
+                      OpenCase{"NameWithDotAsItIs",
+                               "OTHER.DAT\n-\nSYSTEM\n",
+                               {},
+                               '-',
+                               "slots 1\nslot 1 1 -1 1 |        |        |SYSTEM  |\n"},
+                      OpenCase{"QuoteEndsTheNames",
+                               "COURSE.VRX\"  first slot\nOTHER.DAT\nSYSTEM\"  system section\n",
+                               {},
+                               '-',
+                               "slots 2\nslot 1 1 -1 2 |        |        |SYSTEM  |\n"
+                               "slot 2 1 -1 2 |        |        |SYSTEM  |\n"},
+                      OpenCase{"CommandLineOpensSlotTwo",
+                               "COURSE\n-\nSYSTEM\n",
+                               {",,,OTHER.DAT"},
+                               '-',
+                               "slots 2\nslot 1 1 -1 2 |        |        |SYSTEM  |\n"
+                               "slot 2 1 -1 2 |        |        |SYSTEM  |\n"},
+                      OpenCase{"CommandLineReplacesSlotOne",
+                               "NOSUCH\n-\nSYSTEM\n",
+                               {",,COURSE"},
+                               '-',
+                               "slots 1\nslot 1 1 -1 1 |        |        |SYSTEM  |\n"},
+                      OpenCase{"StartSectionAndFrame",
+                               "COURSE\nOTHER.DAT\nSYSTEM\n",
+                               {",LESSON(3)"},
+                               '+',
+                               "slots 2\nslot 1 3 0 2 |        |        |SYSTEM  |\n"
+                               "slot 2 3 0 2 |LESSON  |LESSON  |SYSTEM  |\n"}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 struct EndCase {
@@ -135,14 +154,15 @@ TEST_P(RunEnds, WithItsMessageAndCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Missing, RunEnds,
-    ::testing::Values(EndCase{"CourseFileEsc", "NOSUCH\n-\nSYSTEM\n", "Esc", 102, "NOSUCH.VRX ??? F1"},
-                      EndCase{"CourseFileCtrlC", "NOSUCH\n-\nSYSTEM\n", "Ctrl-C", 102, "NOSUCH.VRX ??? F1"},
-                      EndCase{"CourseFileNotChosen", "NOSUCH\n-\nSYSTEM\n", "F1\nEsc", 103, ""},
-                      EndCase{"SecondSlotFile", "COURSE\nNOSUCH.DAT\nSYSTEM\n", "Esc", 102, "NOSUCH.DAT ??? F1"},
-                      EndCase{"SystemSection", "COURSE\n-\nNOSUCH\n", "Enter", 100, "< A100 >  HELP: NOSUCH   ???"},
-                      EndCase{"SystemFrameOne", "COURSE\n-\nEMPTY\n", "Enter", 101, "< A101 >  HELP: 1 ???"},
-                      // Found: the start-up is done and the lesson asks for its registration frame.
-                      EndCase{"SystemSectionFound", "COURSE\n-\nSYSTEM\n", "Enter", 101, "< A101 >  HELP: 14 ???"}),
+    ::testing::Values(
+        EndCase{"CourseFileEsc", "NOSUCH\n-\nSYSTEM\n", "Esc", 102, "NOSUCH.VRX ??? F1"},
+        EndCase{"CourseFileCtrlC", "NOSUCH\n-\nSYSTEM\n", "Ctrl-C", 102, "NOSUCH.VRX ??? F1"},
+        EndCase{"CourseFileNotChosen", "NOSUCH\n-\nSYSTEM\n", "F1\nEsc", 103, ""},
+        EndCase{"SecondSlotFile", "COURSE\nNOSUCH.DAT\nSYSTEM\n", "Esc", 102, "NOSUCH.DAT ??? F1"},
+        EndCase{"SystemSection", "COURSE\n-\nNOSUCH\n", "Enter", 100, "< A100 >  HELP: NOSUCH   ???"},
+        EndCase{"SystemFrameOne", "COURSE\n-\nEMPTY\n", "Enter", 101, "< A101 >  HELP: 1 ???"},
+        // Found: the start-up is done and the lesson asks for its registration frame.
+        EndCase{"SystemSectionFound", "COURSE\n-\nSYSTEM\n", "Enter", 101, "< A101 >  HELP: 14 ???"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // F1 at a course file that cannot be opened lists the drives, the folders

@@ -46,7 +46,9 @@ TEST(Cp866, ScreenGlyphsOfControlCodesReadBack) {
 }
 
 TEST(Cp866, MalformedAndMissingCharacters) {
-  EXPECT_EQ(cp866::FromUtf8("a\xFF" "b"), "a?b");
+  EXPECT_EQ(cp866::FromUtf8("a\xFF"
+                            "b"),
+            "a?b");
   EXPECT_EQ(cp866::FromUtf8("\xD0"), "?");  // cut-off sequence
   EXPECT_EQ(cp866::FromUtf8("€", '#'), "#");
 }

@@ -38,7 +38,8 @@ const char* const kExplanations[] = {
 int ExplanationOf(int w) { return w == 1 ? 0 : (w > 1 ? 1 : 2); }
 
 // Registration at frame 6 of LINKS (section, start frame, surname, group).
-const char* const kRegisterAtFrame6 = "Enter\ntext:LINKS\nEnter\ntext:6\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\n";
+const char* const kRegisterAtFrame6 =
+    "Enter\ntext:LINKS\nEnter\ntext:6\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\n";
 
 // The three numbers of a linkage, each typed on its frame.
 std::string TypeLinkage(int n, int p5, int p4) {
@@ -59,7 +60,8 @@ class DemoFolder : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("demo_course_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) fs::copy_file(fs::path(DEMO_COURSE) / file, dir_ / file);
+    for (const char* file : {"DEMO.VRX", "VERANT.SYS"})
+      fs::copy_file(fs::path(DEMO_COURSE) / file, dir_ / file);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -85,8 +87,8 @@ TEST_P(DemoLinkage, ComputesPrintsAndBranchesOnW) {
 
   const headless::Screen& computed = r.snaps[0];
   EXPECT_EQ(computed.Trimmed(1), "  Вопрос 4. Подвижность механизма по формуле Чебышева:") << computed.Text();
-  EXPECT_EQ(computed.Trimmed(3), "   W = 3n - 2p5 - p4 = 3*" + std::to_string(l.n) + " - 2*" + std::to_string(l.p5) +
-                                     " - " + std::to_string(l.p4))
+  EXPECT_EQ(computed.Trimmed(3), "   W = 3n - 2p5 - p4 = 3*" + std::to_string(l.n) + " - 2*" +
+                                     std::to_string(l.p5) + " - " + std::to_string(l.p4))
       << computed.Text();
   EXPECT_EQ(computed.Trimmed(5), "  Подвижность механизма W = " + std::to_string(w)) << computed.Text();
   for (int k = 0; k < 3; ++k) {
@@ -100,7 +102,8 @@ TEST_P(DemoLinkage, ComputesPrintsAndBranchesOnW) {
     EXPECT_EQ(next.Trimmed(1), "  W = 1: механизм работает от одного входного звена, как") << next.Text();
     EXPECT_TRUE(next.Contains("Урок окончен. Нажмите Enter."));
   } else {
-    EXPECT_EQ(next.Trimmed(1), "  W = " + std::to_string(w) + ", а у механизмов курса W = 1. Проверьте число звеньев")
+    EXPECT_EQ(next.Trimmed(1),
+              "  W = " + std::to_string(w) + ", а у механизмов курса W = 1. Проверьте число звеньев")
         << next.Text();
     EXPECT_TRUE(next.Contains("Нажмите Enter и наберите числа снова."));
   }
@@ -111,13 +114,15 @@ TEST_P(DemoLinkage, ComputesPrintsAndBranchesOnW) {
 INSTANTIATE_TEST_SUITE_P(Linkages, DemoLinkage,
                          ::testing::Values(Linkage{"FourBar", 3, 4, 0}, Linkage{"FiveBar", 4, 5, 0},
                                            Linkage{"Truss", 2, 3, 0}, Linkage{"Cam", 2, 2, 1}),
-                         [](const ::testing::TestParamInfo<Linkage>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Linkage>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // After a linkage with W other than 1 the lesson asks again, and the new
 // numbers replace the old ones.
 TEST_F(DemoFolder, AnotherLinkageAfterAWrongW) {
-  headless::Result r = Play(kRegisterAtFrame6 + TypeLinkage(4, 5, 0) + "Enter\nEnter\nsnap\n" + TypeLinkage(5, 7, 0) +
-                            "snap\nEnter\nsnap\n");
+  headless::Result r = Play(kRegisterAtFrame6 + TypeLinkage(4, 5, 0) + "Enter\nEnter\nsnap\n" +
+                            TypeLinkage(5, 7, 0) + "snap\nEnter\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
   EXPECT_TRUE(r.snaps[0].Contains("Число подвижных звеньев n:")) << r.snaps[0].Text();
   EXPECT_EQ(r.snaps[1].Trimmed(3), "   W = 3n - 2p5 - p4 = 3*5 - 2*7 - 0") << r.snaps[1].Text();
@@ -134,7 +139,8 @@ TEST_F(DemoFolder, ServiceKeysOnTheComputingFrameKeepItsBranch) {
   ASSERT_EQ(one.snaps.size(), 2u) << one.stderrText;
   // The frame says so: its keys do not show the results or the menu.
   EXPECT_TRUE(one.snaps[0].Contains("F1, F2 и F3 на этом кадре не действуют")) << one.snaps[0].Text();
-  EXPECT_EQ(one.snaps[1].Trimmed(1), "  W = 1: механизм работает от одного входного звена, как") << one.snaps[1].Text();
+  EXPECT_EQ(one.snaps[1].Trimmed(1), "  W = 1: механизм работает от одного входного звена, как")
+      << one.snaps[1].Text();
 
   headless::Result two = Play(kRegisterAtFrame6 + TypeLinkage(4, 5, 0) + "F1\nsnap\nF1\nsnap\n");
   ASSERT_EQ(two.snaps.size(), 2u) << two.stderrText;
@@ -147,11 +153,14 @@ TEST_F(DemoFolder, ServiceKeysOnTheComputingFrameKeepItsBranch) {
 // wrong answers in all are taken, the third ends the lesson, whichever
 // questions they were given on.
 TEST_F(DemoFolder, TheWrongAnswerLimitCountsTheWholeLesson) {
-  const std::string toQuestion1 = "Enter\ntext:LINKS\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\nEnter\n";
+  const std::string toQuestion1 =
+      "Enter\ntext:LINKS\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\nEnter\n";
   const std::string wrong = "text:балка\nEnter\nHome\nAlt-L\n";
-  headless::Result r = Play(toQuestion1 + wrong + "text:стойка\nEnter\n" + wrong + "text:балка\nEnter\nsnap\n");
+  headless::Result r =
+      Play(toQuestion1 + wrong + "text:стойка\nEnter\n" + wrong + "text:балка\nEnter\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
-  EXPECT_TRUE(r.snaps[0].Contains("За весь урок можно дать не больше двух неверных ответов")) << r.snaps[0].Text();
+  EXPECT_TRUE(r.snaps[0].Contains("За весь урок можно дать не больше двух неверных ответов"))
+      << r.snaps[0].Text();
   EXPECT_FALSE(r.snaps[0].Contains("На каждый вопрос")) << r.snaps[0].Text();
   EXPECT_TRUE(r.snaps[1].Contains("Слишком много неверных ответов.")) << r.snaps[1].Text();
 }
@@ -159,8 +168,9 @@ TEST_F(DemoFolder, TheWrongAnswerLimitCountsTheWholeLesson) {
 // The list of sections shows the system section too; chosen, its first
 // frame says what it is and leads back to the registration.
 TEST_F(DemoFolder, TheSystemSectionChosenFromTheListSaysWhatItIs) {
-  headless::Result r = Play("Enter\nF2\nsnap\nDown\nF4\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\n"
-                            "Enter\nsnap\n");
+  headless::Result r = Play(
+      "Enter\nF2\nsnap\nDown\nF4\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\n"
+      "Enter\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
   EXPECT_TRUE(r.snaps[0].Contains("║ SYSTEM   ")) << r.snaps[0].Text();
   EXPECT_TRUE(r.snaps[1].Contains("экраны самой программы, урока в нём нет")) << r.snaps[1].Text();

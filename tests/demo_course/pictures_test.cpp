@@ -23,14 +23,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::array<int, 3>, 16> kEga{{{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-                                                   {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-                                                   {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-                                                   {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
+constexpr std::array<std::array<int, 3>, 16> kEga{{{0, 0, 0},
+                                                   {0, 0, 170},
+                                                   {0, 170, 0},
+                                                   {0, 170, 170},
+                                                   {170, 0, 0},
+                                                   {170, 0, 170},
+                                                   {170, 85, 0},
+                                                   {170, 170, 170},
+                                                   {85, 85, 85},
+                                                   {85, 85, 255},
+                                                   {85, 255, 85},
+                                                   {85, 255, 255},
+                                                   {255, 85, 85},
+                                                   {255, 85, 255},
+                                                   {255, 255, 85},
+                                                   {255, 255, 255}}};
 
 int EgaIndex(pc::Rgb c) {
   for (int i = 0; i < 16; ++i)
-    if (kEga[std::size_t(i)][0] == c.r && kEga[std::size_t(i)][1] == c.g && kEga[std::size_t(i)][2] == c.b) return i;
+    if (kEga[std::size_t(i)][0] == c.r && kEga[std::size_t(i)][1] == c.g && kEga[std::size_t(i)][2] == c.b)
+      return i;
   return -1;
 }
 
@@ -41,7 +54,8 @@ class DemoPictures : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) fs::copy_file(fs::path(DEMO_COURSE) / file, dir_ / file);
+    for (const char* file : {"DEMO.VRX", "VERANT.SYS"})
+      fs::copy_file(fs::path(DEMO_COURSE) / file, dir_ / file);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -55,19 +69,22 @@ class DemoPictures : public ::testing::Test {
 
   probe::RgbImage Snap(int n) {
     probe::RgbImage image;
-    EXPECT_TRUE(probe::ReadPng((dir_ / "pics" / ("snap-" + std::to_string(n) + ".png")).string(), image)) << n;
+    EXPECT_TRUE(probe::ReadPng((dir_ / "pics" / ("snap-" + std::to_string(n) + ".png")).string(), image))
+        << n;
     return image;
   }
 
   fs::path dir_;
 };
 
-const char* const kToPictures = "Enter\ntext:LINKS\nEnter\ntext:100\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\n";
+const char* const kToPictures =
+    "Enter\ntext:LINKS\nEnter\ntext:100\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\n";
 
 }  // namespace
 
 TEST_F(DemoPictures, FramesShowTheirPicturesAsBuiltFromPng) {
-  headless::Result r = Play(std::string(kToPictures) + "wait:20\nsnap\nEnter\nwait:20\nsnap\nPgUp\nwait:20\nsnap\n");
+  headless::Result r =
+      Play(std::string(kToPictures) + "wait:20\nsnap\nEnter\nwait:20\nsnap\nPgUp\nwait:20\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
   probe::RgbImage fourbar, slider;
   ASSERT_TRUE(probe::ReadPng(DEMO_SOURCE "/fourbar.png", fourbar));
@@ -146,7 +163,8 @@ TEST_F(DemoPictures, TheCgaClassShowsThePictureInAGraphicsModeOfItsOwn) {
   // and the frames go on without them.
   int lit = 0;
   for (int y = 100; y < 200; ++y)
-    for (int x = 0; x < 640; ++x) lit += first.At(x, y).r != 0 || first.At(x, y).g != 0 || first.At(x, y).b != 0;
+    for (int x = 0; x < 640; ++x)
+      lit += first.At(x, y).r != 0 || first.At(x, y).g != 0 || first.At(x, y).b != 0;
   EXPECT_EQ(lit, 0);
   EXPECT_EQ(Snap(2).height, 200);
   EXPECT_EQ(r.stderrText.find("error"), std::string::npos) << r.stderrText;
@@ -166,7 +184,8 @@ TEST_F(DemoPictures, ACgaPictureIsRevealedFromItsPackedBytes) {
   std::ofstream(dir_ / "DEMO.VRX", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   SetAdapterClass(dir_ / "VERANT.SYS", '0');
-  headless::Result r = Play("Enter\ntext:CGAPICS\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nwait:30\nsnap\n");
+  headless::Result r =
+      Play("Enter\ntext:CGAPICS\nEnter\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nwait:30\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
   probe::RgbImage shown = Snap(1);
   ASSERT_EQ(shown.width, 320);

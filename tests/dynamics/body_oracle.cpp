@@ -10,9 +10,7 @@ constexpr double kStep = 1e-6;
 
 Point Add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point Sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-Point Along(double angle, double length) {
-  return {length * std::cos(angle), length * std::sin(angle)};
-}
+Point Along(double angle, double length) { return {length * std::cos(angle), length * std::sin(angle)}; }
 double Direction(Point from, Point to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
 double Near(double angle, double reference) {
@@ -26,8 +24,8 @@ double Mass(const Linkage59& d, int link) { return d.G[link - 1] / kG; }
 // No. 5: rod 2 through the block at D, its end C beyond B; block 4 rides
 // with C; slider 5 at the height of C on x = XE; PC upwards.
 Placement No5(const Linkage59& d, double phi) {
-  const double XD = d.dims[0], YD = d.dims[1], AB = d.dims[3], AS1 = d.dims[4],
-               BC = d.dims[5], BS2 = d.dims[6], XS5 = d.dims[7];
+  const double XD = d.dims[0], YD = d.dims[1], AB = d.dims[3], AS1 = d.dims[4], BC = d.dims[5],
+               BS2 = d.dims[6], XS5 = d.dims[7];
   const Point B = Along(phi, AB);
   const double rod = Direction({XD, YD}, B);  // from D towards B
   const Point C = Add(B, Along(rod, BC));
@@ -47,8 +45,8 @@ Placement No5(const Linkage59& d, double phi) {
 // No. 6: rod 2 from B through the block at C = (XC, 0); rod 4 from its
 // point D up to slider 5 on x = XF; PC upwards.
 Placement No6(const Linkage59& d, double phi) {
-  const double AB = d.dims[0], AS1 = d.dims[1], BD = d.dims[2], BS2 = d.dims[3],
-               XC = d.dims[4], DF = d.dims[5], DS4 = d.dims[6], XF = d.dims[7];
+  const double AB = d.dims[0], AS1 = d.dims[1], BD = d.dims[2], BS2 = d.dims[3], XC = d.dims[4],
+               DF = d.dims[5], DS4 = d.dims[6], XF = d.dims[7];
   const Point B = Along(phi, AB);
   const double rod2 = Direction(B, {XC, 0});
   const Point D = Add(B, Along(rod2, BD));
@@ -105,8 +103,8 @@ Placement No7(const Linkage59& d, double phi) {
 // the rocker's point C lies BC from B away from A1; rod 4 runs down from C
 // to slider 5 on x = OB + A; PC downwards.
 Placement No8(const Linkage59& d, double phi) {
-  const double OA = d.dims[0], OB = d.dims[1], BC = d.dims[2], BS3 = d.dims[3],
-               CD = d.dims[4], CS4 = d.dims[5], A = d.dims[6], OS1 = d.dims[7];
+  const double OA = d.dims[0], OB = d.dims[1], BC = d.dims[2], BS3 = d.dims[3], CD = d.dims[4],
+               CS4 = d.dims[5], A = d.dims[6], OS1 = d.dims[7];
   const Point A1 = Along(phi, OA);
   const Point B{OB, 0};
   const double rocker = Direction(B, A1);
@@ -131,9 +129,8 @@ Placement No8(const Linkage59& d, double phi) {
 // No. 9: four-bar O A B C with the coupler's point D beyond B; rod 4 from D
 // to slider 5 on y = A, left of D; PC along +x.
 Placement No9(const Linkage59& d, double phi) {
-  const double OA = d.dims[0], OC = d.dims[1], AB = d.dims[2], CB = d.dims[3], BD = d.dims[4],
-               ED = d.dims[5], A = d.dims[6], OS1 = d.dims[7], AS2 = d.dims[8],
-               CS3 = d.dims[9], DS4 = d.dims[10];
+  const double OA = d.dims[0], OC = d.dims[1], AB = d.dims[2], CB = d.dims[3], BD = d.dims[4], ED = d.dims[5],
+               A = d.dims[6], OS1 = d.dims[7], AS2 = d.dims[8], CS3 = d.dims[9], DS4 = d.dims[10];
   const Point Ap = Along(phi, OA);
   const Point C{OC, 0};
   const double toC = Direction(Ap, C);
@@ -162,11 +159,16 @@ Placement No9(const Linkage59& d, double phi) {
 
 Placement Physical(const Linkage59& d, double phi) {
   switch (d.mechanism) {
-    case 5: return No5(d, phi);
-    case 6: return No6(d, phi);
-    case 7: return No7(d, phi);
-    case 8: return No8(d, phi);
-    default: return No9(d, phi);
+    case 5:
+      return No5(d, phi);
+    case 6:
+      return No6(d, phi);
+    case 7:
+      return No7(d, phi);
+    case 8:
+      return No8(d, phi);
+    default:
+      return No9(d, phi);
   }
 }
 
@@ -188,8 +190,7 @@ Speeds SpeedsAt(const Linkage59& d, double psi, Placement* at = nullptr) {
   for (std::size_t i = 0; i < here.bodies.size(); ++i) {
     s.v.push_back(Rate(plus.bodies[i].centre, minus.bodies[i].centre));
     const double a = here.bodies[i].angle;
-    s.w.push_back((Near(plus.bodies[i].angle, a) - Near(minus.bodies[i].angle, a)) /
-                  (2 * kStep));
+    s.w.push_back((Near(plus.bodies[i].angle, a) - Near(minus.bodies[i].angle, a)) / (2 * kStep));
   }
   s.loaded = Rate(plus.loaded, minus.loaded);
   if (at != nullptr) *at = here;

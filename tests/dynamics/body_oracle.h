@@ -40,20 +40,20 @@ struct Linkage59 {
 
 // One moving body at an input angle.
 struct Body {
-  double mass = 0;      // kg
-  Point centre;         // where its mass moves (and its weight acts)
-  double J = 0;         // central moment of inertia
-  double angle = 0;     // the link's angle (radians), when J is not 0
-  bool input = false;   // part of the input link (constant reduced inertia)
+  double mass = 0;     // kg
+  Point centre;        // where its mass moves (and its weight acts)
+  double J = 0;        // central moment of inertia
+  double angle = 0;    // the link's angle (radians), when J is not 0
+  bool input = false;  // part of the input link (constant reduced inertia)
 };
 
 // The linkage at the input angle psi (radians, counted in the sense of
 // rotation, as the reports list it; the crank stands at T x psi).
 struct Placement {
   std::vector<Body> bodies;
-  Point loaded;           // where the resistance force acts
-  Point load;             // its direction (unit vector)
-  double output = 0;      // the output coordinate: slider 5 along its guide
+  Point loaded;       // where the resistance force acts
+  Point load;         // its direction (unit vector)
+  double output = 0;  // the output coordinate: slider 5 along its guide
 };
 Placement PlaceAt(const Linkage59& data, double psi);
 

@@ -49,14 +49,14 @@ std::vector<std::string> ToDimensions(int mechanism) {
 
 // No. 3 with AB = 0.1 (the weights' reference 30 x AB = 3), up to the weights.
 std::vector<std::string> No3ToWeights() {
-  return Join(ToDimensions(3), {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N",
-                                "120", "1", "13", "30", "N"});
+  return Join(ToDimensions(3),
+              {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120", "1", "13", "30", "N"});
 }
 
 // No. 4 with XC = 0.2 and CB = 0.1, up to the weights.
 std::vector<std::string> No4ToWeights() {
-  return Join(ToDimensions(4), {"0.2", "0", "0.1", "0.1", "0.1", "0.05", "0.5", "0.25", "N",
-                                "120", "1", "13", "30", "N"});
+  return Join(ToDimensions(4),
+              {"0.2", "0", "0.1", "0.1", "0.1", "0.05", "0.5", "0.25", "N", "120", "1", "13", "30", "N"});
 }
 
 // The sample No. 3 with a resistance so large that steady motion is impossible.
@@ -115,8 +115,7 @@ std::vector<DialogueCase> Cases() {
        {{20, 14, "Будете корректировать введенные имена файлов"}}},
       {"HandOverNameEqualToReportNameRefused",
        {"3", "Y", "b:\\x.dat", "B:\\X.DAT"},
-       {{18, 6, "Имя вспомогательного файла совпадает с именем файла результатов !"},
-        {19, 18, kRetry}}},
+       {{18, 6, "Имя вспомогательного файла совпадает с именем файла результатов !"}, {19, 18, kRetry}}},
       {"PositiveXCRefused",
        Join(ToDimensions(3), {"0.001"}),
        {{12, 16, "внимание: значение XC должно быть отрицательным"},
@@ -127,25 +126,23 @@ std::vector<DialogueCase> Cases() {
        {{11, 4, "Ордината неподвижного шарнира C:"}},
        {{14, 9, "несмотря"}, {12, 16, "внимание"}}},
       {"DirectionHalfRefused",
-       Join(ToDimensions(3), {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120",
-                              "0.5"}),
+       Join(ToDimensions(3), {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120", "0.5"}),
        {{13, 24, "Вы ввели неправильное значение T !"}, {14, 18, kRetry}}},
       {"DirectionTwoRefused",
-       Join(ToDimensions(3), {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120",
-                              "2"}),
+       Join(ToDimensions(3), {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120", "2"}),
        {{13, 24, "Вы ввели неправильное значение T !"}}},
       {"StepNotAFullTurnRefused",
-       Join(ToDimensions(3), {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120",
-                              "-1", "13", "29.9"}),
+       Join(ToDimensions(3),
+            {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120", "-1", "13", "29.9"}),
        {{22, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!"},
         {23, 18, kRetry}}},
       {"MorePositionsThanTheTablesRefused",
-       Join(ToDimensions(3), {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120",
-                              "1", "73", "5"}),
+       Join(ToDimensions(3),
+            {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120", "1", "73", "5"}),
        {{22, 1, "заданные Вами значения S и DFI не соответствуют полному обороту входного звена!"}}},
       {"ThirtySevenPositionsAccepted",
-       Join(ToDimensions(3), {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120",
-                              "1", "37", "10"}),
+       Join(ToDimensions(3),
+            {"-0.1", "0.35", "0", "0.1", "0.5", "0.25", "0.2", "0.1", "N", "120", "1", "37", "10"}),
        {{23, 11, "Будете корректировать параметры  N1,  T,  S  и  DFI ? (Y/N) "}},
        {{22, 1, "заданные"}}},
       {"WeightsAtTheirReferencesAccepted",
@@ -238,10 +235,9 @@ std::vector<DialogueCase> Cases() {
         {15, 22, "повторить расчет - Y, завершить - N:  "}}},
       {"FluctuationSmallAndIncreaseIsWrong",
        Join(No3ToQuiz(0.9f), {"1"}),
-       {{2, 32, wrong}, {14, 4, "(при этом остальные задаваемые параметры сохранят свои прежние значения)."}}},
-      {"RepeatWithSmallerFlywheel",
-       Join(No3ToQuiz(0.9f), {"2", "Y"}),
-       {{16, 8, jmEntry}}},
+       {{2, 32, wrong},
+        {14, 4, "(при этом остальные задаваемые параметры сохранят свои прежние значения)."}}},
+      {"RepeatWithSmallerFlywheel", Join(No3ToQuiz(0.9f), {"2", "Y"}), {{16, 8, jmEntry}}},
       {"NoRepeatLeadsToTheTuning",
        Join(No3ToQuiz(0.9f), {"2", "N"}),
        {{2, 24, "ПОДБОР НАЧАЛЬНОЙ УГЛОВОЙ СКОРОСТИ"},
@@ -252,9 +248,7 @@ std::vector<DialogueCase> Cases() {
       {"TuningAsksTheInitialSpeed",
        Join(No3ToQuiz(0.9f), {"2", "N", "Y"}),
        {{23, 15, "ВВЕДИТЕ значение Nнач (об/мин):"}, {23, 52, "Nнач = "}}},
-      {"TunedSpeedGoesBackToTheQuiz",
-       Join(No3ToQuiz(0.9f), {"2", "N", "Y", "121"}),
-       {{2, 25, analysis}}},
+      {"TunedSpeedGoesBackToTheQuiz", Join(No3ToQuiz(0.9f), {"2", "N", "Y", "121"}), {{2, 25, analysis}}},
       {"QuizAnswerThreeWithoutFlywheelGoesToTheReport",
        Join(InputLines(SampleNo3()), {"3"}),
        {{19, 13, "Хотите повторить расчет с начала? - Y, завершить - N:  "}}},

@@ -128,8 +128,7 @@ Case59 Sample(int mechanism) {
       // of mass off its axis.
       c.dims = {1, 4, 4, 3, 1, 4, 2, 0.3f, 2, 1.5f, 2};
       c.G = {30, 150, 90, 120, 180};
-      c.JS = {1 * c.G[0] / kG / 9, 25 * c.G[1] / kG / 9, 9 * c.G[2] / kG / 9,
-              16 * c.G[3] / kG / 9};
+      c.JS = {1 * c.G[0] / kG / 9, 25 * c.G[1] / kG / 9, 9 * c.G[2] / kG / 9, 16 * c.G[3] / kG / 9};
       break;
     }
   }
@@ -188,22 +187,28 @@ std::vector<std::string> SplitReport(const std::string& bytes, bool* crlf) {
 
 int EpWidth(int mechanism) { return mechanism == 5 ? 8 : 9; }
 
-
 int FileDimensions(int mechanism) {
   switch (mechanism) {
-    case 7: return 5;
-    case 8: return 7;
-    case 9: return 11;
-    default: return 8;
+    case 7:
+      return 5;
+    case 8:
+      return 7;
+    case 9:
+      return 11;
+    default:
+      return 8;
   }
 }
 
 int FileMoments(int mechanism) {
   switch (mechanism) {
     case 5:
-    case 7: return 5;
-    case 9: return 7;
-    default: return 6;
+    case 7:
+      return 5;
+    case 9:
+      return 7;
+    default:
+      return 6;
   }
 }
 
@@ -212,8 +217,7 @@ FileHeader HeaderOf(const std::string& file, int dimensions, int moments) {
   const int items = dimensions + 2 + 5 + moments;
   const std::size_t length = 4 * static_cast<std::size_t>(items);
   if (file.size() < length + 3) return h;
-  h.framed = static_cast<unsigned char>(file[0]) == 0x4B &&
-             static_cast<unsigned char>(file[1]) == length &&
+  h.framed = static_cast<unsigned char>(file[0]) == 0x4B && static_cast<unsigned char>(file[1]) == length &&
              static_cast<unsigned char>(file[2 + length]) == length;
   std::size_t at = 2;
   for (int i = 0; i < dimensions; ++i, at += 4) h.dims.push_back(RealAt(file, at));
@@ -229,8 +233,7 @@ std::vector<FilePosition> PositionsOf(const std::string& file, int items) {
   std::vector<FilePosition> positions;
   const std::size_t first = 1 + 4 * static_cast<std::size_t>(items) + 2;
   for (std::size_t at = first; at + 18 <= file.size(); at += 18) {
-    if (static_cast<unsigned char>(file[at]) != 0x10 ||
-        static_cast<unsigned char>(file[at + 17]) != 0x10) {
+    if (static_cast<unsigned char>(file[at]) != 0x10 || static_cast<unsigned char>(file[at + 17]) != 0x10) {
       break;
     }
     positions.push_back(

@@ -92,8 +92,8 @@ std::vector<std::string> ExpectedReport(const ReportCase& c, const std::vector<s
   for (int i = 0; i < S; ++i) {
     const std::string row = RowAt(actual, modelRows + static_cast<std::size_t>(i));
     const auto v = row.size() >= 48 ? Cut(row, 21, {10, 10, 7}) : std::vector<double>{0, 0, 0};
-    std::string line = Blanks(2) + I2(i + 1) + F(positions[i].FI, 8, 2) + F(c.PC[i], 9, 3) +
-                       F(v[0], 10, 3) + F(v[1], 10, 3) + F(v[2], 7, 3);
+    std::string line = Blanks(2) + I2(i + 1) + F(positions[i].FI, 8, 2) + F(c.PC[i], 9, 3) + F(v[0], 10, 3) +
+                       F(v[1], 10, 3) + F(v[2], 7, 3);
     if (withoutFlywheel) {
       const auto mm = row.size() >= 68 ? Cut(row, 48, {10, 10}) : std::vector<double>{0, 0};
       line += F(mm[0], 10, 3) + F(mm[1], 10, 3);
@@ -130,7 +130,8 @@ std::vector<std::string> ExpectedReport(const ReportCase& c, const std::vector<s
                   F(om, 9, 3) + F(om - omegaN, 8, 3) + F(n1, 10, 3) + F(positions[i].EP, c.epWidth, 3));
   }
   const double nsr = (nmax + nmin) / 2;
-  out.push_back(Blanks(7) + Cp("КОЭФФИЦИЕНТ НЕРАВНОМЕРНОСТИ ДВИЖЕНИЯ    DELTR =") + F((nmax - nmin) / nsr, 7, 5));
+  out.push_back(Blanks(7) + Cp("КОЭФФИЦИЕНТ НЕРАВНОМЕРНОСТИ ДВИЖЕНИЯ    DELTR =") +
+                F((nmax - nmin) / nsr, 7, 5));
   out.push_back(Blanks(2) + Cp("Максим. значение частоты вращ. глав. вала (об/мин) NMAX = ") + F(nmax, 7, 3));
   out.push_back(Blanks(2) + Cp("Миним.  значение частоты вращ. глав. вала (об/мин) NMIN = ") + F(nmin, 7, 3));
   out.push_back(Blanks(2) + Cp("Среднее значение частоты вращ. глав. вала (об/мин)  NSR = ") + F(nsr, 7, 3));

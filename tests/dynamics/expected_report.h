@@ -34,8 +34,7 @@ struct ReportCase {
   std::vector<float> PC;  // one per position
   int epWidth = 9;
   // The units line of the model table without flywheel (UTF-8).
-  std::string modelUnits =
-      "   -   град.     Н        Н.м       Н.м    кг.м^2    Н.м       Н.м";
+  std::string modelUnits = "   -   град.     Н        Н.м       Н.м    кг.м^2    Н.м       Н.м";
 };
 
 // The hand-over file's angle, speed and acceleration of each position.

@@ -49,7 +49,8 @@ std::string Word(float value) {
 
 std::string WordOf(std::int32_t value) {
   std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
   return bytes;
 }
 
@@ -69,8 +70,9 @@ std::vector<std::string> ExpectedReport(const Case& c, const std::vector<std::st
   for (float d : c.dims) dims += F(d, 6, 3) + " ";
   const dyncheck::ReportCase report{
       .mechanism = c.mechanism,
-      .dimensionLines = {Blanks(8) + (c.mechanism == 3 ? "XC     YC     XE     AB     CD     CS3    DE     DS4"
-                                                       : "XC     YC     YD     AS1    CB     CS3    BD     BS4"),
+      .dimensionLines = {Blanks(8) + (c.mechanism == 3
+                                          ? "XC     YC     XE     AB     CD     CS3    DE     DS4"
+                                          : "XC     YC     YD     AS1    CB     CS3    BD     BS4"),
                          dims},
       .inertiaLines = {Blanks(3) + "JS1       JS3       JS4      JR        JM        J0       DELTZ",
                        Blanks(1) + Cp("кг.м^2    кг.м^2    кг.м^2   кг.м^2    кг.м^2    кг.м^2       -"),
@@ -149,8 +151,8 @@ TEST_P(Golden, HandOverFileIsItsRecordsByteForByte) {
   const std::size_t energyRows = LineStarting(report, Blanks(2) + "No.   FI       ASS") + 2;
   ASSERT_LT(energyRows + c.S, report.size() + 1);
   for (int i = 0; i < c.S; ++i) {
-    golden += "\x10" + Word(positions[i].FI) + Word(c.PC[i]) + Word(positions[i].OM) +
-              Word(positions[i].EP) + "\x10";
+    golden += "\x10" + Word(positions[i].FI) + Word(c.PC[i]) + Word(positions[i].OM) + Word(positions[i].EP) +
+              "\x10";
     const auto row = Cut(report[energyRows + i], 2, {2, 8, 10, 10, 9, 8, 10, 9});
     EXPECT_NEAR(row[1], positions[i].FI, 0.006);
     EXPECT_NEAR(row[4], positions[i].OM, 0.0006);
@@ -186,8 +188,7 @@ TEST(HandOverLife, RestartInTheSameRunEndsTheFirstFileWithTheEndMark) {
 }
 
 TEST(HandOverLife, NamedAndAbandonedFileHoldsMarkerAndEndMark) {
-  const ProgramRun run = RunDynam34(
-      {"3", "Y", "b:\\a.dat", "b:\\a.fpd", "Y", "b:\\b.dat", "b:\\b.fpd", "N"});
+  const ProgramRun run = RunDynam34({"3", "Y", "b:\\a.dat", "b:\\a.fpd", "Y", "b:\\b.dat", "b:\\b.fpd", "N"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(ReadBytes(run.drive / "a.fpd"), "\x4B\x82");
   EXPECT_EQ(ReadBytes(run.drive / "b.fpd"), "\x4B");
@@ -207,8 +208,7 @@ TEST(HandOverLife, NamesGoThroughTheDriveMappingWithoutCase) {
 TEST(HandOverLife, FileThatCannotBeCreatedEndsWithStatusOne) {
   const ProgramRun run = RunDynam34({"3", "Y", "b:\\no\\r.dat"});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(cp866::ToUtf8(run.screen).find("Не удается создать файл b:\\no\\r.dat"),
-            std::string::npos);
+  EXPECT_NE(cp866::ToUtf8(run.screen).find("Не удается создать файл b:\\no\\r.dat"), std::string::npos);
 }
 
 // Steady motion impossible and the calculation finished at the STOP screen:
@@ -287,17 +287,21 @@ TEST(OutputFiles, FilesThatCannotBeWrittenWholeLeaveTheOldOnes) {
   for (const char* watched : {"r.dat", "h.fpd"}) {
     const calctest::TempFolder logs("dynam34-faults");
     const std::string log = (logs.Path() / "log").string();
-    const ProgramRun clean =
-        RunDynam34(lines, OldFiles, write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {watched, 0, {}, "ENOSPC", log})));
+    const ProgramRun clean = RunDynam34(
+        lines, OldFiles,
+        write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {watched, 0, {}, "ENOSPC", log})));
     ASSERT_EQ(clean.exitStatus, 0);
-    const std::string newReport = ReadBytes(clean.drive / "r.dat"), newHandOver = ReadBytes(clean.drive / "h.fpd");
+    const std::string newReport = ReadBytes(clean.drive / "r.dat"),
+                      newHandOver = ReadBytes(clean.drive / "h.fpd");
     ASSERT_NE(newReport, kOldReport);
     ASSERT_NE(newHandOver, kOldHandOver);
     const std::vector<write_fault::Operation> operations = write_fault::ReadLog(log);
     for (int at : output_faults::Chosen(operations)) {
-      const std::string what = std::string(watched) + ": " + operations[std::size_t(at - 1)].kind + " " + std::to_string(at);
-      const ProgramRun run =
-          RunDynam34(lines, OldFiles, write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {watched, at, {}, "EIO", ""})));
+      const std::string what =
+          std::string(watched) + ": " + operations[std::size_t(at - 1)].kind + " " + std::to_string(at);
+      const ProgramRun run = RunDynam34(
+          lines, OldFiles,
+          write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {watched, at, {}, "EIO", ""})));
       EXPECT_EQ(run.exitStatus, 1) << what;
       const std::string screen = cp866::ToUtf8(run.screen);
       EXPECT_TRUE(screen.find("Ошибка записи файла b:\\") != std::string::npos ||
@@ -321,8 +325,8 @@ TEST(OutputFiles, AnInterruptedRunLeavesTheOldFiles) {
     const std::filesystem::path drive = folder.Path() / "drive-b";
     std::filesystem::create_directories(drive);
     OldFiles(drive);
-    const output_faults::Interrupted run =
-        output_faults::RunAndInterrupt(DYNAM34_FILE, {"3", "Y", "b:\\r.dat", "b:\\h.fpd"}, folder.Path(), drive, signal);
+    const output_faults::Interrupted run = output_faults::RunAndInterrupt(
+        DYNAM34_FILE, {"3", "Y", "b:\\r.dat", "b:\\h.fpd"}, folder.Path(), drive, signal);
     EXPECT_TRUE(run.caughtWriting) << signal;
     EXPECT_EQ(run.status, 128 + signal);
     EXPECT_EQ(ReadBytes(drive / "r.dat"), kOldReport) << signal;

@@ -11,9 +11,7 @@ constexpr double kStep = 1e-6;
 Vec Add(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec Scale(Vec a, double k) { return {a.x * k, a.y * k}; }
-Vec Along(double angle, double length) {
-  return {length * std::cos(angle), length * std::sin(angle)};
-}
+Vec Along(double angle, double length) { return {length * std::cos(angle), length * std::sin(angle)}; }
 double Norm2(Vec a) { return a.x * a.x + a.y * a.y; }
 
 // Brings an angle near a reference so that differences stay small.
@@ -91,12 +89,11 @@ Transfer TransferAt(const LinkageData& data, double psi) {
 
 double ReducedInertia(const LinkageData& data, double psi) {
   const Transfer t = TransferAt(data, psi);
-  const double m2 = data.G[1] / kG, m3 = data.G[2] / kG, m4 = data.G[3] / kG,
-               m5 = data.G[4] / kG;
+  const double m2 = data.G[1] / kG, m3 = data.G[2] / kG, m4 = data.G[3] / kG, m5 = data.G[4] / kG;
   // Slider 2 moves with B; links 3 and 4 translate with their centres and
   // turn; slider 5 translates.
-  return m2 * Norm2(t.vB) + m3 * Norm2(t.vS3) + data.JS[1] * t.w3 * t.w3 +
-         m4 * Norm2(t.vS4) + data.JS[2] * t.w4 * t.w4 + m5 * Norm2(t.v5);
+  return m2 * Norm2(t.vB) + m3 * Norm2(t.vS3) + data.JS[1] * t.w3 * t.w3 + m4 * Norm2(t.vS4) +
+         data.JS[2] * t.w4 * t.w4 + m5 * Norm2(t.v5);
 }
 
 double ReducedInertiaSlope(const LinkageData& data, double psi) {
@@ -108,8 +105,8 @@ double ReducedMoment(const LinkageData& data, double psi, double pc) {
   const Transfer t = TransferAt(data, psi);
   // Weights act downwards at the centres of mass; the resistance acts on
   // slider 5 along its guide: +y on No. 3's vertical guide, -x on No. 4's.
-  double moment = -data.G[1] * t.vB.y - data.G[2] * t.vS3.y - data.G[3] * t.vS4.y -
-                  data.G[4] * t.v5.y - data.G[0] * t.vS1.y;
+  double moment = -data.G[1] * t.vB.y - data.G[2] * t.vS3.y - data.G[3] * t.vS4.y - data.G[4] * t.v5.y -
+                  data.G[0] * t.vS1.y;
   moment += data.mechanism == 3 ? pc * t.v5.y : -pc * t.v5.x;
   return moment;
 }

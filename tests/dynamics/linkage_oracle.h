@@ -18,17 +18,17 @@ struct Vec {
 struct LinkageData {
   int mechanism = 3;
   std::array<double, 8> dims{};
-  double T = 1;                     // direction of rotation
-  std::array<double, 5> G{};        // weights, N
-  std::array<double, 3> JS{};       // JS1, JS3, JS4
+  double T = 1;                // direction of rotation
+  std::array<double, 5> G{};   // weights, N
+  std::array<double, 3> JS{};  // JS1, JS3, JS4
   double JR = 0, JM = 0;
 };
 
 // The positions of the bodies for the physical crank angle phi (radians,
 // counter-clockwise from the x axis).
 struct Pose {
-  Vec B;         // slider 2 (No. 3: crank pin; No. 4: pin of crank 3)
-  Vec slider5;   // E (No. 3) or D (No. 4)
+  Vec B;        // slider 2 (No. 3: crank pin; No. 4: pin of crank 3)
+  Vec slider5;  // E (No. 3) or D (No. 4)
   Vec S1, S3, S4;
   double angle3 = 0, angle4 = 0;  // link 3 and link 4, radians (continuous near phi)
 };

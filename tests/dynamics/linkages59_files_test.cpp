@@ -76,8 +76,7 @@ std::vector<std::string> InertiaPart(const Case59& c) {
       std::string values = F(J[0], 6, 3) + Blanks(2);
       for (float v : {J[1], J[2], c.JR, c.JM, J0, c.DELTZ}) values += F(v, 8, 3) + Blanks(2);
       return {Blanks(3) + "JS1       JS2       JS4      JR        JM        J0       DELTZ",
-              Blanks(1) + Cp("кг.м^2    кг.м^2    кг.м^2   кг.м^2    кг.м^2    кг.м^2       -"),
-              values};
+              Blanks(1) + Cp("кг.м^2    кг.м^2    кг.м^2   кг.м^2    кг.м^2    кг.м^2       -"), values};
     }
     case 7: {
       std::string values = Blanks(4) + F(J[0], 7, 4) + Blanks(3) + F(J[1], 7, 4) + Blanks(3) + " ";
@@ -86,8 +85,8 @@ std::vector<std::string> InertiaPart(const Case59& c) {
               Blanks(5) + Cp(" кг.м^2    кг.м^2      кг.м^2    кг.м^2    кг.м^2") + "       -", values};
     }
     case 8: {
-      std::string values = Blanks(2) + F(J[0], 7, 4) + Blanks(3) + F(J[1], 7, 4) + Blanks(3) +
-                           F(J[2], 7, 4) + Blanks(1);
+      std::string values =
+          Blanks(2) + F(J[0], 7, 4) + Blanks(3) + F(J[1], 7, 4) + Blanks(3) + F(J[2], 7, 4) + Blanks(1);
       for (float v : {c.JR, c.JM, J0, c.DELTZ}) values += F(v, 8, 3) + Blanks(2);
       return {Blanks(5) + "JS1       JS3       JS4      JR        JM        J0       DELTZ",
               Blanks(3) + Cp("кг.м^2    кг.м^2    кг.м^2   кг.м^2    кг.м^2    кг.м^2       -"), values};
@@ -96,10 +95,10 @@ std::vector<std::string> InertiaPart(const Case59& c) {
       const std::string values = F(J[0], 7, 4) + Blanks(3) + F(J[1], 7, 4) + Blanks(3) + F(J[2], 7, 4) +
                                  Blanks(3) + F(J[3], 7, 4) + Blanks(1) + F(c.JR, 8, 3) + Blanks(3) +
                                  F(c.JM, 8, 3) + Blanks(2) + F(J0, 8, 3) + Blanks(1) + F(c.DELTZ, 6, 3);
-      return {Blanks(3) + "JS1       JS2       JS3       JS4      JR" + "       JM        J0     DELTZ",
-              Blanks(1) + Cp(" кг.м^2    кг.м^2    кг.м^2    кг.м^2   кг.м^2") +
-                  Cp("   кг.м^2    кг.м^2    -"),
-              values};
+      return {
+          Blanks(3) + "JS1       JS2       JS3       JS4      JR" + "       JM        J0     DELTZ",
+          Blanks(1) + Cp(" кг.м^2    кг.м^2    кг.м^2    кг.м^2   кг.м^2") + Cp("   кг.м^2    кг.м^2    -"),
+          values};
     }
   }
 }

@@ -74,9 +74,8 @@ TEST_P(ConstantInertia, HoldsTheCranksMassAtItsCentre) {
   const float sound = c.JR + J1 + c.JM;
   EXPECT_FLOAT_EQ(h.moments.back(), sound);
   // What the literal formulas give, far from it.
-  const float literal = p.mechanism == 5
-                            ? c.dims[3] * c.dims[3] * c.G[0] / (4 * kG) + c.JR + c.JS[0] + c.JM
-                            : c.JR + c.JS[0] + c.JM;
+  const float literal = p.mechanism == 5 ? c.dims[3] * c.dims[3] * c.G[0] / (4 * kG) + c.JR + c.JS[0] + c.JM
+                                         : c.JR + c.JS[0] + c.JM;
   EXPECT_GT(std::abs(literal - sound), 0.1f);
   // The report shows the same J0.
   const auto lines = SplitReport(ReadBytes(run.drive / "r.dat"), nullptr);
@@ -125,7 +124,7 @@ TEST(No7BlockWeight, ActsWithTheSlider) {
 // No. 5 with the block's pivot D left of A, so that XD + AB + BC < 0, up to
 // the weights: XD = -0.5, AB = 0.1, BC = 0.2 (the reach |XD| + AB + BC is 0.8).
 std::vector<std::string> No5LeftPivotToWeights() {
-  return {"5",   "Y",    "b:\\r.dat", "b:\\h.fpd", "N",   "-0.5", "0",  "-0.6", "0.1", "0.02",
+  return {"5",   "Y",   "b:\\r.dat", "b:\\h.fpd", "N",   "-0.5", "0",  "-0.6", "0.1", "0.02",
           "0.2", "0.1", "-0.6",      "N",         "120", "1",    "13", "30",   "N"};
 }
 
@@ -156,11 +155,9 @@ TEST(No5References, SliderWeightMustBeAboveZero) {
   for (const SliderWeight& w : {SliderWeight{"0", false}, SliderWeight{"-2", false},
                                 SliderWeight{"0.1", true}, SliderWeight{"500", true}}) {
     SCOPED_TRACE(w.typed);
-    const ProgramRun run =
-        RunLinkage(5, Join(No5LeftPivotToWeights(), {"3", "30", "3", "3", w.typed}));
+    const ProgramRun run = RunLinkage(5, Join(No5LeftPivotToWeights(), {"3", "30", "3", "3", w.typed}));
     const tests::AnsiScreen s = ScreenOf(run);
-    EXPECT_EQ(Shows(s, 14, 16, "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !"), !w.accepted)
-        << s.Dump();
+    EXPECT_EQ(Shows(s, 14, 16, "значение веса ползуна 5 рассчитано Вами НЕВЕРНО !"), !w.accepted) << s.Dump();
   }
 }
 
@@ -251,12 +248,11 @@ TEST_P(No6Stroke, EndsWhereTheSliderIsLowestAndHighest) {
 // T = -1 mirrors the angles: the search meets the ends at 20.3 (the
 // highest) and 346.6; -20.3 and -346.6 (+360 = 13.4) are a turn of 33.6
 // apart, so the stroke starts at 20.3.
-INSTANTIATE_TEST_SUITE_P(
-    Variants, No6Stroke,
-    ::testing::Values(StrokeCase{"AnyVariantCounterClockwise", 1, 1.0f, 339.73},
-                      StrokeCase{"VariantEightCounterClockwise", 8, 1.0f, 339.73},
-                      StrokeCase{"AnyVariantClockwise", 3, -1.0f, 20.27}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Variants, No6Stroke,
+                         ::testing::Values(StrokeCase{"AnyVariantCounterClockwise", 1, 1.0f, 339.73},
+                                           StrokeCase{"VariantEightCounterClockwise", 8, 1.0f, 339.73},
+                                           StrokeCase{"AnyVariantClockwise", 3, -1.0f, 20.27}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Variant 8 asks for a fourth reversal; the usual No. 6 has two: said on the
 // screen, and the positions counted from FI = 0.

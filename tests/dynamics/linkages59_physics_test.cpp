@@ -70,8 +70,7 @@ TEST_P(Physics, ReportAndHandOverAgreeWithTheLinkage) {
   for (const FilePosition& pos : positions) motion.push_back({pos.FI, pos.PC, pos.OM, pos.EP});
   // No. 8's rocker reverses sharply: the difference quotient misses more.
   const double differenceError = c.mechanism == 8 ? 0.08 : 0.05;
-  dyncheck::ExpectTheMotion(model, {c.N1, c.DELTZ, c.DFI, c.JM == 0, c.PC, differenceError}, report,
-                            motion);
+  dyncheck::ExpectTheMotion(model, {c.N1, c.DELTZ, c.DFI, c.JM == 0, c.PC, differenceError}, report, motion);
 }
 
 std::vector<PhysicsCase> Cases() {

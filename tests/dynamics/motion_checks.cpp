@@ -14,8 +14,7 @@ constexpr double kDeg = M_PI / 180.0;
 
 }  // namespace
 
-ReportTables TablesOf(const std::vector<std::string>& lines, int S, bool withoutFlywheel,
-                      int epWidth) {
+ReportTables TablesOf(const std::vector<std::string>& lines, int S, bool withoutFlywheel, int epWidth) {
   ReportTables t;
   t.complete = true;
   const std::size_t model = LineStarting(lines, "  No.   FI      PC");
@@ -29,8 +28,8 @@ ReportTables TablesOf(const std::vector<std::string>& lines, int S, bool without
       break;
     }
     const auto v = Cut(lines[at], 2, widths);
-    t.model.push_back({static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5],
-                       withoutFlywheel ? v[6] : 0, withoutFlywheel ? v[7] : 0});
+    t.model.push_back({static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5], withoutFlywheel ? v[6] : 0,
+                       withoutFlywheel ? v[7] : 0});
   }
   for (const std::string& line : lines) {
     const std::size_t at = line.find("MD =");

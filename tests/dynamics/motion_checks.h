@@ -28,8 +28,7 @@ struct ReportTables {
   bool complete = false;  // S rows in each table, each of its full width
 };
 // `epWidth`: the width of EP in the table of energy and speeds.
-ReportTables TablesOf(const std::vector<std::string>& lines, int S, bool withoutFlywheel,
-                      int epWidth = 9);
+ReportTables TablesOf(const std::vector<std::string>& lines, int S, bool withoutFlywheel, int epWidth = 9);
 
 // One position record of the hand-over file.
 struct Position {
@@ -39,18 +38,18 @@ struct Position {
 // The linkage as an independent model gives it, per input angle psi
 // (radians, in the sense of rotation).
 struct LinkageModel {
-  std::function<double(double psi)> inertia;           // the variable part of the reduced inertia
-  std::function<double(double psi)> inertiaSlope;      // its derivative
+  std::function<double(double psi)> inertia;            // the variable part of the reduced inertia
+  std::function<double(double psi)> inertiaSlope;       // its derivative
   std::function<double(double psi, double pc)> moment;  // the reduced moment of weights and PC
-  std::function<double(double psi)> outputSpeed;       // slider 5 along its guide per unit psi
+  std::function<double(double psi)> outputSpeed;        // slider 5 along its guide per unit psi
   double constantInertia = 0;                           // J0
 };
 
 // What was typed for the calculation.
 struct Typed {
-  double N1 = 0;     // rpm
+  double N1 = 0;  // rpm
   double DELTZ = 0;
-  double DFI = 0;    // degrees
+  double DFI = 0;  // degrees
   bool withoutFlywheel = true;
   std::vector<float> PC;
   // How much of the largest EP the difference quotient of OM may miss at

@@ -65,13 +65,10 @@ TEST_P(Physics, ReportAndHandOverAgreeWithTheLinkage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Linkages, Physics,
-    ::testing::Values(PhysicsCase{"No3_ccw", 3, 1.0f, 0.0f},
-                      PhysicsCase{"No3_cw", 3, -1.0f, 0.0f},
+    ::testing::Values(PhysicsCase{"No3_ccw", 3, 1.0f, 0.0f}, PhysicsCase{"No3_cw", 3, -1.0f, 0.0f},
                       PhysicsCase{"No3_ccw_flywheel", 3, 1.0f, 5.0f},
-                      PhysicsCase{"No3_cw_flywheel", 3, -1.0f, 5.0f},
-                      PhysicsCase{"No4_ccw", 4, 1.0f, 0.0f},
-                      PhysicsCase{"No4_cw", 4, -1.0f, 0.0f},
-                      PhysicsCase{"No4_ccw_flywheel", 4, 1.0f, 5.0f},
+                      PhysicsCase{"No3_cw_flywheel", 3, -1.0f, 5.0f}, PhysicsCase{"No4_ccw", 4, 1.0f, 0.0f},
+                      PhysicsCase{"No4_cw", 4, -1.0f, 0.0f}, PhysicsCase{"No4_ccw_flywheel", 4, 1.0f, 5.0f},
                       PhysicsCase{"No4_cw_flywheel", 4, -1.0f, 5.0f}),
     [](const ::testing::TestParamInfo<PhysicsCase>& info) { return info.param.name; });
 

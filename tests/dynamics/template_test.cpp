@@ -49,10 +49,8 @@ Linkage StandIn(bool directionInOmega) {
   static const calcprog::DimensionDialogue kNoDimensions{};
   const auto zero = [](const dynamics::Dimensions&, const dynamics::Run&) { return 0.0f; };
   const calcprog::Band above{1.0f, 0.0f, true};
-  const dynamics::CheckedInput weight{"вес:", "", "значение веса рассчитано Вами НЕВЕРНО !", above,
-                                      zero};
-  const dynamics::CheckedInput moment{"J:", "JS = ", "значение рассчитано Вами НЕВЕРНО !", above,
-                                      zero};
+  const dynamics::CheckedInput weight{"вес:", "", "значение веса рассчитано Вами НЕВЕРНО !", above, zero};
+  const dynamics::CheckedInput moment{"J:", "JS = ", "значение рассчитано Вами НЕВЕРНО !", above, zero};
   return Linkage{
       .number = 3,
       .reportExample = "(например, b:\\din3_4.dat):",
@@ -61,13 +59,14 @@ Linkage StandIn(bool directionInOmega) {
       .dimensionCount = 8,
       .weights = {weight, weight, weight, weight, weight},
       .centralMoments = {moment, moment, moment},
-      .J0 = [](const dynamics::Dimensions&,
-               const dynamics::Run& run) { return run.JR + run.JS[0] + run.JM; },
+      .J0 = [](const dynamics::Dimensions&, const dynamics::Run& run) { return run.JR + run.JS[0] + run.JM; },
       .model = StandInModel,
       .storePosition = [](int) {},
       .variant = {.directionInOmega = directionInOmega},
-      .reduce = [](int i, const dynamics::Dimensions&,
-                   const dynamics::Run& run) { return dynamics::Reduction{run.PC[i], 0.0f, 0.0f}; },
+      .reduce =
+          [](int i, const dynamics::Dimensions&, const dynamics::Run& run) {
+            return dynamics::Reduction{run.PC[i], 0.0f, 0.0f};
+          },
   };
 }
 
@@ -87,8 +86,8 @@ Result Calculate(const Linkage& linkage, float T, bool confirmMessage) {
   setenv("CALC_PAUSE", "0", 1);
   dynamics::Mechanism() = MechanismState{};
 
-  std::vector<std::string> lines = {"Y", "b:\\r.dat", "b:\\h.fpd", "N", "60",
-                                    T > 0 ? "1" : "-1", "13", "30", "N"};
+  std::vector<std::string> lines = {"Y",  "b:\\r.dat", "b:\\h.fpd", "N", "60", T > 0 ? "1" : "-1",
+                                    "13", "30",        "N"};
   for (int k = 0; k < 5; ++k) lines.push_back("1");
   lines.push_back("N");
   for (int i = 0; i < 13; ++i) lines.push_back("10");
@@ -130,24 +129,22 @@ TEST_P(StartOfWorkingStroke, IsChosenFromTheTwoZeros) {
   ASSERT_EQ(result.positions.size(), 13u);
   EXPECT_NEAR(result.positions[0].FI, c.firstFi, 0.05);
   // Then steps of 30 degrees in the sense in which FI is counted.
-  EXPECT_NEAR(std::fmod(result.positions[1].FI - result.positions[0].FI + 360.0, 360.0), 30.0,
-              1e-3);
+  EXPECT_NEAR(std::fmod(result.positions[1].FI - result.positions[0].FI + 360.0, 360.0), 30.0, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, StartOfWorkingStroke,
-    ::testing::Values(
-        // Roots 40 and 250 degrees, T = +1: the turn from 40 to 250 is 210
-        // degrees, so the stroke starts at 250.
-        RuleCase{"CounterClockwise", 40, 250, 1.0f, false, 250},
-        // T = -1 compares -40 and -250 (+360 = 110): a turn of 150, start at 40.
-        RuleCase{"Clockwise", 40, 250, -1.0f, false, 40},
-        RuleCase{"CounterClockwiseShortTurn", 40, 150, 1.0f, false, 40},
-        // Direction through the angular velocity: the roots are compared
-        // without T, and FI counts clockwise as 360 - angle.
-        RuleCase{"DirectionInOmegaCounterClockwise", 40, 250, 1.0f, true, 250},
-        RuleCase{"DirectionInOmegaClockwise", 40, 250, -1.0f, true, 110}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, StartOfWorkingStroke,
+                         ::testing::Values(
+                             // Roots 40 and 250 degrees, T = +1: the turn from 40 to 250 is 210
+                             // degrees, so the stroke starts at 250.
+                             RuleCase{"CounterClockwise", 40, 250, 1.0f, false, 250},
+                             // T = -1 compares -40 and -250 (+360 = 110): a turn of 150, start at 40.
+                             RuleCase{"Clockwise", 40, 250, -1.0f, false, 40},
+                             RuleCase{"CounterClockwiseShortTurn", 40, 150, 1.0f, false, 40},
+                             // Direction through the angular velocity: the roots are compared
+                             // without T, and FI counts clockwise as 360 - angle.
+                             RuleCase{"DirectionInOmegaCounterClockwise", 40, 250, 1.0f, true, 250},
+                             RuleCase{"DirectionInOmegaClockwise", 40, 250, -1.0f, true, 110}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TooFewZeros, SaysSoAndCountsThePositionsFromZero) {
   ModelZeros() = {0, 0, 0};
@@ -167,8 +164,7 @@ TEST(TooFewZeros, MessageStandsOnTheWaitingScreen) {
   setenv("PC_DRIVE_B", drive.c_str(), 1);
   setenv("CALC_PAUSE", "0", 1);
   dynamics::Mechanism() = MechanismState{};
-  std::vector<std::string> lines = {"Y", "b:\\r.dat", "b:\\h.fpd", "N", "60", "1", "13", "30",
-                                    "N"};
+  std::vector<std::string> lines = {"Y", "b:\\r.dat", "b:\\h.fpd", "N", "60", "1", "13", "30", "N"};
   for (int k = 0; k < 5; ++k) lines.push_back("1");
   lines.push_back("N");
   for (int i = 0; i < 13; ++i) lines.push_back("10");
@@ -204,9 +200,9 @@ struct FieldCase {
 
 TEST(Fields, FixedPointAsTheReportsWriteThem) {
   const FieldCase cases[] = {
-      {1.0f, 3, 0, " 1."},     {-1.0f, 3, 0, "-1."},       {0.5f, 6, 3, " 0.500"},
-      {-0.25f, 6, 3, "-0.250"}, {12.345f, 8, 2, "   12.35"}, {0.5f, 4, 3, ".500"},
-      {-0.5f, 5, 3, "-.500"},   {1234.5f, 6, 3, "******"},  {NAN, 7, 3, "*******"},
+      {1.0f, 3, 0, " 1."},         {-1.0f, 3, 0, "-1."},        {0.5f, 6, 3, " 0.500"},
+      {-0.25f, 6, 3, "-0.250"},    {12.345f, 8, 2, "   12.35"}, {0.5f, 4, 3, ".500"},
+      {-0.5f, 5, 3, "-.500"},      {1234.5f, 6, 3, "******"},   {NAN, 7, 3, "*******"},
       {9.99999f, 7, 5, "9.99999"},
   };
   for (const FieldCase& c : cases) {

@@ -70,8 +70,8 @@ TEST(Quiz, Question1IsJudgedOnceAndExplained) {
     } else {
       EXPECT_TRUE(forces_test::ShowsAt(atEnter, 7, 32, "ОТВЕТ  НЕВЕРНЫЙ !")) << c.reply;
     }
-    EXPECT_TRUE(forces_test::ShowsAt(
-        atEnter, 14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."));
+    EXPECT_TRUE(
+        forces_test::ShowsAt(atEnter, 14, 11, "определяемых при силовом расчете, должно быть равным 15-ти."));
     EXPECT_EQ(console.linesLeft(), 0u) << c.reply;
   }
 }
@@ -110,8 +110,7 @@ TEST(Quiz, PairItemsAreRepeatedUntilRight) {
       const int col = answer.size() == 7 ? 17 : 16;
       const std::string verdict = "ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   " + answer;
       EXPECT_TRUE(forces_test::ShowsAt(next, row + 2, col, verdict)) << c.reply;
-      EXPECT_TRUE(forces_test::ShowsAt(next, row + 3, 18,
-                                       "исправьте, пожалуйста, ошибку и повторите ввод"));
+      EXPECT_TRUE(forces_test::ShowsAt(next, row + 3, 18, "исправьте, пожалуйста, ошибку и повторите ввод"));
     }
   }
   // The labels stand at column 17 for revolute pairs and 15 for prismatic ones.
@@ -140,11 +139,9 @@ TEST(Quiz, EveryPairItemOfBothMechanisms) {
       EXPECT_EQ(console.linesLeft(), 0u) << texts->number << " item " << k;
       const tests::AnsiScreen& again = console.screens().at(2 + k);
       const int row = 12 + k;
-      EXPECT_TRUE(
-          forces_test::ShowsAt(again, row, item.prismatic ? 15 : 17, std::string(item.label)))
+      EXPECT_TRUE(forces_test::ShowsAt(again, row, item.prismatic ? 15 : 17, std::string(item.label)))
           << texts->number << " item " << k;
-      const std::string verdict =
-          "ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   " + std::string(item.answer);
+      const std::string verdict = "ОТВЕТ  НЕВЕРНЫЙ !   Правильный ответ:   " + std::string(item.answer);
       EXPECT_TRUE(forces_test::ShowsAt(again, row + 2, item.answer.size() == 7 ? 17 : 16, verdict))
           << texts->number << " item " << k;
     }
@@ -167,8 +164,8 @@ TEST(Quiz, ExplainedItemsAnswerAWrongReplyWithTheirExplanation) {
   RunOn(console, [&texts] { forces::RunTest(texts); });
   EXPECT_EQ(console.linesLeft(), 0u);
   const tests::AnsiScreen& again = console.screens().at(2 + 7);
-  EXPECT_TRUE(forces_test::ShowsAt(
-      again, 21, 9, "В данном случае вместо пары сил реакций R56=-R56' и ее  плеча h56"));
+  EXPECT_TRUE(forces_test::ShowsAt(again, 21, 9,
+                                   "В данном случае вместо пары сил реакций R56=-R56' и ее  плеча h56"));
   EXPECT_TRUE(forces_test::ShowsAt(again, 24, 21, "исправьте, пожалуйста, введенные данные"));
   EXPECT_EQ(console.OutputUtf8().find("Правильный ответ"), std::string::npos);
 }
@@ -181,8 +178,7 @@ TEST(Quiz, NeglectedInertiaQuestionWithItsOwnLabel) {
   SnapshotConsole console({"N", ""});
   RunOn(console, [&texts] { forces::AskNeglectedInertia(texts); });
   const tests::AnsiScreen& atReply = console.screens().at(0);
-  EXPECT_TRUE(
-      forces_test::ShowsAt(atReply, 8, 10, "кулисы 3 (JS3), шатуна 4 (JS4) и ползуна 5 (JS5) ?"));
+  EXPECT_TRUE(forces_test::ShowsAt(atReply, 8, 10, "кулисы 3 (JS3), шатуна 4 (JS4) и ползуна 5 (JS5) ?"));
   EXPECT_TRUE(forces_test::ShowsAt(atReply, 8, 64, "(Y/N) "));
   EXPECT_TRUE(forces_test::ShowsAt(console.screens().at(1), 10, 31, "ОТВЕТ  ПРАВИЛЬНЫЙ !"));
 }
@@ -198,8 +194,8 @@ TEST(Quiz, NeglectedInertiaQuestion) {
     } else {
       EXPECT_TRUE(forces_test::ShowsAt(atEnter, 10, 32, "ОТВЕТ  НЕВЕРНЫЙ !")) << reply;
     }
-    EXPECT_TRUE(forces_test::ShowsAt(atEnter, 13, 14,
-                                     "а значение JS5 не учитываем в силу того, что ползун 5"));
+    EXPECT_TRUE(
+        forces_test::ShowsAt(atEnter, 13, 14, "а значение JS5 не учитываем в силу того, что ползун 5"));
   }
 }
 
@@ -207,13 +203,11 @@ TEST(MainProgram, RefusesNumbersOfOtherProjects) {
   SnapshotConsole console({"5", "4"});
   int number = 0;
   RunOn(console, [&] {
-    number = forces::AskProjectNumber("(только для 3-го и 4-го вариантов курсового проекта!)   ",
-                                      {3, 4});
+    number = forces::AskProjectNumber("(только для 3-го и 4-го вариантов курсового проекта!)   ", {3, 4});
   });
   EXPECT_EQ(number, 4);
   const tests::AnsiScreen& second = console.screens().at(1);
-  EXPECT_TRUE(forces_test::ShowsAt(second, 16, 14,
-                                   "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !"));
+  EXPECT_TRUE(forces_test::ShowsAt(second, 16, 14, "Внимание: Вы ввели НЕВЕРНЫЙ номер курсового проекта !"));
   EXPECT_TRUE(forces_test::ShowsAt(second, 7, 24, "СИЛОВОЙ АНАЛИЗ РЫЧАЖНЫХ МЕХАНИЗМОВ"));
 }
 
@@ -270,10 +264,8 @@ TEST_F(RoutineRun, MissingHandOverFileShowsTheNotFoundScreen) {
   SnapshotConsole console(Join({Start("b:\\r.dat"), {"2", "b:\\none.fpd", ""}}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   const tests::AnsiScreen& atEnter = console.screens().back();
-  EXPECT_EQ(atEnter.TrimmedRow(10),
-            std::string(17, ' ') + "Указанный Вами файл  b:\\none.fpd не найден!");
-  EXPECT_TRUE(
-      forces_test::ShowsAt(console.Now(), 21, 22, "* * * РАСЧЕТ  ОКОНЧЕН,  СПАСИБО! * * *"));
+  EXPECT_EQ(atEnter.TrimmedRow(10), std::string(17, ' ') + "Указанный Вами файл  b:\\none.fpd не найден!");
+  EXPECT_TRUE(forces_test::ShowsAt(console.Now(), 21, 22, "* * * РАСЧЕТ  ОКОНЧЕН,  СПАСИБО! * * *"));
   EXPECT_FALSE(Exists("r.dat"));  // no report is created without data
 }
 
@@ -293,8 +285,7 @@ TEST_F(RoutineRun, HandOverFileWithACrankAtRestIsRefused) {
   SnapshotConsole console(Join({Start("b:\\r.dat"), {"2", "b:\\rest.fpd", ""}}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   const tests::AnsiScreen& atEnter = console.screens().back();
-  EXPECT_TRUE(forces_test::ShowsAt(atEnter, 11, 7,
-                                   "В положении No. 2 угловая скорость OM не больше нуля."));
+  EXPECT_TRUE(forces_test::ShowsAt(atEnter, 11, 7, "В положении No. 2 угловая скорость OM не больше нуля."));
   EXPECT_FALSE(Exists("r.dat"));
 }
 
@@ -306,8 +297,8 @@ TEST_F(RoutineRun, ReportNameOfTheHandOverFileIsAskedAgain) {
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   // The screen where the other report name is typed.
   const tests::AnsiScreen& asked = console.screens().at(Start("").size() + 2);
-  EXPECT_TRUE(forces_test::ShowsAt(asked, 10, 10,
-                                   "Внимание! Файл результатов не может совпадать с этим файлом."));
+  EXPECT_TRUE(
+      forces_test::ShowsAt(asked, 10, 10, "Внимание! Файл результатов не может совпадать с этим файлом."));
   EXPECT_EQ(ReadFile("d.fpd"), data);
   EXPECT_NE(ReadFile("r.dat").find(cp866::Text("РЕАКЦИИ В КИНЕМАТИЧЕСКИХ ПАРАХ МЕХАНИЗМА")),
             std::string::npos);
@@ -318,10 +309,8 @@ TEST_F(RoutineRun, ReportNameOfTheHandOverFileIsAskedAgain) {
             std::string(12, ' ') + "XC     YC     XE     AB     CD     CS3    DE     DS4");
   EXPECT_EQ(page1.TrimmedRow(4),
             std::string(9, ' ') + "-0.300  0.050  0.500  0.100  0.600  0.300  0.300  0.150");
-  EXPECT_EQ(page1.TrimmedRow(6),
-            std::string(16, ' ') + "Hаправление вращения входного звена   T = -1.");
-  EXPECT_EQ(page1.TrimmedRow(8),
-            std::string(16, ' ') + "Число расчетных положений механизма   S =  2");
+  EXPECT_EQ(page1.TrimmedRow(6), std::string(16, ' ') + "Hаправление вращения входного звена   T = -1.");
+  EXPECT_EQ(page1.TrimmedRow(8), std::string(16, ' ') + "Число расчетных положений механизма   S =  2");
   EXPECT_EQ(page1.TrimmedRow(16),
             std::string(8, ' ') + "   0.0003    0.0734    0.0092    0.0500    0.1000    0.1503");
   const tests::AnsiScreen& page2 = console.screens().at(Start("").size() + 5);
@@ -329,16 +318,14 @@ TEST_F(RoutineRun, ReportNameOfTheHandOverFileIsAskedAgain) {
 }
 
 TEST_F(RoutineRun, TypedAngularVelocityMustBePositive) {
-  const Script typed = {"1",    "-0.3", "0.05", "0.5",     "0.1",    "0.6",     "0.3",  "0.3",
-                        "0.15", "N",    "1",    "1",       "N",      "3",       "3",    "18",
-                        "9",    "6",    "N",    "0.00034", "0.0734", "0.00917", "0.05", "0.1",
-                        "N",    "N",    "",     "0",       "N",      "0",       "10",   "N",
-                        "0",    "N",    "100",  "N",       "N",      "N"};
+  const Script typed = {"1",      "-0.3",    "0.05", "0.5", "0.1", "0.6", "0.3", "0.3", "0.15", "N",
+                        "1",      "1",       "N",    "3",   "3",   "18",  "9",   "6",   "N",    "0.00034",
+                        "0.0734", "0.00917", "0.05", "0.1", "N",   "N",   "",    "0",   "N",    "0",
+                        "10",     "N",       "0",    "N",   "100", "N",   "N",   "N"};
   SnapshotConsole console(Join({Start("b:\\r.dat"), typed}));
   EXPECT_EQ(RunOn(console, [] { forces34::sila3(); }), -1);
   EXPECT_EQ(console.linesLeft(), 0u);
-  const std::string refusal =
-      "OM должно быть больше нуля ! исправьте, пожалуйста, ошибку и повторите ввод";
+  const std::string refusal = "OM должно быть больше нуля ! исправьте, пожалуйста, ошибку и повторите ввод";
   EXPECT_NE(console.OutputUtf8().find(refusal), std::string::npos);
   EXPECT_NE(ReadFile("r.dat").find("   10.000"), std::string::npos);
   // Every weight is asked at column 48, G4 and G5 too (typed lines 16, 17).
@@ -382,14 +369,11 @@ TEST_F(RoutineRun, DataShownFromTheFileOfNo4) {
   const std::size_t page1 = lines.size() - 5;  // the Enter after page 1
   const tests::AnsiScreen& p1 = console.screens().at(page1);
   EXPECT_EQ(p1.TrimmedRow(2), std::string(23, ' ') + "PAЗMEPЫ MEXAHИЗMA No. 4 (метры):");
-  EXPECT_EQ(p1.TrimmedRow(3),
-            std::string(12, ' ') + "XC     YC     YD     AS1    CB     CS3    BD     BS4");
+  EXPECT_EQ(p1.TrimmedRow(3), std::string(12, ' ') + "XC     YC     YD     AS1    CB     CS3    BD     BS4");
   EXPECT_EQ(p1.TrimmedRow(11), std::string(20, ' ') + "G1       G2       G3       G4       G5");
-  EXPECT_EQ(p1.TrimmedRow(12),
-            std::string(16, ' ') + "  10.000    3.000    6.000   15.000   15.000");
+  EXPECT_EQ(p1.TrimmedRow(12), std::string(16, ' ') + "  10.000    3.000    6.000   15.000   15.000");
   EXPECT_EQ(p1.TrimmedRow(14), std::string(19, ' ') + "ИНЕРЦИОННЫЕ ПАРАМЕТРЫ МЕХАНИЗМА (кг.м^2)");
-  EXPECT_EQ(p1.TrimmedRow(15),
-            std::string(13, ' ') + "JS1       JS3       JS4      JR        JM        J0");
+  EXPECT_EQ(p1.TrimmedRow(15), std::string(13, ' ') + "JS1       JS3       JS4      JR        JM        J0");
   EXPECT_TRUE(forces_test::ShowsAt(p1, 23, 26, "для продолжения нажмите Enter"));
   const tests::AnsiScreen& p2 = console.screens().at(page1 + 1);
   EXPECT_EQ(p2.TrimmedRow(2),
@@ -397,8 +381,8 @@ TEST_F(RoutineRun, DataShownFromTheFileOfNo4) {
   EXPECT_EQ(p2.TrimmedRow(4), std::string(20, ' ') + "No.   FI       OM       EP       PC");
   EXPECT_EQ(p2.TrimmedRow(5), std::string(21, ' ') + "-   град.    рад/с   рад/с^2     Н");
   EXPECT_EQ(p2.TrimmedRow(6), std::string(20, ' ') + " 1   30.00   20.000   -5.000    40.000");
-  EXPECT_TRUE(forces_test::ShowsAt(p2, 21, 10,
-                                   "Вывод исходных данных закончен. Хотите его повторить? (Y/N)"));
+  EXPECT_TRUE(
+      forces_test::ShowsAt(p2, 21, 10, "Вывод исходных данных закончен. Хотите его повторить? (Y/N)"));
 }
 
 TEST_F(RoutineRun, StartingAgainAsksForANewReportAndTheTestAgain) {
@@ -412,8 +396,8 @@ TEST_F(RoutineRun, StartingAgainAsksForANewReportAndTheTestAgain) {
   EXPECT_EQ(ReadFile("one.dat"), ReadFile("two.dat"));
   // The second run's test: question 1 on its screen again.
   const tests::AnsiScreen& test2 = console.screens().at(Start("").size() + fromFile.size() + 3);
-  EXPECT_TRUE(forces_test::ShowsAt(
-      test2, 4, 6, "Вопрос 1)     Укажите общее число неизвестных, подлежащих определению"));
+  EXPECT_TRUE(forces_test::ShowsAt(test2, 4, 6,
+                                   "Вопрос 1)     Укажите общее число неизвестных, подлежащих определению"));
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ class Drive {
 
   // Runs a program with the lines as its standard input; its exit status.
   // The screen and the error stream go to stdout.txt.
-  int Run(const std::string& program, const Script& lines, const calctest::Environment& environment = {}) const {
+  int Run(const std::string& program, const Script& lines,
+          const calctest::Environment& environment = {}) const {
     calctest::PipeRun how;
     how.folder = dir_;
     how.environment = environment;
@@ -88,18 +89,16 @@ struct Case {
   Script pairs;    // the right quiz answers
 };
 
-const Case kNo3{
-    3,
-    {"-0.3", "0.05", "0.5", "0.1", "0.6", "0.3", "0.3", "0.15"},
-    {"3", "3", "18", "9", "6"},
-    {"0.00034", "0.0734", "0.00917"},
-    {"R16x,R16y", "R12x,R12y", "R23,M23", "R36x,R36y", "R34x,R34y", "R45x,R45y", "R56,M56"}};
-const Case kNo4{
-    4,
-    {"0.05", "0.1", "0.1", "0.1", "0.2", "0.1", "0.5", "0.25"},
-    {"10", "3", "6", "15", "15"},
-    {"0.02", "0.002446", "0.03823"},
-    {"R16x,R16y", "R12,M12", "R23x,R23y", "R34x,R34y", "R36x,R36y", "R45x,R45y", "R56,M56"}};
+const Case kNo3{3,
+                {"-0.3", "0.05", "0.5", "0.1", "0.6", "0.3", "0.3", "0.15"},
+                {"3", "3", "18", "9", "6"},
+                {"0.00034", "0.0734", "0.00917"},
+                {"R16x,R16y", "R12x,R12y", "R23,M23", "R36x,R36y", "R34x,R34y", "R45x,R45y", "R56,M56"}};
+const Case kNo4{4,
+                {"0.05", "0.1", "0.1", "0.1", "0.2", "0.1", "0.5", "0.25"},
+                {"10", "3", "6", "15", "15"},
+                {"0.02", "0.002446", "0.03823"},
+                {"R16x,R16y", "R12,M12", "R23x,R23y", "R34x,R34y", "R36x,R36y", "R45x,R45y", "R56,M56"}};
 
 void Append(Script& to, const Script& lines) { to.insert(to.end(), lines.begin(), lines.end()); }
 
@@ -268,8 +267,7 @@ struct Position {
 const float kDims3[] = {-0.3f, 0.05f, 0.5f, 0.1f, 0.6f, 0.3f, 0.3f, 0.15f};
 const float kWeights3[] = {3, 3, 18, 9, 6};
 const float kInertia3[] = {0.00034f, 0.0734f, 0.00917f, 0.05f, 0.1f};
-const Position kLaw[] = {
-    {0, 150, 31.4f, 132.2f}, {120, 150, 22.4f, -619.5f}, {240, 0, 19.9f, 36.6f}};
+const Position kLaw[] = {{0, 150, 31.4f, 132.2f}, {120, 150, 22.4f, -619.5f}, {240, 0, 19.9f, 36.6f}};
 
 std::string HandOverNo3(float T) {
   std::string header;
@@ -466,8 +464,7 @@ TEST(Report, No4LinesAsLaidOut) {
   ASSERT_EQ(rows[0].size(), 8u);
   EXPECT_EQ(lines[head.size()].size(), 2u + 2 + 8 + 10 + 10 + 9 + 10 + 10 + 8);
   EXPECT_GE(rows[0][5], 0);
-  EXPECT_TRUE(std::fabs(rows[0][6] - 120) < 0.01 || std::fabs(rows[0][6] - 300) < 0.01)
-      << rows[0][6];
+  EXPECT_TRUE(std::fabs(rows[0][6] - 120) < 0.01 || std::fabs(rows[0][6] - 300) < 0.01) << rows[0][6];
   EXPECT_EQ(lines.size(), head.size() + 1 + 3 * (1 + 2 + 1));
 }
 
@@ -515,7 +512,8 @@ TEST(Files, AReportThatCannotBeWrittenWholeLeavesTheOldOne) {
     drive.Write("d.fpd", HandOverNo3(1));
     drive.Write("r.dat", old);
     ASSERT_EQ(drive.Run(FORCES34_PATH, script,
-                        write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {"r.dat", 0, {}, "ENOSPC", log}))),
+                        write_fault::Pairs(
+                            write_fault::Variables(WRITE_FAULT_LIBRARY, {"r.dat", 0, {}, "ENOSPC", log}))),
               0);
     EXPECT_NE(drive.Bytes("r.dat"), old);
     operations = write_fault::ReadLog(log);
@@ -526,7 +524,8 @@ TEST(Files, AReportThatCannotBeWrittenWholeLeavesTheOldOne) {
     drive.Write("d.fpd", HandOverNo3(1));
     drive.Write("r.dat", old);
     EXPECT_EQ(drive.Run(FORCES34_PATH, script,
-                        write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {"r.dat", at, {}, "EIO", ""}))),
+                        write_fault::Pairs(
+                            write_fault::Variables(WRITE_FAULT_LIBRARY, {"r.dat", at, {}, "EIO", ""}))),
               1)
         << what;
     EXPECT_NE(drive.Bytes("stdout.txt").find("Ошибка записи в файл  b:\\r.dat"), std::string::npos) << what;
@@ -539,9 +538,10 @@ TEST(Files, AReportThatCannotBeWrittenWholeLeavesTheOldOne) {
 TEST(Files, FullDiskEndsWithStatus1AndSaysSo) {
   Drive drive("fulldisk");
   drive.Write("d.fpd", HandOverNo3(1));
-  EXPECT_EQ(drive.Run(FORCES34_PATH, FileScript(kNo3, "b:\\full.dat", "b:\\d.fpd"), write_fault::FullDisk("/full.dat")), 1);
-  EXPECT_NE(drive.Bytes("stdout.txt").find("Ошибка записи в файл  b:\\full.dat"),
-            std::string::npos);
+  EXPECT_EQ(drive.Run(FORCES34_PATH, FileScript(kNo3, "b:\\full.dat", "b:\\d.fpd"),
+                      write_fault::FullDisk("/full.dat")),
+            1);
+  EXPECT_NE(drive.Bytes("stdout.txt").find("Ошибка записи в файл  b:\\full.dat"), std::string::npos);
 }
 
 }  // namespace

@@ -79,15 +79,13 @@ TEST(TypedChecks, No4WeightAndInertiaBands) {
     EXPECT_EQ(no4.WeightCheck(1, d).Accepts(c.value), c.accepted) << "G1 " << c.value;
   }
   // G2 strictly between 14.85 * CB and 15.15 * CB.
-  for (const CheckCase& c :
-       {CheckCase{1.485f, false}, {1.49f, true}, {1.51f, true}, {1.515f, false}}) {
+  for (const CheckCase& c : {CheckCase{1.485f, false}, {1.49f, true}, {1.51f, true}, {1.515f, false}}) {
     EXPECT_EQ(no4.WeightCheck(2, d).Accepts(c.value), c.accepted) << "G2 " << c.value;
   }
   // JS1 from 1 to 20 times (XC + CB)^2 * G1 / g / 10.
   d.G = {10, 1.5f, 3, 15, 15};
   const float r = 0.09f * 10 / 9.81f / 10;
-  for (const CheckCase& c :
-       {CheckCase{r, false}, {1.5f * r, true}, {19 * r, true}, {21 * r, false}}) {
+  for (const CheckCase& c : {CheckCase{r, false}, {1.5f * r, true}, {19 * r, true}, {21 * r, false}}) {
     EXPECT_EQ(no4.InertiaCheck(1, d).Accepts(c.value), c.accepted) << "JS1 " << c.value;
   }
 }
@@ -108,12 +106,8 @@ class SingularSecond : public forces::ForceMechanism {
  public:
   const forces::MechanismTexts& Texts() const override { return no3_.Texts(); }
   void InputDimensions(forces::ForceData&) override {}
-  forces::ValueCheck WeightCheck(int, const forces::ForceData&) const override {
-    return {1, -1e30f, 1e30f};
-  }
-  forces::ValueCheck InertiaCheck(int, const forces::ForceData&) const override {
-    return {1, -1e30f, 1e30f};
-  }
+  forces::ValueCheck WeightCheck(int, const forces::ForceData&) const override { return {1, -1e30f, 1e30f}; }
+  forces::ValueCheck InertiaCheck(int, const forces::ForceData&) const override { return {1, -1e30f, 1e30f}; }
   float ComputeJ0(const forces::ForceData&) const override { return 0; }
   bool CalculatePosition(const forces::ForceData&, int i) override {
     solved.push_back(i);
@@ -132,8 +126,7 @@ class SingularSecond : public forces::ForceMechanism {
 };
 
 TEST(Frame, SingularPositionIsNamedAndNotReportedAsComputed) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("forces_frame_" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("forces_frame_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   ::setenv("PC_DRIVE_B", dir.c_str(), 1);
   ::setenv("CALC_PAUSE", "0", 1);
@@ -144,8 +137,8 @@ TEST(Frame, SingularPositionIsNamedAndNotReportedAsComputed) {
   for (const char* v : {"1", "1", "1", "1", "1", "N", "1", "1", "1", "1", "1", "N", "N", ""}) {
     lines.push_back(v);
   }
-  for (const char* v : {"0", "120", "240", "N", "5", "5", "5", "N", "0", "0", "0", "N", "1", "1",
-                        "1", "N", "N", "N"}) {
+  for (const char* v :
+       {"0", "120", "240", "N", "5", "5", "5", "N", "0", "0", "0", "N", "1", "1", "1", "N", "N", "N"}) {
     lines.push_back(v);
   }
   forces_test::SnapshotConsole console(lines);
@@ -161,8 +154,7 @@ TEST(Frame, SingularPositionIsNamedAndNotReportedAsComputed) {
   EXPECT_EQ(mechanism.solved, (std::vector<int>{1, 2, 3}));
   const tests::AnsiScreen& atAgain = console.screens().back();
   EXPECT_TRUE(forces_test::ShowsAt(
-      atAgain, 17, 3,
-      "положение No.      2: система уравнений вырождена, реакции не определены !"));
+      atAgain, 17, 3, "положение No.      2: система уравнений вырождена, реакции не определены !"));
   EXPECT_EQ(atAgain.TrimmedRow(18), "");
   std::ifstream in(dir / "s.dat", std::ios::binary);
   const std::string report(std::istreambuf_iterator<char>(in), {});

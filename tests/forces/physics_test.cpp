@@ -180,9 +180,8 @@ TEST(Model, No3DerivativesFollowThePositions) {
   for (double phi : {0.4, 1.9, 3.3, 5.1}) {
     const auto lo = place(phi - h, 1, 0), hi = place(phi + h, 1, 0), mid = place(phi, om, ep);
     const auto check = [&](const calclib::PointMotion& a, const calclib::PointMotion& b,
-                           const calclib::PointMotion& p, const char* what) {
-      ExpectDerivativesOfPositions(a, b, p, h, om, ep, what, phi);
-    };
+                           const calclib::PointMotion& p,
+                           const char* what) { ExpectDerivativesOfPositions(a, b, p, h, om, ep, what, phi); };
     check(lo.B, hi.B, mid.B, "B");
     check(lo.E, hi.E, mid.E, "E");
     check(lo.S3, hi.S3, mid.S3, "S3");
@@ -208,9 +207,8 @@ TEST(Model, No4DerivativesFollowThePositions) {
   for (double phi : {0.4, 1.9, 3.3, 5.1}) {
     const auto lo = place(phi - h, 1, 0), hi = place(phi + h, 1, 0), mid = place(phi, om, ep);
     const auto check = [&](const calclib::PointMotion& a, const calclib::PointMotion& b,
-                           const calclib::PointMotion& p, const char* what) {
-      ExpectDerivativesOfPositions(a, b, p, h, om, ep, what, phi);
-    };
+                           const calclib::PointMotion& p,
+                           const char* what) { ExpectDerivativesOfPositions(a, b, p, h, om, ep, what, phi); };
     check(lo.B, hi.B, mid.B, "B");
     check(lo.D, hi.D, mid.D, "D");
     check(lo.S1, hi.S1, mid.S1, "S1");

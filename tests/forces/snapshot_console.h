@@ -40,8 +40,7 @@ class SnapshotConsole : public calclib::ScriptedConsole {
 };
 
 // The text of the screen at ROW, COL as long as `utf8` (in characters).
-inline std::string TextAt(const tests::AnsiScreen& screen, int row, int col,
-                          const std::string& utf8) {
+inline std::string TextAt(const tests::AnsiScreen& screen, int row, int col, const std::string& utf8) {
   int count = 0;
   for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
   return screen.Text(row, col, count);
@@ -52,8 +51,8 @@ inline ::testing::AssertionResult ShowsAt(const tests::AnsiScreen& screen, int r
                                           const std::string& utf8) {
   const std::string shown = TextAt(screen, row, col, utf8);
   if (shown == utf8) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "row " << row << ", column " << col << " shows \""
-                                       << shown << "\", expected \"" << utf8 << "\"";
+  return ::testing::AssertionFailure()
+         << "row " << row << ", column " << col << " shows \"" << shown << "\", expected \"" << utf8 << "\"";
 }
 
 }  // namespace forces_test

@@ -58,7 +58,8 @@ class FormulaErrorDisplay : public ::testing::Test {
   }
   static std::string RowText(int row) {
     std::string text;
-    for (int c = 0; c < 80; ++c) text += char(pc::TheMachine().ReadByte(0xB800, std::uint16_t((row * 80 + c) * 2)));
+    for (int c = 0; c < 80; ++c)
+      text += char(pc::TheMachine().ReadByte(0xB800, std::uint16_t((row * 80 + c) * 2)));
     return text;
   }
   static std::string Padded(std::string text) {

@@ -38,7 +38,8 @@ class Reference {
   }
 
   void Evaluate() {
-    while (pos_ + 1 < text_.size() && std::isupper(static_cast<unsigned char>(text_[pos_])) && text_[pos_ + 1] == '=') {
+    while (pos_ + 1 < text_.size() && std::isupper(static_cast<unsigned char>(text_[pos_])) &&
+           text_[pos_ + 1] == '=') {
       targets_ += text_[pos_];
       pos_ += 2;
     }
@@ -96,7 +97,8 @@ class Reference {
         y = {};
       } else {
         double r = y.value / x.value;
-        y = Checked({r, (y.bound + std::fabs(r) * x.bound) / (std::fabs(x.value) - x.bound) + std::fabs(r) * kUnit});
+        y = Checked(
+            {r, (y.bound + std::fabs(r) * x.bound) / (std::fabs(x.value) - x.bound) + std::fabs(r) * kUnit});
       }
     }
     return y;
@@ -290,7 +292,7 @@ class FormulaGenerator {
   }
 
   std::string Literal() {
-    static const char* kLiterals[] = {"0",  "1",   "2",    "3",  "5",   "7",   "10",    "0.5", "2.5",
+    static const char* kLiterals[] = {"0",  "1",   "2",    "3",   "5",     "7",   "10", "0.5", "2.5",
                                       "12", "0.1", "3.75", "1E1", "25E-1", "0.3", "1.", ".25", "0.0625"};
     std::string literal = kLiterals[Pick(sizeof kLiterals / sizeof *kLiterals)];
     if (Chance(15)) literal = "-" + literal;
@@ -299,7 +301,9 @@ class FormulaGenerator {
 
   std::string Leaf() { return Chance(50) ? Literal() : std::string(1, char('A' + Pick(6))); }
 
-  std::string Bracketed(const std::string& inner) { return Chance(50) ? "(" + inner + ")" : "[" + inner + "]"; }
+  std::string Bracketed(const std::string& inner) {
+    return Chance(50) ? "(" + inner + ")" : "[" + inner + "]";
+  }
 
   std::string Factor(int depth) {
     if (depth <= 0 || Chance(35)) return Leaf();
@@ -364,7 +368,8 @@ TEST(FormulaOracle, RandomFormulasAgreeWithTheReference) {
     float value = 0;
     int error = -1, position = -1;
     EvalFormula(variables, formula, value, error, position);
-    ASSERT_TRUE(error == 0 || error >= kErrorStackOverflow) << text << " error " << error << " at " << position;
+    ASSERT_TRUE(error == 0 || error >= kErrorStackOverflow)
+        << text << " error " << error << " at " << position;
 
     if (reference.unreliable()) continue;
     if (reference.error() != 0) {

@@ -30,12 +30,14 @@ FormulaVariables StartVariables() {
 struct FormulaCase {
   const char* name;
   std::string text;
-  int error;      // 0: the value is expected
-  int position;   // of compilation errors; 0 for run errors
+  int error;     // 0: the value is expected
+  int position;  // of compilation errors; 0 for run errors
   float value;
 };
 
-FormulaCase Value(const char* name, std::string text, float value) { return {name, std::move(text), 0, 0, value}; }
+FormulaCase Value(const char* name, std::string text, float value) {
+  return {name, std::move(text), 0, 0, value};
+}
 FormulaCase Error(const char* name, std::string text, int error, int position = 0) {
   return {name, std::move(text), error, position, 0};
 }
@@ -278,16 +280,14 @@ TEST_P(PostfixRunErrors, Reported) {
   EXPECT_EQ(error, c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, PostfixRunErrors,
-                         ::testing::Values(RunCase{"StackOverflow", std::string(41, 'A'), 0, 10},
-                                           RunCase{"StackUnderflow", "A+", 0, 11},
-                                           RunCase{"EmptyCode", "", 0, 11},
-                                           RunCase{"BadAssignment", "A=1", 0, 12},
-                                           RunCase{"AssignmentAtTheEnd", "A=", 0, 12},
-                                           RunCase{"UnknownCode", "A?", 0, 13},
-                                           RunCase{"NumberBeyondTheTable", "..+", 1, 13},
-                                           RunCase{"ValuesLeft", "AB", 0, 14}),
-                         [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Codes, PostfixRunErrors,
+    ::testing::Values(RunCase{"StackOverflow", std::string(41, 'A'), 0, 10},
+                      RunCase{"StackUnderflow", "A+", 0, 11}, RunCase{"EmptyCode", "", 0, 11},
+                      RunCase{"BadAssignment", "A=1", 0, 12}, RunCase{"AssignmentAtTheEnd", "A=", 0, 12},
+                      RunCase{"UnknownCode", "A?", 0, 13}, RunCase{"NumberBeyondTheTable", "..+", 1, 13},
+                      RunCase{"ValuesLeft", "AB", 0, 14}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST(PostfixRun, FortyValuesFitTheStack) {
   PostfixCode code;

@@ -56,22 +56,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounding adds half a unit of the last place, then cuts; exact halves go up.
         TextCase{0.125f, 2, "+0.13", "0.13"}, TextCase{2.675f, 2, "+2.68", "2.68"},
         TextCase{-1.5f, 0, "-2.", "-2"}, TextCase{0.05f, 1, "+0.1", "0.1"}, TextCase{0.04f, 1, "+0.0", "0"},
-        TextCase{12.5f, 2, "+12.50", "12.50"}, TextCase{0, 3, "+0.000", "0"}, TextCase{-0.0f, 2, "+0.00", "0"},
-        TextCase{-7.25f, 1, "-7.3", "-7.3"}, TextCase{32767, 2, "+32767.00", "32767"},
-        TextCase{0.1f, 6, "+0.100000", "0.100000"},
+        TextCase{12.5f, 2, "+12.50", "12.50"}, TextCase{0, 3, "+0.000", "0"},
+        TextCase{-0.0f, 2, "+0.00", "0"}, TextCase{-7.25f, 1, "-7.3", "-7.3"},
+        TextCase{32767, 2, "+32767.00", "32767"}, TextCase{0.1f, 6, "+0.100000", "0.100000"},
         // Digits beyond character position 10 are written as '0'.
-        TextCase{0.12345679f, 8, "+0.12345670", "0.12345670"}, TextCase{1.0f / 3, 12, "+0.333333300000", "0.333333300000"},
+        TextCase{0.12345679f, 8, "+0.12345670", "0.12345670"},
+        TextCase{1.0f / 3, 12, "+0.333333300000", "0.333333300000"},
         TextCase{123456.7f, 2, "+123456.70", "123456.70"},
         // Above 32767: the digits of the mantissa.
         TextCase{123456789.0f, 0, "+123456790.", "123456790"},
         TextCase{1e10f, 2, "+10000000000.00", "10000000000"},
-        TextCase{FLT_MAX, 0, "+340282350000000000000000000000000000000.", "340282350000000000000000000000000000000"},
+        TextCase{FLT_MAX, 0, "+340282350000000000000000000000000000000.",
+                 "340282350000000000000000000000000000000"},
         TextCase{-98765.4f, 1, "-98765.4", "-98765.4"},
         // Exponent form.
         TextCase{-12345, -1, "-1.2345000E+4", "-1.2345000E+4"}, TextCase{1000, -1, "+1.0000000E+3", "1E+3"},
         TextCase{0.001f, -1, "+1.0000000E-3", "1E-3"}, TextCase{1e-5f, -1, "+1.0000000E-5", "1E-5"},
         TextCase{7.7f, -1, "+7.7000000E+0", "7.7000000E+0"}, TextCase{0, -1, "+0.0000000E+0", "0E+0"},
-        TextCase{1.23456789f, -5, "+1.2345679E+0", "1.2345679E+0"}, TextCase{FLT_MAX, -1, "+3.4028235E+38", "3.4028235E+38"},
+        TextCase{1.23456789f, -5, "+1.2345679E+0", "1.2345679E+0"},
+        TextCase{FLT_MAX, -1, "+3.4028235E+38", "3.4028235E+38"},
         TextCase{1e-45f, -1, "+1.0000000E-45", "1E-45"},
         // Values that are not finite are named, never looped over.
         TextCase{std::numeric_limits<float>::infinity(), 3, "+INF", "INF"},
@@ -93,9 +96,15 @@ TEST(StripZeroFraction, OnlyAllZeroFractions) {
     const char* text;
     const char* stripped;
   };
-  const Case cases[] = {{"12.000", "12"},      {"1.0000000E+3", "1E+3"}, {"12.50", "12.50"},
-                        {"12.", "12"},         {"12", "12"},             {"-0.00", "-0"},
-                        {"1.000 2.5", "1 2.5"}, {".", ""},               {"1.0100E+2", "1.0100E+2"}};
+  const Case cases[] = {{"12.000", "12"},
+                        {"1.0000000E+3", "1E+3"},
+                        {"12.50", "12.50"},
+                        {"12.", "12"},
+                        {"12", "12"},
+                        {"-0.00", "-0"},
+                        {"1.000 2.5", "1 2.5"},
+                        {".", ""},
+                        {"1.0100E+2", "1.0100E+2"}};
   for (const Case& c : cases) {
     Text80 text = Text(c.text);
     StripZeroFraction(text);
@@ -104,8 +113,12 @@ TEST(StripZeroFraction, OnlyAllZeroFractions) {
 }
 
 TEST(IntToSignedText, SignAndDigits) {
-  const std::pair<std::int32_t, const char*> cases[] = {
-      {0, "+0"}, {7, "+7"}, {-5, "-5"}, {32767, "+32767"}, {INT32_MIN, "-2147483648"}, {INT32_MAX, "+2147483647"}};
+  const std::pair<std::int32_t, const char*> cases[] = {{0, "+0"},
+                                                        {7, "+7"},
+                                                        {-5, "-5"},
+                                                        {32767, "+32767"},
+                                                        {INT32_MIN, "-2147483648"},
+                                                        {INT32_MAX, "+2147483647"}};
   for (const auto& [value, expected] : cases) {
     Text80 text;
     IntToSignedText(text, value);
@@ -114,9 +127,9 @@ TEST(IntToSignedText, SignAndDigits) {
 }
 
 TEST(DecimalExponent, PowersOfTen) {
-  const std::pair<float, int> cases[] = {{0, 0},       {1, 0},         {9.99f, 0},   {10, 1},     {12345, 4},
-                                         {-250, 2},    {0.5f, -1},     {1e-5f, -5},  {0.099f, -2}, {FLT_MAX, 38},
-                                         {1e-45f, -45}, {1e37f, 37},    {-1e-37f, -37}};
+  const std::pair<float, int> cases[] = {
+      {0, 0},      {1, 0},       {9.99f, 0},    {10, 1},       {12345, 4},  {-250, 2},     {0.5f, -1},
+      {1e-5f, -5}, {0.099f, -2}, {FLT_MAX, 38}, {1e-45f, -45}, {1e37f, 37}, {-1e-37f, -37}};
   for (const auto& [value, exponent] : cases) {
     EXPECT_EQ(DecimalExponent(value), exponent) << value;
     if (value != 0) {

@@ -37,8 +37,8 @@ class CourseFolder {
   void Build(const std::string& description) {
     coursebuild::Course course = coursebuild::ParseDescription(description);
     std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(course);
-    std::ofstream(dir_ / "COURSE.VRX", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                 std::streamsize(bytes.size()));
+    std::ofstream(dir_ / "COURSE.VRX", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::ofstream(dir_ / "VERANT.SYS", std::ios::binary) << coursebuild::StartupFile(course);
   }
 

@@ -44,9 +44,9 @@ void WriteSlots(const shell::SlotTable& table, const char* path) {
   for (std::size_t i = 0; i < table.slots.size(); ++i) {
     const shell::CourseSlot* slot = table.slots[i];
     if (slot == nullptr) continue;
-    out << "slot " << i + 1 << ' ' << slot->currentFrame << ' ' << slot->videoPage << ' ' << slot->slotCount << " |"
-        << Text8(slot->sectionName) << '|' << Text8(slot->startSection) << '|' << Text8(slot->systemSection)
-        << "|\n";
+    out << "slot " << i + 1 << ' ' << slot->currentFrame << ' ' << slot->videoPage << ' ' << slot->slotCount
+        << " |" << Text8(slot->sectionName) << '|' << Text8(slot->startSection) << '|'
+        << Text8(slot->systemSection) << "|\n";
   }
 }
 
@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
   for (std::size_t at = 0; at <= list.size();) {
     std::size_t comma = list.find(',', at);
     if (comma == std::string::npos) comma = list.size();
-    shell::GotoFrame(first, Name8(std::getenv("PROBE_SECTION")), std::atoi(list.substr(at, comma - at).c_str()), 1);
+    shell::GotoFrame(first, Name8(std::getenv("PROBE_SECTION")),
+                     std::atoi(list.substr(at, comma - at).c_str()), 1);
     at = comma + 1;
   }
   WriteMarkers(first, std::getenv("PROBE_MARKERS"));

@@ -73,7 +73,8 @@ class Markup : public ::testing::Test {
 
   static std::string ScreenRow(int row) {
     std::string text;
-    for (int c = 0; c < 80; ++c) text += char(pc::TheMachine().ReadByte(0xB800, std::uint16_t((row * 80 + c) * 2)));
+    for (int c = 0; c < 80; ++c)
+      text += char(pc::TheMachine().ReadByte(0xB800, std::uint16_t((row * 80 + c) * 2)));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return cp866::ToUtf8(text);
   }
@@ -105,7 +106,8 @@ TEST_F(Markup, InputSlotRunsAreNumberedInOrder) {
     EXPECT_EQ(m.column, expected[i][1]);
     EXPECT_EQ(m.length, expected[i][2]);
   }
-  EXPECT_EQ(cp866::ToUtf8(image.substr(0, 21)), "Ответ:     и    конец") << "the runs are blank in the output";
+  EXPECT_EQ(cp866::ToUtf8(image.substr(0, 21)), "Ответ:     и    конец")
+      << "the runs are blank in the output";
   Marker* m = nullptr;
   int position = 0;
   ASSERT_TRUE(shell::FindMarker(slot_, 'S', 0, m, position));
@@ -198,8 +200,8 @@ TEST_P(Segments, PieceOfTheContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Markup, Segments,
-                         ::testing::Values(SegmentCase{0, "ab_cd_ef"}, SegmentCase{1, "ab"}, SegmentCase{2, "cd"},
-                                           SegmentCase{3, "ab_cd_ef"}));
+                         ::testing::Values(SegmentCase{0, "ab_cd_ef"}, SegmentCase{1, "ab"},
+                                           SegmentCase{2, "cd"}, SegmentCase{3, "ab_cd_ef"}));
 
 TEST_F(Markup, BetweenMarkersNeedsItsOutputPlace) {
   Row(1, "@Dxxab@");

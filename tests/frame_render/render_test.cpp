@@ -34,10 +34,11 @@ struct Shown {
   int exitCode = -1;
 };
 
-Shown ShowFrames(const std::string& tag, const std::string& frames, bool compose, const std::string& frameList,
-                 const std::string& vocabulary = kVocabulary) {
+Shown ShowFrames(const std::string& tag, const std::string& frames, bool compose,
+                 const std::string& frameList, const std::string& vocabulary = kVocabulary) {
   CourseFolder folder(tag + (compose ? "_c" : "_r"));
-  folder.Build("section SYSTEM\n" + frames + "startup\n" + StartupHead(compose) + vocabulary + "endstartup\n");
+  folder.Build("section SYSTEM\n" + frames + "startup\n" + StartupHead(compose) + vocabulary +
+               "endstartup\n");
   headless::Options o;
   o.workDir = folder.Dir().string();
   o.env["PROBE_SECTION"] = "SYSTEM";
@@ -54,11 +55,14 @@ Shown ShowFrames(const std::string& tag, const std::string& frames, bool compose
 
 struct RenderCase {
   const char* name;
-  std::string frame;                      // the frame's description lines
-  std::vector<std::string> rows;          // the first screen rows, trimmed, UTF-8
-  std::vector<std::string> markers;       // "kind number row column length third fourth"
-  struct Cell { int row, column; std::uint8_t attribute; };
-  std::vector<Cell> cells;                // attributes that must show
+  std::string frame;                 // the frame's description lines
+  std::vector<std::string> rows;     // the first screen rows, trimmed, UTF-8
+  std::vector<std::string> markers;  // "kind number row column length third fourth"
+  struct Cell {
+    int row, column;
+    std::uint8_t attribute;
+  };
+  std::vector<Cell> cells;  // attributes that must show
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
@@ -67,7 +71,8 @@ class Render : public ::testing::TestWithParam<RenderCase> {};
 
 void ExpectFrame(const RenderCase& c, const Shown& s) {
   ASSERT_FALSE(s.screen.rows.empty()) << "no screen";
-  for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(s.screen.Trimmed(int(r)), c.rows[r]) << "row " << r;
+  for (std::size_t r = 0; r < c.rows.size(); ++r)
+    EXPECT_EQ(s.screen.Trimmed(int(r)), c.rows[r]) << "row " << r;
   EXPECT_EQ(s.markers, c.markers);
   for (const RenderCase::Cell& cell : c.cells) {
     EXPECT_EQ(int(s.screen.Attr(cell.row, cell.column)), int(cell.attribute))
@@ -76,8 +81,12 @@ void ExpectFrame(const RenderCase& c, const Shown& s) {
   EXPECT_EQ(s.screen.Trimmed(24), "") << "row 24 belongs to no frame";
 }
 
-TEST_P(Render, RowByRow) { ExpectFrame(GetParam(), ShowFrames(GetParam().name, GetParam().frame, false, "1")); }
-TEST_P(Render, Composed) { ExpectFrame(GetParam(), ShowFrames(GetParam().name, GetParam().frame, true, "1")); }
+TEST_P(Render, RowByRow) {
+  ExpectFrame(GetParam(), ShowFrames(GetParam().name, GetParam().frame, false, "1"));
+}
+TEST_P(Render, Composed) {
+  ExpectFrame(GetParam(), ShowFrames(GetParam().name, GetParam().frame, true, "1"));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, Render,
@@ -93,11 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"I 1 0 6 4    ", "H 2 1 0 8 S  ", "p 3 2 0 2    ", "s 4 2 5 2    ", "r 5 2 10 2    ",
                     "C 7 2 20 3 =  "},
                    {{0, 0, 0x1E}, {0, 13, 0x1E}}},
-        RenderCase{"UnclosedMarkerShowsTheRest",
-                   "frame 1\n|text @I1 and more\n",
-                   {"text @I1 and more"},
-                   {},
-                   {}},
+        RenderCase{
+            "UnclosedMarkerShowsTheRest", "frame 1\n|text @I1 and more\n", {"text @I1 and more"}, {}, {}},
         RenderCase{"CommandWordsAreNoFields",
                    "frame 1\n|@PAGE@ @page@ @ПАГЕ@ @таб@ @P1@\n",
                    {"@PAGE@ @page@ @ПАГЕ@ @таб@"},
@@ -118,11 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"┌─────────┐ ___________", "└─────────┘ |_________|"},
                    {},
                    {}},
-        RenderCase{"BoxWithAMissingCorner",
-                   "frame 1\n|@R1=@   @R1=@\n|@R1=@\n",
-                   {"", ""},
-                   {},
-                   {}}),
+        RenderCase{"BoxWithAMissingCorner", "frame 1\n|@R1=@   @R1=@\n|@R1=@\n", {"", ""}, {}, {}}),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 TEST(RenderVocabulary, FewerThanTwoNamesLeavesTheTextAsWritten) {
@@ -136,7 +138,8 @@ TEST(RenderVocabulary, FewerThanTwoNamesLeavesTheTextAsWritten) {
 }
 
 TEST(RenderVocabulary, TildeAsMarkerCharacter) {
-  Shown s = ShowFrames("tilde", "frame 1\n|ab~I1~x\n", false, "1", "\\\n~\"\n_\"\n\\\n~\n!\n%\n&\nCOURSE\n-\nSYSTEM\n");
+  Shown s = ShowFrames("tilde", "frame 1\n|ab~I1~x\n", false, "1",
+                       "\\\n~\"\n_\"\n\\\n~\n!\n%\n&\nCOURSE\n-\nSYSTEM\n");
   EXPECT_EQ(s.screen.Trimmed(0), "ab    x");
   EXPECT_EQ(s.markers, std::vector<std::string>{"I 1 0 2 2    "});
 }

@@ -58,15 +58,39 @@ section ONE
 
 void WriteCourse(const fs::path& path, const std::string& description) {
   std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(coursebuild::ParseDescription(description));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A start-up file naming COURSE.VRX for slot 1 and LESSON.VRX for slot 2.
 void WriteStartup(const fs::path& path, bool compose) {
-  const std::vector<std::string> lines = {compose ? "+" : "-", "3", "1", "0", "0", "-", "1", "?",
-                                          "07", "07", "00", "70", "17", "87", "20", "47",
-                                          "\\", "@\"", "_\"", "\\", "~", "!", "%", "&",
-                                          "COURSE.VRX", "LESSON.VRX", "SYSTEM"};
+  const std::vector<std::string> lines = {compose ? "+" : "-",
+                                          "3",
+                                          "1",
+                                          "0",
+                                          "0",
+                                          "-",
+                                          "1",
+                                          "?",
+                                          "07",
+                                          "07",
+                                          "00",
+                                          "70",
+                                          "17",
+                                          "87",
+                                          "20",
+                                          "47",
+                                          "\\",
+                                          "@\"",
+                                          "_\"",
+                                          "\\",
+                                          "~",
+                                          "!",
+                                          "%",
+                                          "&",
+                                          "COURSE.VRX",
+                                          "LESSON.VRX",
+                                          "SYSTEM"};
   std::ofstream out(path, std::ios::binary);
   for (const std::string& line : lines) out << line << "\r\n";
 }
@@ -76,7 +100,8 @@ const char* kKeys =
     "snap\ntext:ONE\nEnter\nEnter\ntext:PETROV\nEnter\ntext:TM-21\nEnter\nsnap\ntext:x\nEnter\nsnap\n";
 
 headless::Result Play(bool compose) {
-  fs::path dir = fs::temp_directory_path() / ("two_files_" + std::to_string(::getpid()) + (compose ? "_c" : "_r"));
+  fs::path dir =
+      fs::temp_directory_path() / ("two_files_" + std::to_string(::getpid()) + (compose ? "_c" : "_r"));
   fs::remove_all(dir);
   fs::create_directories(dir);
   WriteCourse(dir / "COURSE.VRX", kSystemFile);
@@ -108,7 +133,8 @@ TEST(TwoCourseFiles, FramesStandAtTheirColumns) {
     const headless::Result r = Play(compose);
     ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
     const headless::Screen& registration = r.snaps[0];
-    EXPECT_EQ(registration.Trimmed(0), "REGISTRATION") << "compose " << compose << "\n" << registration.Text();
+    EXPECT_EQ(registration.Trimmed(0), "REGISTRATION") << "compose " << compose << "\n"
+                                                       << registration.Text();
     EXPECT_EQ(int(registration.Attr(0, 0)), 0x4F) << "compose " << compose;
     EXPECT_EQ(registration.Trimmed(1), "  Section:") << "compose " << compose;
 

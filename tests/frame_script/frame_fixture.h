@@ -76,11 +76,11 @@ class TimelineFrontend : public pc::Frontend {
 // command word per position.
 inline const std::vector<std::string>& Vocabulary() {
   static const std::vector<std::string> words = {
-      "@",      "_",      "CMD",    "SLOTON", "SLOTOFF", "FON",    "FOFF",   "MON",    "MOFF",  "NAME",
-      "ANSWER", "DATE",   "TIME",   "SECTION", "FRAME",  "GROUP",  "MARK",   "QUEST",  "RIGHT", "USED",
-      "LAST",   "STMT",   "WORD",   "RETURN", "VERSION", "SCRIPT", "B1OFF",  "B1ON",   "B2OFF", "B2ON",
-      "B3OFF",  "B3ON",   "B4OFF",  "B4ON",   "B5OFF",   "B5ON",   "B6OFF",  "B6ON",   "STOP",  "OQ",
-      "VR",     "RESET",  "VIEW",   "AON",    "AOFF",    "CALC",   "PLOT",   "FOLD",   "NOFOLD", "EXTRA"};
+      "@",      "_",     "CMD",   "SLOTON",  "SLOTOFF", "FON",    "FOFF",  "MON",   "MOFF",   "NAME",
+      "ANSWER", "DATE",  "TIME",  "SECTION", "FRAME",   "GROUP",  "MARK",  "QUEST", "RIGHT",  "USED",
+      "LAST",   "STMT",  "WORD",  "RETURN",  "VERSION", "SCRIPT", "B1OFF", "B1ON",  "B2OFF",  "B2ON",
+      "B3OFF",  "B3ON",  "B4OFF", "B4ON",    "B5OFF",   "B5ON",   "B6OFF", "B6ON",  "STOP",   "OQ",
+      "VR",     "RESET", "VIEW",  "AON",     "AOFF",    "CALC",   "PLOT",  "FOLD",  "NOFOLD", "EXTRA"};
   return words;
 }
 

@@ -57,11 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptCase{"AssignAndPrint", "A=5; B=A*2; П \"B=\",B;", {}, {{'A', 5}, {'B', 10}}, {{0, " B=1E+1"}}},
         ScriptCase{"PrintWithoutComma", "B=7; п \"B=\" B|0", {}, {{'B', 7}}, {{0, " B=7"}}},
-        ScriptCase{"LiteralKeepsItsBlanksAndBackslashStartsALine", "П \"a  b\\cd\";", {}, {},
+        ScriptCase{"LiteralKeepsItsBlanksAndBackslashStartsALine",
+                   "П \"a  b\\cd\";",
+                   {},
+                   {},
                    {{0, " a  b"}, {1, "cd"}}},
-        ScriptCase{"PrintFormatsStayForTheRestOfTheList", "A=2.5; П A|2,\" \",A,\" \",A|0;", {}, {},
+        ScriptCase{"PrintFormatsStayForTheRestOfTheList",
+                   "A=2.5; П A|2,\" \",A,\" \",A|0;",
+                   {},
+                   {},
                    {{0, "2.50  2.50  3"}}},
-        ScriptCase{"PrintFormatBeyondTheLineIsRefused", "A=2.5; П A|200; B=1;", {}, {{'B', 0}}, {{0, ""}}, false},
+        ScriptCase{
+            "PrintFormatBeyondTheLineIsRefused", "A=2.5; П A|200; B=1;", {}, {{'B', 0}}, {{0, ""}}, false},
         ScriptCase{"PrintListFormulaErrorEndsTheScript", "П 1/0; B=1;", {}, {{'B', 0}}, {{0, ""}}, false},
         ScriptCase{"JumpSkipsToTheLabel", "A=1; Е 1<2 -> L1; A=2; L1: B=3;", {}, {{'A', 1}, {'B', 3}}},
         ScriptCase{"LoopOverALabelAndStop", "N=0; again: N=N+1; E N<5 -> again; !; N=100;", {}, {{'N', 5}}},
@@ -70,18 +77,28 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"FalseConditionDoesNothing", "е 2<1 A=9;", {}, {{'A', 0}}},
         ScriptCase{"ConditionThenCondition", "E 1<2 E 3>2 A=1;", {}, {{'A', 1}}},
         ScriptCase{"LatinEAloneIsTheVariable", "E; E E=0 F=1;", {}, {{'F', 1}}},
-        ScriptCase{"OperatorsAsSets", "E 2=>2 A=1; E 2>=2 B=1; E 1<=>2 C=1; E 1<>2 D=1; E 1><2 G=1;", {},
+        ScriptCase{"OperatorsAsSets",
+                   "E 2=>2 A=1; E 2>=2 B=1; E 1<=>2 C=1; E 1<>2 D=1; E 1><2 G=1;",
+                   {},
                    {{'A', 1}, {'B', 1}, {'C', 0}, {'D', 1}, {'G', 1}}},
         ScriptCase{"ConditionInBrackets", "E (A+1>0) B=1;", {}, {{'B', 1}}},
         ScriptCase{"CommentsAreSkipped", "A=1 {not B=2;} ; C=3;", {}, {{'A', 1}, {'B', 0}, {'C', 3}}},
         ScriptCase{"StatementOf81CharactersIsCut", LongStatement(), {}, {{'A', 1}, {'B', 2}}},
         ScriptCase{"StopStatement", "A=1; !; A=2;", {}, {{'A', 1}}},
-        ScriptCase{"CursorLimitedToTheFrame", "^ 30,100; П A|0;", {{'A', 7}}, {}, {{23, std::string(79, ' ') + "7"}}},
-        ScriptCase{"CursorLimitedBeforeRounding", "^ 23.6,79.5; П A|0;", {{'A', 8}}, {},
+        ScriptCase{"CursorLimitedToTheFrame",
+                   "^ 30,100; П A|0;",
+                   {{'A', 7}},
+                   {},
+                   {{23, std::string(79, ' ') + "7"}}},
+        ScriptCase{"CursorLimitedBeforeRounding",
+                   "^ 23.6,79.5; П A|0;",
+                   {{'A', 8}},
+                   {},
                    {{23, std::string(79, ' ') + "8"}}},
         ScriptCase{"CursorRounded", "^ 2.4,3.6; П A|0;", {{'A', 9}}, {}, {{2, "    9"}}},
         ScriptCase{"NegativeCursorIsTheCorner", "^ -5,-1E30; П A|0;", {{'A', 6}}, {}, {{0, "6"}}},
-        ScriptCase{"CursorAndClearTheLine", "^ 5,0; П \"xxxxxx\"; ^^ 5,3; П A|0;", {{'A', 1}}, {}, {{5, " xx1"}}},
+        ScriptCase{
+            "CursorAndClearTheLine", "^ 5,0; П \"xxxxxx\"; ^^ 5,3; П A|0;", {{'A', 1}}, {}, {{5, " xx1"}}},
         ScriptCase{"FormulaErrorIsAScriptError", "A=1; B=(; C=1;", {}, {{'A', 1}, {'C', 0}}, {}, false},
         ScriptCase{"MissingLabelIsAScriptError", "-> nowhere; A=1;", {}, {{'A', 0}}, {}, false},
         ScriptCase{"UnendedCommentIsAScriptError", "A=1; { no end", {}, {{'A', 1}}, {}, false},
@@ -251,11 +268,12 @@ class FormulaErrorOnTheFrame : public FrameTest {
     std::string errors43, errors44;
     for (int line = 1; line <= 9; ++line) errors43 += "    |compile error " + std::to_string(line) + "\n";
     for (int line = 1; line <= 22; ++line) errors44 += "    |run error " + std::to_string(line + 9) + "\n";
-    const std::string description = "section SYSTEM\n  frame 43\n    nobranch\n" + errors43 +
-                                    "  frame 44\n    nobranch\n" + errors44 +
-                                    "  frame 70\n    nobranch\n    |  formula: A+\n    |@OI                  @\n"
-                                    "    |@OO                                        @\n";
-    const std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(coursebuild::ParseDescription(description));
+    const std::string description =
+        "section SYSTEM\n  frame 43\n    nobranch\n" + errors43 + "  frame 44\n    nobranch\n" + errors44 +
+        "  frame 70\n    nobranch\n    |  formula: A+\n    |@OI                  @\n"
+        "    |@OO                                        @\n";
+    const std::vector<std::uint8_t> bytes =
+        coursebuild::BuildCourse(coursebuild::ParseDescription(description));
     std::ofstream(dir_ / "COURSE.VRX", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     Text80 name = Text80Of("COURSE");
@@ -307,15 +325,9 @@ TEST(Condition, OperandsOperatorAndIndex) {
     int index;  // after the call
   };
   const Case cases[] = {
-      {"X>1 rest", true, 0, 4},
-      {"  X = 2 rest", true, 0, 8},
-      {"X<<<2", false, 0, 6},
-      {"X=>=2", true, 0, 6},
-      {"X<=>2", false, 0, 6},
-      {"X>Y", true, 0, 4},
-      {"(X+1)*2>5", true, 0, 10},
-      {"(X+1>3)", false, 0, 8},
-      {"X>(1", false, 4, 5},
+      {"X>1 rest", true, 0, 4},   {"  X = 2 rest", true, 0, 8}, {"X<<<2", false, 0, 6},
+      {"X=>=2", true, 0, 6},      {"X<=>2", false, 0, 6},       {"X>Y", true, 0, 4},
+      {"(X+1)*2>5", true, 0, 10}, {"(X+1>3)", false, 0, 8},     {"X>(1", false, 4, 5},
       {"X", false, 0, 81},
   };
   for (const Case& c : cases) {

@@ -89,7 +89,8 @@ TEST(TextPicture, CellsAreDrawnWithTheFontInTheirColours) {
   const pc::Rgb yellow{0xFF, 0xFF, 0x55}, blue{0x00, 0x00, 0xAA};
   for (int line = 0; line < 16; ++line) {
     std::uint8_t bits = pc::TheMachine().ReadByte(0xC000, std::uint16_t(0x1800 + 'T' * 16 + line));
-    for (int x = 0; x < 8; ++x) ASSERT_EQ(p.At(5 * 8 + x, 3 * 16 + line), (bits >> (7 - x)) & 1 ? yellow : blue);
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(p.At(5 * 8 + x, 3 * 16 + line), (bits >> (7 - x)) & 1 ? yellow : blue);
   }
 }
 

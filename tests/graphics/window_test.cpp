@@ -119,8 +119,9 @@ class WindowFrontend : public ::testing::Test {
         pc::Rgb got{std::uint8_t((v & image->red_mask) >> 16), std::uint8_t((v & image->green_mask) >> 8),
                     std::uint8_t(v & image->blue_mask)};
         if (!(got == p.At(x, y))) {
-          result = ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") of " << p.width << "x" << p.height
-                                                 << " in a " << a.width << "x" << a.height << " window";
+          result = ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") of " << p.width << "x" << p.height << " in a "
+                   << a.width << "x" << a.height << " window";
           break;
         }
       }
@@ -172,7 +173,8 @@ TEST_F(WindowFrontend, ShowsThePictureTakesKeysAndEndsWhenClosed) {
   EXPECT_TRUE(WaitUntil([&] { return Stderr().find("key 3C00") != std::string::npos; })) << Stderr();
 
   // Closed as a window manager closes it.
-  Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False), close = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False),
+       close = XInternAtom(display_, "WM_DELETE_WINDOW", False);
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = w;

@@ -11,27 +11,27 @@
 namespace kintest {
 
 enum class TableKind {
-    kPoint,         // 6 values 8 wide
-    kOutput8,       // 8 values 8 wide
-    kOutput7,       // 8 values 7 wide
-    kLinks,         // two links: angle, ω, ε each
-    kIndentedLink,  // one link after 15 blanks and a 2-digit number
+  kPoint,         // 6 values 8 wide
+  kOutput8,       // 8 values 8 wide
+  kOutput7,       // 8 values 7 wide
+  kLinks,         // two links: angle, ω, ε each
+  kIndentedLink,  // one link after 15 blanks and a 2-digit number
 };
 
 struct TableLayout {
-    std::string heading;  // UTF-8, with its leading blanks
-    TableKind kind;
-    // The values of a row after FI (6, or the output's first 6, or 3 per link).
-    std::function<std::vector<double>(const oracle::Input&)> values;
-    int outputCoordinate = 0;  // for output tables: 0 = X, 1 = Y
+  std::string heading;  // UTF-8, with its leading blanks
+  TableKind kind;
+  // The values of a row after FI (6, or the output's first 6, or 3 per link).
+  std::function<std::vector<double>(const oracle::Input&)> values;
+  int outputCoordinate = 0;  // for output tables: 0 = X, 1 = Y
 };
 
 struct LinkageCase {
-    oracle::Linkage linkage;
-    std::vector<TableLayout> tables;
-    std::string maxName;         // name in the maximum-displacement line
-    double typedMaximum = 0;     // a maximum typed as a dimension (No. 2), else 0
-    bool inputTurnsWithT = false;  // No. 4: u is the real angle, OM = T
+  oracle::Linkage linkage;
+  std::vector<TableLayout> tables;
+  std::string maxName;           // name in the maximum-displacement line
+  double typedMaximum = 0;       // a maximum typed as a dimension (No. 2), else 0
+  bool inputTurnsWithT = false;  // No. 4: u is the real angle, OM = T
 };
 
 LinkageCase MakeLinkage(int number, int t);

@@ -14,9 +14,9 @@ namespace oracle {
 // The state of the input link: the angle parameter u of the program (radians),
 // and OM, EP. Every derivative below is OM·dq/du and OM²·q'' + EP·q'.
 struct Input {
-    double u = 0;
-    double om = 1;
-    double ep = 0;
+  double u = 0;
+  double om = 1;
+  double ep = 0;
 };
 
 // One solved position of a linkage: scalar quantities by name. Points give
@@ -24,19 +24,19 @@ struct Input {
 using Snapshot = std::map<std::string, double>;
 
 struct Linkage {
-    int number = 0;
-    std::vector<double> dims;            // in the order they are typed
-    std::function<Snapshot(double u)> solve;
-    // The output coordinate whose derivative is the model's result and whose
-    // change from position 1 is the output table's displacement.
-    std::string output;
-    // True when the output is a link angle (a rocker's extreme positions).
-    bool outputIsAngle = false;
+  int number = 0;
+  std::vector<double> dims;  // in the order they are typed
+  std::function<Snapshot(double u)> solve;
+  // The output coordinate whose derivative is the model's result and whose
+  // change from position 1 is the output table's displacement.
+  std::string output;
+  // True when the output is a link angle (a rocker's extreme positions).
+  bool outputIsAngle = false;
 };
 
 // A quantity at an input state: value, first and second time derivative.
 struct Motion {
-    double value = 0, first = 0, second = 0;
+  double value = 0, first = 0, second = 0;
 };
 
 // Numerical derivatives of one named quantity (angles unwrapped).
@@ -48,9 +48,8 @@ std::vector<double> Point(const Linkage& linkage, const std::string& name, const
 // A point carried by a turning link at a distance frozen at this position
 // (the point of a coulisse under the sliding pin): only the link's rotation
 // moves it.
-std::vector<double> CarriedPoint(const Linkage& linkage, const std::string& pivotX,
-                                 const std::string& pivotY, const std::string& link,
-                                 const std::string& pointName, const Input& in);
+std::vector<double> CarriedPoint(const Linkage& linkage, const std::string& pivotX, const std::string& pivotY,
+                                 const std::string& link, const std::string& pointName, const Input& in);
 
 // Angle (degrees, 0..360), ω and ε of a link.
 std::vector<double> Link(const Linkage& linkage, const std::string& name, const Input& in);

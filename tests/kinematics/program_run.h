@@ -19,7 +19,7 @@ using calctest::ProgramRun;
 // `environment` sets more variables (or another PC_DRIVE_B).
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& lines,
                              const calctest::Environment& environment = {}) {
-    return calctest::RunOnFreshDrive(program, lines, environment);
+  return calctest::RunOnFreshDrive(program, lines, environment);
 }
 
 // The bytes of a file, or an empty string when it does not exist.

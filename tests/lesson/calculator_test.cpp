@@ -65,7 +65,9 @@ class Calculator : public LessonFolder {
     LessonFolder::SetUp();
     BuildCourse(kCalculatorSections);
   }
-  headless::Result Run(const std::string& section, const std::string& keys) { return Play({}, Register(section) + keys); }
+  headless::Result Run(const std::string& section, const std::string& keys) {
+    return Play({}, Register(section) + keys);
+  }
 };
 
 struct ValueCase {
@@ -116,18 +118,27 @@ struct ErrorCase {
 
 TEST_F(Calculator, EveryErrorWithItsCaretOrText) {
   const std::vector<ErrorCase> cases = {
-      {"", "2*(3", 4, 4},           {"", "2*", 5, 2},
-      {"", "-A", 6, 1},             {"", "SIN 3", 7, 3},
-      {"", "FOO(1)", 8, 0},         {"", "1E40", 9, 4},
-      {"", "1/0", 20, -1},          {"", "1E30*1E30", 21, -1},
-      {"A=9E35*100", "A+A", 22, -1}, {"A=9E35*100", "A-(0-A)", 23, -1},
-      {"", "EXP(81)", 24, -1},      {"", "LG(0)", 25, -1},
-      {"", "LN(-1)", 27, -1},       {"", "SQRT(-1)", 28, -1},
-      {"", "10^(-40)", 30, -1},     {"", "10^40", 31, -1},
+      {"", "2*(3", 4, 4},
+      {"", "2*", 5, 2},
+      {"", "-A", 6, 1},
+      {"", "SIN 3", 7, 3},
+      {"", "FOO(1)", 8, 0},
+      {"", "1E40", 9, 4},
+      {"", "1/0", 20, -1},
+      {"", "1E30*1E30", 21, -1},
+      {"A=9E35*100", "A+A", 22, -1},
+      {"A=9E35*100", "A-(0-A)", 23, -1},
+      {"", "EXP(81)", 24, -1},
+      {"", "LG(0)", 25, -1},
+      {"", "LN(-1)", 27, -1},
+      {"", "SQRT(-1)", 28, -1},
+      {"", "10^(-40)", 30, -1},
+      {"", "10^40", 31, -1},
   };
   for (const ErrorCase& c : cases) {
     const std::string setup = *c.setup != '\0' ? Formula(c.setup) : "";
-    headless::Result r = Run("CALC", OpenFromMenu() + setup + Formula(c.formula) + "snap\nEnter\n" + Formula("7") + "snap\n");
+    headless::Result r =
+        Run("CALC", OpenFromMenu() + setup + Formula(c.formula) + "snap\nEnter\n" + Formula("7") + "snap\n");
     const headless::Screen* error = ScreenOf(r, 0);
     const headless::Screen* after = ScreenOf(r, 1);
     ASSERT_NE(after, nullptr) << c.formula << "\n" << r.stderrText;
@@ -177,7 +188,8 @@ TEST_F(Calculator, F3ListsEveryVariableAndF2ShowsTheExplanation) {
 }
 
 TEST_F(Calculator, ResultsStayWithTheLessonAndItsFrameComesBack) {
-  headless::Result r = Run("CALC", OpenFromMenu() + Formula("A=5") + "Esc\nsnap\ntext:K\nEnter\nsnap\ntext:go\nEnter\nsnap\n");
+  headless::Result r =
+      Run("CALC", OpenFromMenu() + Formula("A=5") + "Esc\nsnap\ntext:K\nEnter\nsnap\ntext:go\nEnter\nsnap\n");
   const headless::Screen* menu = ScreenOf(r, 0);
   const headless::Screen* frame = ScreenOf(r, 1);
   const headless::Screen* next = ScreenOf(r, 2);

@@ -75,10 +75,12 @@ class CourseSafety : public LessonFolder {
   }
 
   // The operations the layer sees on the course file in a run without a fault.
-  std::vector<write_fault::Operation> Operations(const std::vector<std::string>& args, const std::string& keys) {
+  std::vector<write_fault::Operation> Operations(const std::vector<std::string>& args,
+                                                 const std::string& keys) {
     const std::string log = (dir_ / "faults.log").string();
     fs::remove(log);
-    headless::Result clean = Play(args, keys, write_fault::Variables(WRITE_FAULT_LIBRARY, {"DEMO.VRX", 0, {}, "ENOSPC", log}));
+    headless::Result clean =
+        Play(args, keys, write_fault::Variables(WRITE_FAULT_LIBRARY, {"DEMO.VRX", 0, {}, "ENOSPC", log}));
     EXPECT_EQ(clean.exitCode, 0) << (clean.final ? clean.final->Text() : clean.stderrText);
     return write_fault::ReadLog(log);
   }
@@ -91,10 +93,13 @@ class CourseSafety : public LessonFolder {
     const int number = SavedNumber(after);
     for (int record = 2; record < before.Records(); ++record) {
       bool changed = false;
-      for (int offset = 0; offset < 512 && !changed; ++offset) changed = before.ByteAt(record, offset) != after.ByteAt(record, offset);
+      for (int offset = 0; offset < 512 && !changed; ++offset)
+        changed = before.ByteAt(record, offset) != after.ByteAt(record, offset);
       if (!changed && before.Link(record) == after.Link(record)) continue;
-      EXPECT_TRUE(before.Link(record) == -2 || record == SavedNumber(before)) << "record " << record << " is not the run's";
-      EXPECT_TRUE(after.Link(record) == -2 || record == number) << "record " << record << " is taken but not named";
+      EXPECT_TRUE(before.Link(record) == -2 || record == SavedNumber(before))
+          << "record " << record << " is not the run's";
+      EXPECT_TRUE(after.Link(record) == -2 || record == number)
+          << "record " << record << " is taken but not named";
     }
   }
 };
@@ -121,8 +126,9 @@ TEST_F(CourseSafety, StopSurvivesEveryFailedWrite) {
       SCOPED_TRACE(std::string(sweep.error) + (sweep.mode == write_fault::Mode::kAlways ? " from " : " at ") +
                    operations[at - 1].kind + " " + std::to_string(at));
       original.Write(CoursePath().string());
-      headless::Result stop =
-          Play({}, kStop, write_fault::Variables(WRITE_FAULT_LIBRARY, {"DEMO.VRX", int(at), sweep.mode, sweep.error, ""}));
+      headless::Result stop = Play(
+          {}, kStop,
+          write_fault::Variables(WRITE_FAULT_LIBRARY, {"DEMO.VRX", int(at), sweep.mode, sweep.error, ""}));
       const ContainerImage after = Image();
       ExpectOnlyOwnRecordsChanged(original, after);
       if (stop.exitCode == 0) {
@@ -161,11 +167,13 @@ TEST_F(CourseSafety, DeletionSurvivesEveryFailedWrite) {
                    operations[at - 1].kind + " " + std::to_string(at));
       stopped.Write(CoursePath().string());
       headless::Result end = Play(
-          kDelete, kDeleteKeys, write_fault::Variables(WRITE_FAULT_LIBRARY, {"DEMO.VRX", int(at), sweep.mode, sweep.error, ""}));
+          kDelete, kDeleteKeys,
+          write_fault::Variables(WRITE_FAULT_LIBRARY, {"DEMO.VRX", int(at), sweep.mode, sweep.error, ""}));
       const ContainerImage after = Image();
       ExpectOnlyOwnRecordsChanged(stopped, after);
       for (int offset = 0; offset < 512; ++offset)
-        ASSERT_EQ(after.ByteAt(number, offset), stopped.ByteAt(number, offset)) << "the state record was written";
+        ASSERT_EQ(after.ByteAt(number, offset), stopped.ByteAt(number, offset))
+            << "the state record was written";
       if (end.exitCode == 0) {
         EXPECT_EQ(SavedNumber(after), 0);
         EXPECT_EQ(after.Link(number), -2);
@@ -257,7 +265,8 @@ TEST_F(CourseSafety, ManyRunsOfOneCourseFile) {
   for (int record = 1; record < original.Records(); ++record) {
     if (original.Link(record) == -2) continue;
     for (int offset = 0; offset < 512; ++offset)
-      ASSERT_EQ(after.ByteAt(record, offset), original.ByteAt(record, offset)) << "record " << record << " changed";
+      ASSERT_EQ(after.ByteAt(record, offset), original.ByteAt(record, offset))
+          << "record " << record << " changed";
   }
   ASSERT_EQ(Play({}, kStop).exitCode, 0);
   EXPECT_EQ(Next(), NextStart::kResumed);

@@ -185,84 +185,169 @@ TEST_P(LessonRun, ScreensAndExitCode) {
   for (const Expect& e : c.screens) {
     const headless::Screen* screen = ScreenOf(r, e.snap);
     ASSERT_NE(screen, nullptr) << "no snap " << e.snap << " (" << r.snaps.size() << " taken)";
-    EXPECT_EQ(screen->Contains(e.text), e.shown) << "snap " << e.snap << ": " << e.text << "\n" << screen->Text();
+    EXPECT_EQ(screen->Contains(e.text), e.shown) << "snap " << e.snap << ": " << e.text << "\n"
+                                                 << screen->Text();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lessons, LessonRun,
     ::testing::Values(
-        LessonCase{"RightAnswerGoesOn", {}, Register("ONE") + "snap\ntext:right\nEnter\nsnap\n", 125,
+        LessonCase{"RightAnswerGoesOn",
+                   {},
+                   Register("ONE") + "snap\ntext:right\nEnter\nsnap\n",
+                   125,
                    {{0, "QUESTION-ONE"}, {1, "QUESTION-TWO"}, {1, "WRONG-AGAIN", false}}},
-        LessonCase{"WrongAnswerShowsTheFrameAgain", {}, Register("ONE") + "text:wrong\nEnter\nsnap\n", 125,
+        LessonCase{"WrongAnswerShowsTheFrameAgain",
+                   {},
+                   Register("ONE") + "text:wrong\nEnter\nsnap\n",
+                   125,
                    {{0, "QUESTION-ONE"}, {0, "WRONG-AGAIN"}, {0, "wrong"}}},
-        LessonCase{"WrongAnswerLimitEndsTheLesson", {},
-                   Register("ONE") + "text:x\nEnter\ntext:y\nEnter\ntext:z\nEnter\nsnap\nEnter\nsnap\nEnter\nEnter\nsnap\n",
+        LessonCase{"WrongAnswerLimitEndsTheLesson",
+                   {},
+                   Register("ONE") +
+                       "text:x\nEnter\ntext:y\nEnter\ntext:z\nEnter\nsnap\nEnter\nsnap\nEnter\nEnter\nsnap\n",
                    125,
                    {{0, "Слишком много неверных ответов"}, {1, "ИТОГИ УРОКА"}, {2, "регистрация"}}},
-        LessonCase{"KeyAnswer", {}, Register("KEYS") + "Down\nsnap\nUp\nsnap\n", 125,
-                   {{0, "PRESS-A-KEY"}, {1, "KEY-RIGHT"}}},
-        LessonCase{"FrameTimeLimitEndsTheInput", {}, Register("TIMED") + "wait:6\nsnap\n", 125,
-                   {{0, "UNTIMED-FRAME"}}},
-        LessonCase{"FrameWithoutItsOwnLimitHasTheLessonsRest", {}, Register("TIMED") + "wait:6\nsnap\ntext:a\nEnter\nwait:20\nsnap\n", 125,
-                   {{0, "UNTIMED-FRAME"}, {1, "UNTIMED-FRAME"}}},
-        LessonCase{"LessonTimeLimit", {},
-                   Register("SHORT") + "wait:3\ntext:a\nEnter\nwait:3\ntext:b\nEnter\nwait:2\ntext:c\nEnter\nsnap\n", 125,
-                   {{0, "Время урока истекло"}}},
-        LessonCase{"PgUpOnTheFirstFrameStays", {}, Register("ONE") + "PgUp\nsnap\n", 125,
-                   {{0, "QUESTION-ONE"}}},
-        LessonCase{"PgUpAfterThreeFrames", {},
-                   Register("ONE") + "text:right\nEnter\ntext:right\nEnter\nsnap\nPgUp\nsnap\nPgUp\nsnap\nPgUp\nsnap\nPgDn\nsnap\ntext:x\nsnap\n",
+        LessonCase{"KeyAnswer",
+                   {},
+                   Register("KEYS") + "Down\nsnap\nUp\nsnap\n",
                    125,
-                   {{0, "FRAME-THREE"}, {1, "QUESTION-TWO"}, {2, "QUESTION-ONE"}, {3, "QUESTION-ONE"},
-                    {4, "QUESTION-TWO"}, {5, "FRAME-THREE"}}},
-        LessonCase{"F1ShowsTheResultsAndComesBack", {}, Register("ONE") + "text:x\nEnter\nF1\nsnap\nEnter\nsnap\n", 125,
-                   {{0, "РЕЗУЛЬТАТЫ РАБОТЫ"}, {0, "PETROV"}, {0, "TM-21"}, {0, "неверно"}, {1, "QUESTION-ONE"}}},
-        LessonCase{"StatementJumpWins", {}, Register("JUMP") + "Enter\nsnap\n", 125,
-                   {{0, "JUMP-TARGET"}}},
-        LessonCase{"StatementJumpSurvivesTheResults", {}, Register("JUMP") + "F1\nsnap\nEnter\nsnap\nEnter\nsnap\n", 125,
+                   {{0, "PRESS-A-KEY"}, {1, "KEY-RIGHT"}}},
+        LessonCase{"FrameTimeLimitEndsTheInput",
+                   {},
+                   Register("TIMED") + "wait:6\nsnap\n",
+                   125,
+                   {{0, "UNTIMED-FRAME"}}},
+        LessonCase{"FrameWithoutItsOwnLimitHasTheLessonsRest",
+                   {},
+                   Register("TIMED") + "wait:6\nsnap\ntext:a\nEnter\nwait:20\nsnap\n",
+                   125,
+                   {{0, "UNTIMED-FRAME"}, {1, "UNTIMED-FRAME"}}},
+        LessonCase{
+            "LessonTimeLimit",
+            {},
+            Register("SHORT") + "wait:3\ntext:a\nEnter\nwait:3\ntext:b\nEnter\nwait:2\ntext:c\nEnter\nsnap\n",
+            125,
+            {{0, "Время урока истекло"}}},
+        LessonCase{
+            "PgUpOnTheFirstFrameStays", {}, Register("ONE") + "PgUp\nsnap\n", 125, {{0, "QUESTION-ONE"}}},
+        LessonCase{"PgUpAfterThreeFrames",
+                   {},
+                   Register("ONE") +
+                       "text:right\nEnter\ntext:"
+                       "right\nEnter\nsnap\nPgUp\nsnap\nPgUp\nsnap\nPgUp\nsnap\nPgDn\nsnap\ntext:x\nsnap\n",
+                   125,
+                   {{0, "FRAME-THREE"},
+                    {1, "QUESTION-TWO"},
+                    {2, "QUESTION-ONE"},
+                    {3, "QUESTION-ONE"},
+                    {4, "QUESTION-TWO"},
+                    {5, "FRAME-THREE"}}},
+        LessonCase{
+            "F1ShowsTheResultsAndComesBack",
+            {},
+            Register("ONE") + "text:x\nEnter\nF1\nsnap\nEnter\nsnap\n",
+            125,
+            {{0, "РЕЗУЛЬТАТЫ РАБОТЫ"}, {0, "PETROV"}, {0, "TM-21"}, {0, "неверно"}, {1, "QUESTION-ONE"}}},
+        LessonCase{"StatementJumpWins", {}, Register("JUMP") + "Enter\nsnap\n", 125, {{0, "JUMP-TARGET"}}},
+        LessonCase{"StatementJumpSurvivesTheResults",
+                   {},
+                   Register("JUMP") + "F1\nsnap\nEnter\nsnap\nEnter\nsnap\n",
+                   125,
                    {{0, "РЕЗУЛЬТАТЫ РАБОТЫ"}, {1, "JUMP-FRAME"}, {2, "JUMP-TARGET"}}},
-        LessonCase{"F3AnsweredNoGoesOn", {}, Register("ONE") + "F3\nsnap\ntext:n\nsnap\n", 125,
+        LessonCase{"F3AnsweredNoGoesOn",
+                   {},
+                   Register("ONE") + "F3\nsnap\ntext:n\nsnap\n",
+                   125,
                    {{0, "ПРЕРВАТЬ РАБОТУ"}, {1, "QUESTION-ONE"}}},
         LessonCase{"F3AnsweredYesStops", {}, Register("ONE") + "F3\ntext:y\n", 0, {}},
-        LessonCase{"ServiceMenuBackToTheFrame", {}, Register("ONE") + "F2\nsnap\ntext:k\nEnter\nsnap\n", 125,
-                   {{0, "СЛУЖЕБНОЕ МЕНЮ"}, {1, "QUESTION-ONE"}}},
-        LessonCase{"ServiceMenuEndsTheLesson", {}, Register("ONE") + "F2\ntext:1\nEnter\nsnap\n", 125,
-                   {{0, "регистрация"}}},
-        LessonCase{"RandomBranchWithAFixedClock", {"VERANT,RAND"}, "Enter\ntext:a\nEnter\nsnap\n", 125,
-                   {{0, "RANDOM-THREE"}}},
-        LessonCase{"TargetFrameMissing", {}, Register("GONE") + "Enter\nsnap\n", 125,
-                   {{0, "В разделе GONE нет кадра 9"}}},
-        LessonCase{"TargetSectionMissing", {"VERANT,GONE(2)"}, "Enter\nEnter\nsnap\n", 125,
-                   {{0, "Раздела NOWHERE нет в курсе"}}},
-        LessonCase{"SectionNotInTheCourse", {}, "Enter\ntext:NOSUCH\nEnter\nsnap\n", 125,
-                   {{0, "Раздела NOSUCH в курсе нет"}}},
-        LessonCase{"PasswordAccepted", {}, "Enter\ntext:LOCKED\nEnter\nsnap\ntext:key\nsnap\n", 125,
-                   {{0, "Пароль раздела"}, {1, "Начать с кадра"}}},
-        LessonCase{"PasswordRefusedAfterThreeTries", {},
-                   "Enter\ntext:LOCKED\nEnter\ntext:kexabcd\ntext:aaaaaaa\ntext:bbbbbbb\nsnap\nEnter\nsnap\n", 125,
-                   {{0, "Пароль неверен"}, {1, "Раздел курса"}, {1, "Начать с кадра", false}}},
-        LessonCase{"SectionWithoutPasswordAsksNone", {}, "Enter\ntext:ONE\nEnter\nsnap\n", 125,
-                   {{0, "Начать с кадра"}, {0, "Пароль раздела", false}}},
-        LessonCase{"StartSectionRunsOneLesson", {"VERANT,STUDENT"}, "Enter\nsnap\ntext:a\nEnter\nsnap\nEnter\nEnter\nEnter\n", 0,
-                   {{0, "STUDENT-FRAME"}, {1, "STUDENT-END"}}},
-        LessonCase{"StartSectionAsksOnlyThePassword", {"VERANT,LOCKED"}, "Enter\nsnap\ntext:key\nsnap\nEnter\n", 0,
-                   {{0, "Раздел курса: LOCKED"}, {0, "Пароль раздела (набирается без показа):"},
-                    {0, "Начать с кадра", false}, {1, "BEHIND-THE-PASSWORD"}}},
-        LessonCase{"StartSectionWithAWrongPasswordSaysSo", {"VERANT,LOCKED"},
-                   "Enter\ntext:aaaaaaa\ntext:bbbbbbb\ntext:ccccccc\nsnap\nEnter\n", 0,
-                   {{0, "Пароль неверен. Нажмите любую клавишу."}}},
-        LessonCase{"StartFrameFromTheCommandLine", {"VERANT,ONE(3)"}, "Enter\nsnap\n", 125, {{0, "FRAME-THREE"}}},
-        // The end frame M is read and ends nothing: the lesson goes on past it.
-        LessonCase{"EndFrameOfTheCommandLineEndsNothing", {"VERANT,ONE(3-3)"}, "Enter\nsnap\nEnter\nsnap\n", 125,
-                   {{0, "FRAME-THREE"}, {1, "LAST-FRAME"}}},
-        LessonCase{"FrameShownAgainShowsWhatItsStatementsPrinted", {},
-                   Register("AGAIN") + "snap\nF1\nEnter\nsnap\nF2\ntext:k\nEnter\nsnap\nF3\ntext:n\nsnap\n"
-                   "text:go\nEnter\nPgUp\nsnap\nEnter\nsnap\n",
+        LessonCase{"ServiceMenuBackToTheFrame",
+                   {},
+                   Register("ONE") + "F2\nsnap\ntext:k\nEnter\nsnap\n",
                    125,
-                   {{0, "A-IS 1 B-IS 2"}, {1, "A-IS 1 B-IS 2"}, {2, "A-IS 1 B-IS 2"}, {3, "A-IS 1 B-IS 2"},
-                    {4, "A-IS 1 B-IS 2"}, {5, "SECOND A-NOW 1"}}},
-        LessonCase{"WrongAnswerRunsTheStatementsAgain", {}, Register("AGAIN") + "text:x\nEnter\nsnap\n", 125,
+                   {{0, "СЛУЖЕБНОЕ МЕНЮ"}, {1, "QUESTION-ONE"}}},
+        LessonCase{"ServiceMenuEndsTheLesson",
+                   {},
+                   Register("ONE") + "F2\ntext:1\nEnter\nsnap\n",
+                   125,
+                   {{0, "регистрация"}}},
+        LessonCase{"RandomBranchWithAFixedClock",
+                   {"VERANT,RAND"},
+                   "Enter\ntext:a\nEnter\nsnap\n",
+                   125,
+                   {{0, "RANDOM-THREE"}}},
+        LessonCase{"TargetFrameMissing",
+                   {},
+                   Register("GONE") + "Enter\nsnap\n",
+                   125,
+                   {{0, "В разделе GONE нет кадра 9"}}},
+        LessonCase{"TargetSectionMissing",
+                   {"VERANT,GONE(2)"},
+                   "Enter\nEnter\nsnap\n",
+                   125,
+                   {{0, "Раздела NOWHERE нет в курсе"}}},
+        LessonCase{"SectionNotInTheCourse",
+                   {},
+                   "Enter\ntext:NOSUCH\nEnter\nsnap\n",
+                   125,
+                   {{0, "Раздела NOSUCH в курсе нет"}}},
+        LessonCase{"PasswordAccepted",
+                   {},
+                   "Enter\ntext:LOCKED\nEnter\nsnap\ntext:key\nsnap\n",
+                   125,
+                   {{0, "Пароль раздела"}, {1, "Начать с кадра"}}},
+        LessonCase{"PasswordRefusedAfterThreeTries",
+                   {},
+                   "Enter\ntext:LOCKED\nEnter\ntext:kexabcd\ntext:aaaaaaa\ntext:bbbbbbb\nsnap\nEnter\nsnap\n",
+                   125,
+                   {{0, "Пароль неверен"}, {1, "Раздел курса"}, {1, "Начать с кадра", false}}},
+        LessonCase{"SectionWithoutPasswordAsksNone",
+                   {},
+                   "Enter\ntext:ONE\nEnter\nsnap\n",
+                   125,
+                   {{0, "Начать с кадра"}, {0, "Пароль раздела", false}}},
+        LessonCase{"StartSectionRunsOneLesson",
+                   {"VERANT,STUDENT"},
+                   "Enter\nsnap\ntext:a\nEnter\nsnap\nEnter\nEnter\nEnter\n",
+                   0,
+                   {{0, "STUDENT-FRAME"}, {1, "STUDENT-END"}}},
+        LessonCase{"StartSectionAsksOnlyThePassword",
+                   {"VERANT,LOCKED"},
+                   "Enter\nsnap\ntext:key\nsnap\nEnter\n",
+                   0,
+                   {{0, "Раздел курса: LOCKED"},
+                    {0, "Пароль раздела (набирается без показа):"},
+                    {0, "Начать с кадра", false},
+                    {1, "BEHIND-THE-PASSWORD"}}},
+        LessonCase{"StartSectionWithAWrongPasswordSaysSo",
+                   {"VERANT,LOCKED"},
+                   "Enter\ntext:aaaaaaa\ntext:bbbbbbb\ntext:ccccccc\nsnap\nEnter\n",
+                   0,
+                   {{0, "Пароль неверен. Нажмите любую клавишу."}}},
+        LessonCase{
+            "StartFrameFromTheCommandLine", {"VERANT,ONE(3)"}, "Enter\nsnap\n", 125, {{0, "FRAME-THREE"}}},
+        // The end frame M is read and ends nothing: the lesson goes on past it.
+        LessonCase{"EndFrameOfTheCommandLineEndsNothing",
+                   {"VERANT,ONE(3-3)"},
+                   "Enter\nsnap\nEnter\nsnap\n",
+                   125,
+                   {{0, "FRAME-THREE"}, {1, "LAST-FRAME"}}},
+        LessonCase{"FrameShownAgainShowsWhatItsStatementsPrinted",
+                   {},
+                   Register("AGAIN") + "snap\nF1\nEnter\nsnap\nF2\ntext:k\nEnter\nsnap\nF3\ntext:n\nsnap\n"
+                                       "text:go\nEnter\nPgUp\nsnap\nEnter\nsnap\n",
+                   125,
+                   {{0, "A-IS 1 B-IS 2"},
+                    {1, "A-IS 1 B-IS 2"},
+                    {2, "A-IS 1 B-IS 2"},
+                    {3, "A-IS 1 B-IS 2"},
+                    {4, "A-IS 1 B-IS 2"},
+                    {5, "SECOND A-NOW 1"}}},
+        LessonCase{"WrongAnswerRunsTheStatementsAgain",
+                   {},
+                   Register("AGAIN") + "text:x\nEnter\nsnap\n",
+                   125,
                    {{0, "A-IS 2 B-IS 4"}}},
         LessonCase{"F8EndsTheRun", {}, "Enter\nF8\n", 0, {}}));
 
@@ -278,7 +363,9 @@ struct SavedOnDisk {
 
 SavedOnDisk ReadSaved(const std::string& file) {
   SavedOnDisk s;
-  auto word = [&](std::size_t at) { return int(std::int16_t(std::uint8_t(file[at]) | std::uint8_t(file[at + 1]) << 8)); };
+  auto word = [&](std::size_t at) {
+    return int(std::int16_t(std::uint8_t(file[at]) | std::uint8_t(file[at + 1]) << 8));
+  };
   s.number = word(32);
   if (s.number <= 0 || std::size_t(s.number + 1) * 512 > file.size()) return s;
   std::size_t base = std::size_t(s.number) * 512;
@@ -306,18 +393,20 @@ TEST_F(SavedStateRun, StopWritesThePositionAndTheNextStartResumes) {
   EXPECT_EQ(saved.surname, "PETROV          ");
   EXPECT_EQ(saved.group, "TM-21   ");
   const std::string& rec = saved.record;
-  auto word = [&](std::size_t at) { return int(std::int16_t(std::uint8_t(rec[at]) | std::uint8_t(rec[at + 1]) << 8)); };
-  EXPECT_EQ(rec.substr(0, 8), "ONE     ");  // lesson start section
-  EXPECT_EQ(word(8), 1);                    // lesson start frame
+  auto word = [&](std::size_t at) {
+    return int(std::int16_t(std::uint8_t(rec[at]) | std::uint8_t(rec[at + 1]) << 8));
+  };
+  EXPECT_EQ(rec.substr(0, 8), "ONE     ");   // lesson start section
+  EXPECT_EQ(word(8), 1);                     // lesson start frame
   EXPECT_EQ(rec.substr(44, 8), "ONE     ");  // previous section
-  EXPECT_EQ(word(52), 1);                   // previous frame
-  EXPECT_EQ(rec.substr(54, 5), "right");    // last answer
-  EXPECT_EQ(word(134), 0);                  // its value: right
-  EXPECT_EQ(word(136), 2);                  // questions
-  EXPECT_EQ(word(138), 1);                  // right answers
-  EXPECT_EQ(word(142), 2);                  // wrong-answer limit
-  EXPECT_EQ(word(158), 1);                  // wrong answers
-  EXPECT_EQ(std::uint8_t(rec[170]), 0);     // option bits
+  EXPECT_EQ(word(52), 1);                    // previous frame
+  EXPECT_EQ(rec.substr(54, 5), "right");     // last answer
+  EXPECT_EQ(word(134), 0);                   // its value: right
+  EXPECT_EQ(word(136), 2);                   // questions
+  EXPECT_EQ(word(138), 1);                   // right answers
+  EXPECT_EQ(word(142), 2);                   // wrong-answer limit
+  EXPECT_EQ(word(158), 1);                   // wrong answers
+  EXPECT_EQ(std::uint8_t(rec[170]), 0);      // option bits
   for (std::size_t i = 300; i < 512; ++i) ASSERT_EQ(rec[i], 0) << i;
 
   // The next start asks no registration field and shows the saved frame.
@@ -430,7 +519,8 @@ TEST_F(SavedStateRun, NoFreeRecordEndsWithCode33) {
   headless::Result stop = Play({}, Register("ONE") + "F3\ntext:y\nsnap\nEnter\n");
   EXPECT_EQ(stop.exitCode, 33);
   ASSERT_FALSE(stop.snaps.empty());
-  EXPECT_TRUE(stop.snaps[0].Contains("< A33 >  HELP: МЕСТО ОСТАНОВКИ НЕ СОХРАНЕНО ???")) << stop.snaps[0].Text();
+  EXPECT_TRUE(stop.snaps[0].Contains("< A33 >  HELP: МЕСТО ОСТАНОВКИ НЕ СОХРАНЕНО ???"))
+      << stop.snaps[0].Text();
   EXPECT_EQ(Course(), before);
 }
 
@@ -444,7 +534,8 @@ TEST_F(SavedStateRun, ResumedRunWithAWrongPasswordEndsAndKeepsTheRecord) {
   ASSERT_EQ(refused.snaps.size(), 2u);
   // The screen says what it waits for: the section and the password prompt.
   EXPECT_TRUE(refused.snaps[0].Contains("Раздел курса: LOCKED")) << refused.snaps[0].Text();
-  EXPECT_TRUE(refused.snaps[0].Contains("Пароль раздела (набирается без показа):")) << refused.snaps[0].Text();
+  EXPECT_TRUE(refused.snaps[0].Contains("Пароль раздела (набирается без показа):"))
+      << refused.snaps[0].Text();
   EXPECT_FALSE(refused.snaps[0].Contains("Нажмите любую клавишу...")) << "the start-up file's line is gone";
   EXPECT_TRUE(refused.snaps[1].Contains("Пароль неверен. Нажмите любую клавишу.")) << refused.snaps[1].Text();
   EXPECT_FALSE(refused.snaps[1].Contains("Начать с кадра")) << "only the password is asked";

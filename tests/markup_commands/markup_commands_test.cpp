@@ -22,8 +22,8 @@ using Check = std::function<void(const CourseSlot&, const SavedStateRecord&)>;
 
 struct MarkupCase {
   const char* name;
-  std::vector<std::string> rows;       // the frame, UTF-8
-  std::vector<std::string> screen;     // the screen rows from row 0, trimmed
+  std::vector<std::string> rows;    // the frame, UTF-8
+  std::vector<std::string> screen;  // the screen rows from row 0, trimmed
   Setup setup = nullptr;
   Check check = nullptr;
 };
@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Student data, counters, clock and frame.
         MarkupCase{"StudentData", {"@NAME@ of @GROUP@: [@ANSWER@]"}, {"IVANOV of M-21: [42 mm]"}, Student},
         MarkupCase{"CommandWordsInEitherCaseAndCyrillic", {"@name@/@наме@"}, {"IVANOV/IVANOV"}, Student},
-        MarkupCase{"Counters", {"@QUEST@ @RIGHT@ @LAST@"}, {"6 5 12"},
+        MarkupCase{"Counters",
+                   {"@QUEST@ @RIGHT@ @LAST@"},
+                   {"6 5 12"},
                    [](CourseSlot&, SavedStateRecord& r) {
                      r.questions = 6;
                      r.rightAnswers = 5;
@@ -119,34 +121,53 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"MarkFromCAtMost250", {"@MARK@"}, {"250"}, MarkFromC(1000), Mark(250)},
         MarkupCase{"MarkFromCHuge", {"@MARK@"}, {"250"}, MarkFromC(3E38f), Mark(250)},
         // Option bits, counters and variables: blanks over the whole token.
-        MarkupCase{"OptionBitsSetAndCleared", {"x@B1ON@@B6ON@@B4OFF@y"}, {"x                   y"},
+        MarkupCase{"OptionBitsSetAndCleared",
+                   {"x@B1ON@@B6ON@@B4OFF@y"},
+                   {"x                   y"},
                    [](CourseSlot&, SavedStateRecord& r) { r.optionBits = 0x10; },
                    [](const CourseSlot&, const SavedStateRecord& r) { EXPECT_EQ(r.optionBits, 0x42); }},
-        MarkupCase{"QuestionsAndRightIntoOAndV", {"@OQ@@VR@|"}, {"        |"}, Counters(9, 4),
+        MarkupCase{"QuestionsAndRightIntoOAndV",
+                   {"@OQ@@VR@|"},
+                   {"        |"},
+                   Counters(9, 4),
                    [](const CourseSlot& s, const SavedStateRecord&) {
                      EXPECT_FLOAT_EQ(s.variables['O' - 'A'], 9);
                      EXPECT_FLOAT_EQ(s.variables['V' - 'A'], 4);
                    }},
-        MarkupCase{"ResetCounters", {"@RESET@"}, {""}, Counters(9, 4, 5),
+        MarkupCase{"ResetCounters",
+                   {"@RESET@"},
+                   {""},
+                   Counters(9, 4, 5),
                    [](const CourseSlot&, const SavedStateRecord& r) {
                      EXPECT_EQ(r.questions, 0);
                      EXPECT_EQ(r.rightAnswers, 0);
                      EXPECT_EQ(r.wrongAnswers, 0);
                    }},
-        MarkupCase{"ReturnPoint", {"@RETURN@"}, {""}, {},
+        MarkupCase{"ReturnPoint",
+                   {"@RETURN@"},
+                   {""},
+                   {},
                    [](const CourseSlot&, const SavedStateRecord& r) {
                      EXPECT_EQ(std::string(r.returnSection.data(), 8), "INTRO   ");
                      EXPECT_EQ(r.returnFrame, 7);
                    }},
-        MarkupCase{"StopTheRun", {"@STOP@"}, {""}, {},
+        MarkupCase{"StopTheRun",
+                   {"@STOP@"},
+                   {""},
+                   {},
                    [](const CourseSlot& s, const SavedStateRecord&) { EXPECT_EQ(s.runState, kStopped); }},
-        MarkupCase{"AnswerFlagCalculatorAndNoFolding", {"@AON@@CALC@@NOFOLD@"}, {""}, {},
+        MarkupCase{"AnswerFlagCalculatorAndNoFolding",
+                   {"@AON@@CALC@@NOFOLD@"},
+                   {""},
+                   {},
                    [](const CourseSlot& s, const SavedStateRecord&) {
                      EXPECT_EQ(s.answerFlag, 1);
                      EXPECT_EQ(s.calculatorKind, 1);
                      EXPECT_EQ(s.caseFolding, 0);
                    }},
-        MarkupCase{"PlotterAndFolding", {"@AOFF@@PLOT@@FOLD@"}, {""},
+        MarkupCase{"PlotterAndFolding",
+                   {"@AOFF@@PLOT@@FOLD@"},
+                   {""},
                    [](CourseSlot& s, SavedStateRecord&) {
                      s.answerFlag = 1;
                      s.caseFolding = 0;
@@ -157,33 +178,52 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s.caseFolding, 1);
                    }},
         // Rendering switches.
-        MarkupCase{"FieldsOffShowsFieldCommandsAsWritten", {"@FOFF@@DATE@@FON@@DATE@"}, {"      @DATE@     15/01/26"}},
-        MarkupCase{"InputSlotsOn", {"@SLOTON@__ and _"}, {"           and"}, {},
+        MarkupCase{"FieldsOffShowsFieldCommandsAsWritten",
+                   {"@FOFF@@DATE@@FON@@DATE@"},
+                   {"      @DATE@     15/01/26"}},
+        MarkupCase{"InputSlotsOn",
+                   {"@SLOTON@__ and _"},
+                   {"           and"},
+                   {},
                    [](const CourseSlot& s, const SavedStateRecord&) {
                      int slots = 0;
                      for (const Marker& m : s.markers) slots += m.kind == 'S' ? 1 : 0;
                      EXPECT_EQ(slots, 2);
                    }},
-        MarkupCase{"CommandListMarker", {"first row", "run @CMD@ prog.exe"}, {"first row", ""}, {},
+        MarkupCase{"CommandListMarker",
+                   {"first row", "run @CMD@ prog.exe"},
+                   {"first row", ""},
+                   {},
                    [](const CourseSlot& s, const SavedStateRecord&) {
                      EXPECT_EQ(s.runState, kCommandFrame);
                      EXPECT_EQ(s.commandList[0], 80 + 10);
                    }},
-        MarkupCase{"CommandListBarredByOptionBit2", {"run @CMD@ prog.exe"}, {""},
+        MarkupCase{"CommandListBarredByOptionBit2",
+                   {"run @CMD@ prog.exe"},
+                   {""},
                    [](CourseSlot&, SavedStateRecord& r) { SetBit(r.optionBits, 2); },
                    [](const CourseSlot& s, const SavedStateRecord&) { EXPECT_EQ(s.runState, kRunning); }},
         // Statements of '#' tokens.
         MarkupCase{"StatementShowsASingleVariable", {"A=@#A@;"}, {"A=2.500000;"}, Vars({{'A', 2.5f}})},
-        MarkupCase{"StatementAssignsSilently", {"@#B=A*2@|@#B@"}, {"        |5"}, Vars({{'A', 2.5f}}),
+        MarkupCase{"StatementAssignsSilently",
+                   {"@#B=A*2@|@#B@"},
+                   {"        |5"},
+                   Vars({{'A', 2.5f}}),
                    VarIs('B', 5)},
         MarkupCase{"LatinEAloneIsTheVariable", {"@#E@"}, {"4"}, Vars({{'E', 4}})},
-        MarkupCase{"TrueConditionAssigns", {"@#Е X>0 Y=1@|"}, {"            |"}, Vars({{'X', 1}}), VarIs('Y', 1)},
-        MarkupCase{"FalseConditionLeavesBlanks", {"@#Е X>0 Y=1@|"}, {"            |"}, Vars({{'X', -1}}),
+        MarkupCase{
+            "TrueConditionAssigns", {"@#Е X>0 Y=1@|"}, {"            |"}, Vars({{'X', 1}}), VarIs('Y', 1)},
+        MarkupCase{"FalseConditionLeavesBlanks",
+                   {"@#Е X>0 Y=1@|"},
+                   {"            |"},
+                   Vars({{'X', -1}}),
                    VarIs('Y', 0)},
-        MarkupCase{"LatinEWithAConditionIsACondition", {"@#E X>1 Y=2@"}, {""}, Vars({{'X', 3}}), VarIs('Y', 2)},
+        MarkupCase{
+            "LatinEWithAConditionIsACondition", {"@#E X>1 Y=2@"}, {""}, Vars({{'X', 3}}), VarIs('Y', 2)},
         MarkupCase{"JumpToASection", {"@#Е K>=3 -> TEST,5@"}, {""}, Vars({{'K', 3}}), JumpTo("TEST", 5)},
         MarkupCase{"NoJumpWhenFalse", {"@#Е K>=3 -> TEST,5@"}, {""}, Vars({{'K', 2}}), NoJump()},
-        MarkupCase{"JumpInTheCurrentSection", {"@#Е K<3 ->,K+1@"}, {""}, Vars({{'K', 1}}), JumpTo("INTRO", 2)},
+        MarkupCase{
+            "JumpInTheCurrentSection", {"@#Е K<3 ->,K+1@"}, {""}, Vars({{'K', 1}}), JumpTo("INTRO", 2)},
         MarkupCase{"JumpToFrame0GoesTo1", {"@#е 1=1 ->,0@"}, {""}, {}, JumpTo("INTRO", 1)},
         MarkupCase{"JumpToFrame500GoesTo128", {"@#е 1=1 ->,500@"}, {""}, {}, JumpTo("INTRO", 128)},
         MarkupCase{"JumpToFrame40000GoesTo128", {"@#е 1=1 ->,40000@"}, {""}, {}, JumpTo("INTRO", 128)},
@@ -192,14 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"JumpWithOnlyASectionShowsMarks", {"@#Е 1=1 -> TEST@"}, {"!!1=1 -> TEST"}, {}, NoJump()},
         MarkupCase{"SyntaxErrorMarkedInPlace", {"@#A+@|"}, {"A+?|"}},
         MarkupCase{"RunErrorMarkedAtTheStart", {"@#A/0@|"}, {"!!0|"}},
-        MarkupCase{"StatementsBarredByOptionBit3", {"@#B=1@|"}, {"      |"},
-                   [](CourseSlot&, SavedStateRecord& r) { SetBit(r.optionBits, 3); }, VarIs('B', 0)}),
+        MarkupCase{"StatementsBarredByOptionBit3",
+                   {"@#B=1@|"},
+                   {"      |"},
+                   [](CourseSlot&, SavedStateRecord& r) { SetBit(r.optionBits, 3); },
+                   VarIs('B', 0)}),
     [](const ::testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
 
 // Without a saved-state record the student's commands stay as written; the
 // date, the time, the section, the frame number and the version still expand.
 class WithoutRecord : public FrameTest {};
-
 
 // A '+' token opens the viewer on the file it names; a file that does not
 // open is named on a cleared screen until a key, and the rest of the frame
@@ -294,15 +336,9 @@ TEST(MarkupStatement, ErrorsPositionsAndTargets) {
     int frame;
   };
   const Case cases[] = {
-      {"", true, 0, -1},
-      {"2*3", true, 0, -1},
-      {"2*", false, 3, -1},
-      {"1/0", false, -20, -1},
-      {"E 1<2 -> ,3", true, 0, 3},
-      {"E 1<2 ->", false, -1, -1},
-      {"E 1>2 ->,3", false, 0, 0},
-      {"E 1<2 ->,3*", false, 12, -1},
-      {"E 1<2 A=2*", false, 11, -1},
+      {"", true, 0, -1},           {"2*3", true, 0, -1},           {"2*", false, 3, -1},
+      {"1/0", false, -20, -1},     {"E 1<2 -> ,3", true, 0, 3},    {"E 1<2 ->", false, -1, -1},
+      {"E 1>2 ->,3", false, 0, 0}, {"E 1<2 ->,3*", false, 12, -1}, {"E 1<2 A=2*", false, 11, -1},
   };
   for (const Case& c : cases) {
     Text80 text = script_test::Text80Of(c.text);

@@ -168,8 +168,8 @@ TEST_F(BiosVideoTest, ModesTheAdapterLacksAreIgnored) {
 // What the toolkit's adapter detection asks, adapter by adapter.
 struct Identification {
   Adapter adapter;
-  bool answers1A;          // 10h/1Ah answers 1Ah in AL
-  bool answers12;          // 10h/12h BL=10h comes back with bits 2..7 clear
+  bool answers1A;                // 10h/1Ah answers 1Ah in AL
+  bool answers12;                // 10h/12h BL=10h comes back with bits 2..7 clear
   std::uint16_t equipmentVideo;  // bits 4-5 of the equipment list
   std::uint16_t crtcPort;
   std::uint8_t mode;
@@ -226,7 +226,8 @@ TEST_F(BiosVideoTest, FontInformationPointsAtTheGlyphsOfTheConsoleFont) {
   }
   // The ROM 8x8 font's first half and interrupt 1Fh's second half.
   int inked = 0;
-  for (int line = 0; line < 8; ++line) inked += m.ReadByte(kRomFont8x8.seg, std::uint16_t(kRomFont8x8.off + 'A' * 8 + line));
+  for (int line = 0; line < 8; ++line)
+    inked += m.ReadByte(kRomFont8x8.seg, std::uint16_t(kRomFont8x8.off + 'A' * 8 + line));
   EXPECT_GT(inked, 0);
   FarPtr upper{m.ReadWord(0, 0x7E), m.ReadWord(0, 0x7C)};
   EXPECT_EQ(m.ReadByte(upper.seg, std::uint16_t(upper.off + (0xDB - 0x80) * 8)), 0xFF);

@@ -212,8 +212,8 @@ TEST_F(DosTest, DeviceInformationOfHandles) {
   ASSERT_EQ(DosCreate("b:\\F.DAT", h), 0);
   r = Call(0x21, 0x4400, h);
   EXPECT_FALSE(r.carry());
-  EXPECT_EQ(r.dx & 0x80, 0);   // a file
-  EXPECT_EQ(r.dx & 0x3F, 1);   // on drive B
+  EXPECT_EQ(r.dx & 0x80, 0);  // a file
+  EXPECT_EQ(r.dx & 0x3F, 1);  // on drive B
   DosWrite(h, "x", 1, done);
   DosClose(h);
   r = Call(0x21, 0x4400, h);
@@ -327,7 +327,8 @@ TEST_F(DosTest, ACurrentDirectoryLongerThanDosKeepsIsRefused) {
   for (int i = 0; i < 80; ++i) m.WriteByte(0x7200, std::uint16_t(i), 'x');
   m.Interrupt(0x21, r);
   std::string cwd;
-  for (int i = 0; i < 64 && m.ReadByte(0x7200, std::uint16_t(i)); ++i) cwd += char(m.ReadByte(0x7200, std::uint16_t(i)));
+  for (int i = 0; i < 64 && m.ReadByte(0x7200, std::uint16_t(i)); ++i)
+    cwd += char(m.ReadByte(0x7200, std::uint16_t(i)));
   EXPECT_EQ(cwd.size(), 62u);  // seven levels, ended by its 0
 }
 

@@ -32,12 +32,9 @@ TEST_F(DosPathTest, MapsDrivesSeparatorsAndCase) {
   struct Case {
     std::string dos, host;
   } cases[] = {
-      {"b:\\sub\\kin1_3.dat", r + "/Sub/Kin1_3.DAT"},
-      {"B:\\SUB\\KIN1_3.DAT", r + "/Sub/Kin1_3.DAT"},
-      {"b:\\sub\\new.dat", r + "/Sub/new.dat"},
-      {"b:\\..\\..\\sub\\..\\..\\x", r + "/x"},
-      {"b:.\\sub\\.\\KIN1_3.dat", r + "/Sub/Kin1_3.DAT"},
-      {cp866::Text("b:\\УРОК.TXT"), r + "/Урок.txt"},
+      {"b:\\sub\\kin1_3.dat", r + "/Sub/Kin1_3.DAT"},     {"B:\\SUB\\KIN1_3.DAT", r + "/Sub/Kin1_3.DAT"},
+      {"b:\\sub\\new.dat", r + "/Sub/new.dat"},           {"b:\\..\\..\\sub\\..\\..\\x", r + "/x"},
+      {"b:.\\sub\\.\\KIN1_3.dat", r + "/Sub/Kin1_3.DAT"}, {cp866::Text("b:\\УРОК.TXT"), r + "/Урок.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(pc::HostPath(c.dos), c.host) << c.dos;
 }
@@ -45,11 +42,7 @@ TEST_F(DosPathTest, MapsDrivesSeparatorsAndCase) {
 TEST_F(DosPathTest, NamesWithControlCharactersAreRefused) {
   const std::string cases[] = {
       std::string("b:\\..\0", 6),  // '..' then NUL: the drive's parent, were the NUL let through
-      std::string("b:\\sub\0x.dat", 11),
-      "b:\\k\x1b[2J.dat",
-      "b:\\sub\\a\tb",
-      "b:\\x\x7f",
-      "b:\\\x01",
+      std::string("b:\\sub\0x.dat", 11), "b:\\k\x1b[2J.dat", "b:\\sub\\a\tb", "b:\\x\x7f", "b:\\\x01",
   };
   for (const std::string& name : cases) EXPECT_EQ(pc::HostPath(name), "") << name.size();
   EXPECT_EQ(pc::HostPath("b:\\sub\\k.dat"), root_.string() + "/Sub/k.dat") << "printable names still map";

@@ -51,7 +51,13 @@ struct Timeline {
   // Runs what is due at `now`; returns the keys pushed and counts snaps.
   std::vector<std::uint16_t> At(std::int64_t now) {
     std::vector<std::uint16_t> keys;
-    t.RunDue(now, [&](std::uint16_t k) { keys.push_back(k); return true; }, [&] { ++snaps; });
+    t.RunDue(
+        now,
+        [&](std::uint16_t k) {
+          keys.push_back(k);
+          return true;
+        },
+        [&] { ++snaps; });
     return keys;
   }
   KeyTimeline t;

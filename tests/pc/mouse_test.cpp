@@ -79,7 +79,7 @@ TEST_F(MouseDriverTest, PressesAndReleasesAreCountedPerButtonUntilRead) {
   EXPECT_EQ(r.cx, 40);
   EXPECT_EQ(r.dx, 8);
   EXPECT_EQ(Call(0x33, 0x0005, 0).bx, 0);  // reading clears the count
-  r = Call(0x33, 0x0006, 0);                // left releases
+  r = Call(0x33, 0x0006, 0);               // left releases
   EXPECT_EQ(r.bx, 1);
   EXPECT_EQ(r.cx, 16);
   EXPECT_EQ(r.dx, 24);
@@ -114,7 +114,8 @@ TEST_F(MouseDriverTest, TheResetKnowsTheTallGraphicsScreens) {
 TEST(MouseScript, ItemsParseIntoMovesPressesAndReleases) {
   KeyScript s;
   std::string error;
-  ASSERT_TRUE(ParseKeyScript("mouse:24, 16\nwait:1\nclick:LEFT\npress:middle\nrelease:right\nEnter\n", s, error))
+  ASSERT_TRUE(
+      ParseKeyScript("mouse:24, 16\nwait:1\nclick:LEFT\npress:middle\nrelease:right\nEnter\n", s, error))
       << error;
   ASSERT_EQ(s.items.size(), 6u);
   EXPECT_EQ(s.items[0].kind, ScriptItem::Kind::MouseMove);
@@ -179,15 +180,15 @@ TEST(SgrMouseReports, ButtonsMovesAndReleases) {
     std::uint16_t buttons;
   };
   const Case cases[] = {
-      {"<0;10;5", 'M', 0, true, 9, 4, 1},     // left pressed
-      {"<2;1;1", 'M', 1, true, 0, 0, 3},      // right pressed, left still held
-      {"<1;3;4", 'M', 0, true, 2, 3, 4},      // middle
-      {"<0;10;5", 'm', 3, true, 9, 4, 2},     // left let go
-      {"<35;20;7", 'M', 0, true, 19, 6, 0},   // a move with no button
-      {"<32;20;7", 'M', 1, true, 19, 6, 1},   // a drag
-      {"<64;20;7", 'M', 0, false, 0, 0, 0},   // the wheel
-      {"<0;10", 'M', 0, false, 0, 0, 0},      // broken
-      {"0;10;5", 'M', 0, false, 0, 0, 0},     // not the SGR form
+      {"<0;10;5", 'M', 0, true, 9, 4, 1},    // left pressed
+      {"<2;1;1", 'M', 1, true, 0, 0, 3},     // right pressed, left still held
+      {"<1;3;4", 'M', 0, true, 2, 3, 4},     // middle
+      {"<0;10;5", 'm', 3, true, 9, 4, 2},    // left let go
+      {"<35;20;7", 'M', 0, true, 19, 6, 0},  // a move with no button
+      {"<32;20;7", 'M', 1, true, 19, 6, 1},  // a drag
+      {"<64;20;7", 'M', 0, false, 0, 0, 0},  // the wheel
+      {"<0;10", 'M', 0, false, 0, 0, 0},     // broken
+      {"0;10;5", 'M', 0, false, 0, 0, 0},    // not the SGR form
       {"<0;10;5", '~', 0, false, 0, 0, 0},
   };
   for (const Case& c : cases) {

@@ -12,11 +12,15 @@ namespace {
 
 class VgaTest : public MachineTest {
  protected:
-  void Gc(std::uint8_t index, std::uint8_t value) { m.OutWord(port::kGraphicsIndex, std::uint16_t(value << 8 | index)); }
-  void MapMask(std::uint8_t value) { m.OutWord(port::kSequencerIndex, std::uint16_t(value << 8 | Sequencer::kMapMask)); }
+  void Gc(std::uint8_t index, std::uint8_t value) {
+    m.OutWord(port::kGraphicsIndex, std::uint16_t(value << 8 | index));
+  }
+  void MapMask(std::uint8_t value) {
+    m.OutWord(port::kSequencerIndex, std::uint16_t(value << 8 | Sequencer::kMapMask));
+  }
   std::array<std::uint8_t, 4> Planes(std::uint16_t off) {
-    return {m.video().memory().Plane(0, off), m.video().memory().Plane(1, off), m.video().memory().Plane(2, off),
-            m.video().memory().Plane(3, off)};
+    return {m.video().memory().Plane(0, off), m.video().memory().Plane(1, off),
+            m.video().memory().Plane(2, off), m.video().memory().Plane(3, off)};
   }
   // Plane bytes 0x11, 0x22, 0x44, 0x88 at offset 0.
   void Seed() {
@@ -45,7 +49,14 @@ TEST_F(VgaTest, WriteModesRotateFunctionAndBitMask) {
       {"mode 1 latches", 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, {0x11, 0x22, 0x44, 0x88}},
       {"mode 2 colour 9, bit mask 81h", 0x02, 0x00, 0x00, 0x00, 0x81, 0x09, {0x91, 0x22, 0x44, 0x89}},
       {"mode 2 colour 6 XOR", 0x02, 0x18, 0x00, 0x00, 0xFF, 0x06, {0x11, 0xDD, 0xBB, 0x88}},
-      {"mode 3 set/reset 0Ch through the rotated CPU byte", 0x03, 0x00, 0x0C, 0x00, 0xFF, 0x0F, {0x10, 0x20, 0x4F, 0x8F}},
+      {"mode 3 set/reset 0Ch through the rotated CPU byte",
+       0x03,
+       0x00,
+       0x0C,
+       0x00,
+       0xFF,
+       0x0F,
+       {0x10, 0x20, 0x4F, 0x8F}},
   };
   for (const Case& c : cases) {
     Gc(GraphicsController::kMode, 0x00);

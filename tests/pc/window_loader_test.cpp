@@ -52,7 +52,8 @@ TEST_F(WindowModule, TheFirstThatExistsIsOpened) {
   std::string savedWayland = wayland ? wayland : "";
   unsetenv("DISPLAY"), unsetenv("WAYLAND_DISPLAY");
   std::string error;
-  auto window = pc::OpenWindowFrontendFrom({(dir_ / "missing.so").string(), PC_WINDOW_MODULE_FILE}, "test", error);
+  auto window =
+      pc::OpenWindowFrontendFrom({(dir_ / "missing.so").string(), PC_WINDOW_MODULE_FILE}, "test", error);
   if (display) setenv("DISPLAY", saved.c_str(), 1);
   if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
   EXPECT_EQ(window, nullptr);

@@ -256,7 +256,7 @@ TEST_F(Plotter_, AZoomBoxBecomesTheRangesOnlyWithEnterAndOnlyWithRoomInTheWindow
   Ranges(-10, 10, -5, 5);
   DrawAxes(state);
   EXPECT_FALSE(ZoomRanges(state, 320, 85, 200, 100, 0x011B));
-  EXPECT_FALSE(ZoomRanges(state, 0, 85, 100, 100, 0x1C0D));  // left of the window
+  EXPECT_FALSE(ZoomRanges(state, 0, 85, 100, 100, 0x1C0D));    // left of the window
   EXPECT_FALSE(ZoomRanges(state, 320, 240, 100, 30, 0x1C0D));  // below it
   EXPECT_FLOAT_EQ(state.xMin, -10);
   EXPECT_FLOAT_EQ(state.yMax, 5);
@@ -351,8 +351,8 @@ TEST_F(Plotter_, FormulasFillTheSlotsInTurnAndOnlyOneThatDoesNotCompileIsBlanked
   EXPECT_EQ(cursor.number, 1);
   for (const char* f : {"1", "2", "3", "SQRT(-1-X*X)", "-1"})
     EXPECT_EQ(AddFormula(state, cursor, text(f), {}, 2, error, position), AddedFormula::kDrawn) << f;
-  EXPECT_EQ(GetPoint(300, 95), 2);   // "2" in colour 2
-  EXPECT_EQ(GetPoint(300, 155), 5);  // "-1" in colour 5
+  EXPECT_EQ(GetPoint(300, 95), 2);                     // "2" in colour 2
+  EXPECT_EQ(GetPoint(300, 155), 5);                    // "-1" in colour 5
   EXPECT_EQ(state.formulas[3], text("SQRT(-1-X*X)"));  // fails at every point, still stored
   // The same text again changes nothing; the sixth replaces the first.
   EXPECT_EQ(AddFormula(state, cursor, text("2"), {}, 2, error, position), AddedFormula::kUnchanged);
@@ -372,13 +372,13 @@ TEST_F(Plotter_, FormulasFillTheSlotsInTurnAndOnlyOneThatDoesNotCompileIsBlanked
   toolkit::ClearScreen(0);
   EXPECT_FALSE(PlotAllFormulas(state, {}, 2));
   EXPECT_EQ(GetPoint(420, 100), 15);
-  EXPECT_EQ(GetPoint(300, 55), 1);    // slot 1, "4"
-  EXPECT_EQ(GetPoint(300, 75), 0);    // slot 3, "3", not reached
+  EXPECT_EQ(GetPoint(300, 55), 1);  // slot 1, "4"
+  EXPECT_EQ(GetPoint(300, 75), 0);  // slot 3, "3", not reached
   EXPECT_EQ(AddFormula(state, cursor, text("3/2"), {}, 2, error, position), AddedFormula::kDrawn);
   toolkit::ClearScreen(0);
   EXPECT_TRUE(PlotAllFormulas(state, {}, 2));
   EXPECT_EQ(GetPoint(300, 75), 3);   // slot 3, "3", in the colour it was entered with
-  EXPECT_EQ(GetPoint(300, 105), 3);   // "3/2" in colour 3
+  EXPECT_EQ(GetPoint(300, 105), 3);  // "3/2" in colour 3
 }
 
 TEST_F(Plotter_, ARangeFieldIsEditedUntilItsTextIsANumber) {
@@ -394,8 +394,10 @@ TEST_F(Plotter_, ARangeFieldIsEditedUntilItsTextIsANumber) {
       {"kept", 2.5f, {0x1C0D}, 2.5f},
       {"blanks close up", 0, {0x5300, 0x0231, 0x3920, 0x342E, 0x0635, 0x1C0D}, 1.5f},
       {"empty is edited again", 7, {0x5300, 0x1C0D, 0x0633, 0x1C0D}, 3},
-      {"out of range is erased and edited again", 0,
-       {0x5300, 0x0231, 0x1245, 0x0A39, 0x0A39, 0x1C0D, 0x0634, 0x1C0D}, 4},
+      {"out of range is erased and edited again",
+       0,
+       {0x5300, 0x0231, 0x1245, 0x0A39, 0x0A39, 0x1C0D, 0x0634, 0x1C0D},
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,7 +29,10 @@ class PasswordKeySetting : public ::testing::Test {
 
 TEST_F(PasswordKeySetting, ScrambledFormIsTheBuildersForEveryKey) {
   for (const char* key : {"", "75", "0", "255", "0x30", "200", "075"}) {
-    if (*key) ::setenv("VERANT_PASSWORD_KEY", key, 1); else ::unsetenv("VERANT_PASSWORD_KEY");
+    if (*key)
+      ::setenv("VERANT_PASSWORD_KEY", key, 1);
+    else
+      ::unsetenv("VERANT_PASSWORD_KEY");
     EXPECT_EQ(shell::PasswordKey(), coursebuild::PasswordKey()) << key;
     for (const std::string clear : {"tmm", "A", "12345678", "\xA2\xA0\xAB"}) {
       Password p = FromText(clear);

@@ -144,8 +144,9 @@ TEST_F(ManySections, WithoutAMouseTheListRunsByKeys) {
 }
 
 TEST_F(Registration, FrameNumberOutsideOneTo128IsRefused) {
-  headless::Result r = Play({}, "Enter\ntext:ALPHA\nEnter\nBackspace\ntext:0\nEnter\nsnap\n"
-                                "Del\ntext:129\nEnter\nsnap\nDel\nDel\nDel\ntext:3\nEnter\nsnap\n");
+  headless::Result r = Play({},
+                            "Enter\ntext:ALPHA\nEnter\nBackspace\ntext:0\nEnter\nsnap\n"
+                            "Del\ntext:129\nEnter\nsnap\nDel\nDel\nDel\ntext:3\nEnter\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_FALSE(r.snaps[0].Contains("Фамилия")) << r.snaps[0].Text();
   EXPECT_FALSE(r.snaps[1].Contains("Фамилия")) << r.snaps[1].Text();
@@ -153,8 +154,9 @@ TEST_F(Registration, FrameNumberOutsideOneTo128IsRefused) {
 }
 
 TEST_F(Registration, MissingFrameIsReportedAndAskedAgain) {
-  headless::Result r = Play({}, "Enter\ntext:ALPHA\nEnter\nBackspace\ntext:2\nEnter\nsnap\n"
-                                "Backspace\ntext:3\nEnter\nsnap\ntext:PETROV\nEnter\ntext:TM-21\nEnter\nsnap\n");
+  headless::Result r = Play({},
+                            "Enter\ntext:ALPHA\nEnter\nBackspace\ntext:2\nEnter\nsnap\n"
+                            "Backspace\ntext:3\nEnter\nsnap\ntext:PETROV\nEnter\ntext:TM-21\nEnter\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_TRUE(r.snaps[0].Contains("Такого кадра в разделе нет")) << r.snaps[0].Text();
   EXPECT_FALSE(r.snaps[1].Contains("Такого кадра в разделе нет")) << r.snaps[1].Text();
@@ -174,8 +176,10 @@ TEST_F(Registration, FrameFieldAfterAWrongPasswordHoldsTheLessonsFrame) {
   EXPECT_TRUE(first.snaps[1].Contains("Фамилия")) << "Enter takes frame 1: " << first.snaps[1].Text();
 
   // A lesson of ALPHA from frame 3 ends; the section field is cleared with Alt-L.
-  headless::Result after = Play({}, "Enter\ntext:ALPHA\nEnter\nBackspace\ntext:3\nEnter\ntext:PETROV\nEnter\n"
-                                    "text:TM-21\nEnter\nEnter\nAlt-L\n" + wrongThenRight);
+  headless::Result after = Play({},
+                                "Enter\ntext:ALPHA\nEnter\nBackspace\ntext:3\nEnter\ntext:PETROV\nEnter\n"
+                                "text:TM-21\nEnter\nEnter\nAlt-L\n" +
+                                    wrongThenRight);
   ASSERT_EQ(after.snaps.size(), 1u);
   EXPECT_EQ(after.snaps[0].Trimmed(8), "  Начать с кадра (1-128): 3") << after.snaps[0].Text();
 }
@@ -199,14 +203,16 @@ TEST_F(Registration, SectionFieldKeepsTheGivenNameAndIsCorrectedByItsKeys) {
     headless::Result r = Play({}, std::string("Enter\n") + c.keys + "snap\n");
     ASSERT_EQ(r.snaps.size(), 2u) << c.keys;
     EXPECT_EQ(r.snaps[0].Row(4).rfind(std::string("  Раздел курса: ") + c.field + " ", 0), 0u)
-        << c.keys << "\n" << r.snaps[0].Text();
+        << c.keys << "\n"
+        << r.snaps[0].Text();
     EXPECT_EQ(r.snaps[1].Contains("Начать с кадра"), c.accepted) << c.keys << "\n" << r.snaps[1].Text();
   }
 }
 
 TEST_F(Registration, SurnameNeedsTwoCharactersAndGroupOne) {
-  headless::Result r = Play({}, "Enter\ntext:ALPHA\nEnter\nEnter\ntext:P\nEnter\nsnap\ntext:ETROV\nEnter\n"
-                                "Enter\nsnap\ntext:TM\nEnter\nsnap\n");
+  headless::Result r = Play({},
+                            "Enter\ntext:ALPHA\nEnter\nEnter\ntext:P\nEnter\nsnap\ntext:ETROV\nEnter\n"
+                            "Enter\nsnap\ntext:TM\nEnter\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_FALSE(r.snaps[0].Contains("Группа")) << r.snaps[0].Text();
   EXPECT_TRUE(r.snaps[1].Contains("Группа")) << r.snaps[1].Text();
@@ -215,7 +221,9 @@ TEST_F(Registration, SurnameNeedsTwoCharactersAndGroupOne) {
 }
 
 TEST_F(Registration, StartSectionTakesTheHeadersStudentAndTheGroupText) {
-  BuildCourse(std::string(kSections) + "section NAMED\n  student SIDOROV\n  frame 1\n    mode 0\n    branch 255 1 : *\n    |  NAMED-FRAME\n");
+  BuildCourse(
+      std::string(kSections) +
+      "section NAMED\n  student SIDOROV\n  frame 1\n    mode 0\n    branch 255 1 : *\n    |  NAMED-FRAME\n");
   headless::Result r = Play({"VERANT,NAMED"}, "Enter\nF1\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].Contains("Студент: SIDOROV")) << r.snaps[0].Text();

@@ -13,8 +13,8 @@
 namespace {
 
 using namespace shell;
-using container_test::ContainerTest;
 using container_fixture::ContainerImage;
+using container_test::ContainerTest;
 
 std::int16_t Word(const ContainerImage& image, int record, int offset) {
   return std::int16_t(image.ByteAt(record, offset) | image.ByteAt(record, offset + 1) << 8);
@@ -113,7 +113,8 @@ TEST_F(SavedStateFile, StopWritesEveryFieldAtItsOffset) {
   EXPECT_EQ(Word(disk, number, 158), 2);
   EXPECT_EQ(disk.ByteAt(number, 170), 0x42);
   EXPECT_EQ(disk.ByteAt(number, 171), 4);
-  for (int i = 0; i < 26; ++i) EXPECT_EQ(Real(disk, number, 172 + 4 * i), 0.5f * float(i) - 3.0f) << char('A' + i);
+  for (int i = 0; i < 26; ++i)
+    EXPECT_EQ(Real(disk, number, 172 + 4 * i), 0.5f * float(i) - 3.0f) << char('A' + i);
   for (int offset = 300; offset < 512; ++offset) ASSERT_EQ(disk.ByteAt(number, offset), 0) << offset;
 }
 
@@ -226,10 +227,15 @@ TEST_F(SavedStateFile, DamagedNumbersNameNoSavedState) {
     const char* what;
     int number;
   } cases[] = {
-      {"the directory", course.directory}, {"a section header", course.header},
-      {"a one-block frame", course.frameOne}, {"the first block of a frame", course.frameTwo},
-      {"the last block of a frame", course.frameTwoEnd}, {"a deleted entry's chain", course.deleted},
-      {"the allocation table", 1}, {"a free block", 14}, {"a negative number", -5},
+      {"the directory", course.directory},
+      {"a section header", course.header},
+      {"a one-block frame", course.frameOne},
+      {"the first block of a frame", course.frameTwo},
+      {"the last block of a frame", course.frameTwoEnd},
+      {"a deleted entry's chain", course.deleted},
+      {"the allocation table", 1},
+      {"a free block", 14},
+      {"a negative number", -5},
       {"a block past the file", 40},
   };
   for (const Case& c : cases) {
@@ -247,7 +253,8 @@ TEST_F(SavedStateFile, DamagedNumbersNameNoSavedState) {
     ASSERT_EQ(Store(true, false), SaveOutcome::kWritten);
     ContainerImage after = OnDisk();
     const int number = Word(after, 0, 32);
-    EXPECT_EQ(damaged.image.Link(number), -2) << "the state went to block " << number << ", which was not free";
+    EXPECT_EQ(damaged.image.Link(number), -2)
+        << "the state went to block " << number << ", which was not free";
     EXPECT_EQ(after.Link(number), 0);
     EXPECT_EQ(after.FreeBlocks(), freeBefore - 1);
     EXPECT_EQ(container_fixture::CheckContainer(after, freeBefore - 1), "");
@@ -287,10 +294,19 @@ struct ExitCase {
 
 TEST(StoppedRunExitCode, IntegerPartOfRWithinSixteenBits) {
   const ExitCase cases[] = {
-      {7.9f, 7},       {-1.5f, 65535}, {0.0f, 0},   {0.99f, 0},      {-7.9f, 65529},
-      {65536.0f, 0},   {70000.0f, 4464}, {2147483520.0f, 65408},
-      {std::numeric_limits<float>::quiet_NaN(), 0}, {3.0e9f, 0}, {-3.0e9f, 0},
-      {std::numeric_limits<float>::infinity(), 0},  {-std::numeric_limits<float>::infinity(), 0},
+      {7.9f, 7},
+      {-1.5f, 65535},
+      {0.0f, 0},
+      {0.99f, 0},
+      {-7.9f, 65529},
+      {65536.0f, 0},
+      {70000.0f, 4464},
+      {2147483520.0f, 65408},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {3.0e9f, 0},
+      {-3.0e9f, 0},
+      {std::numeric_limits<float>::infinity(), 0},
+      {-std::numeric_limits<float>::infinity(), 0},
   };
   for (const ExitCase& c : cases) {
     EXPECT_EQ(StoppedRunExitCode(c.r), c.code) << c.r;

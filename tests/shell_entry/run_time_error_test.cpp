@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ScreenFile() { return (fs::temp_directory_path() / ("runtime_error_" + std::to_string(::getpid()))).string(); }
+std::string ScreenFile() {
+  return (fs::temp_directory_path() / ("runtime_error_" + std::to_string(::getpid()))).string();
+}
 
 void BootHeadless(const std::string& screen, const char* keys) {
   setenv("PC_FRONTEND", "headless", 1);

@@ -52,7 +52,8 @@ class StartupFile : public ::testing::Test {
 
   static std::string Row(int row) {
     std::string text;
-    for (int c = 0; c < 80; ++c) text += char(pc::TheMachine().ReadByte(0xB800, std::uint16_t((row * 80 + c) * 2)));
+    for (int c = 0; c < 80; ++c)
+      text += char(pc::TheMachine().ReadByte(0xB800, std::uint16_t((row * 80 + c) * 2)));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return cp866::ToUtf8(text);
   }
@@ -85,11 +86,37 @@ class StartupFile : public ::testing::Test {
   }
 
   static std::vector<std::string> Canonical() {
-    return {"+", "3", "1", "0", "2", "-", "1", "?",
-            "07", "70", "00", "47", "17", "87", "20", "4?",
-            "free text before the vocabulary", "\\ names", "@\"marker", "_\"slot", "ABC", "WORD5\"comment", "\\",
-            "~", "!", "%", "&",
-            "COURSE.VRX", "-", "SYSTEM\"the system section", "unused"};
+    return {"+",
+            "3",
+            "1",
+            "0",
+            "2",
+            "-",
+            "1",
+            "?",
+            "07",
+            "70",
+            "00",
+            "47",
+            "17",
+            "87",
+            "20",
+            "4?",
+            "free text before the vocabulary",
+            "\\ names",
+            "@\"marker",
+            "_\"slot",
+            "ABC",
+            "WORD5\"comment",
+            "\\",
+            "~",
+            "!",
+            "%",
+            "&",
+            "COURSE.VRX",
+            "-",
+            "SYSTEM\"the system section",
+            "unused"};
   }
 
   fs::path old_, dir_;
@@ -111,7 +138,8 @@ TEST_F(StartupFile, CanonicalFile) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"@", "_", "ABC            ", "WORD5"}));
   EXPECT_EQ(settings_.nameCount, 4);
   EXPECT_EQ(std::string(settings_.attributeSwitches.begin(), settings_.attributeSwitches.end()), "~!%&");
-  EXPECT_EQ(Remaining(), (std::vector<std::string>{"COURSE.VRX", "-", "SYSTEM\"the system section", "unused"}));
+  EXPECT_EQ(Remaining(),
+            (std::vector<std::string>{"COURSE.VRX", "-", "SYSTEM\"the system section", "unused"}));
   EXPECT_FALSE(ctx_.file.open);
 
   const toolkit::WindowStyle& style = shell::TheShell().windowStyle;
@@ -135,7 +163,7 @@ TEST_F(StartupFile, PlusAfterABlankIsAnEchoLineNotItemOne) {
   lines[0] = " +";
   Write(lines);
   Read();
-  EXPECT_FALSE(ctx_.compose);    // item 1 is now the line "3"
+  EXPECT_FALSE(ctx_.compose);  // item 1 is now the line "3"
   EXPECT_EQ(settings_.textMode, '1');
 }
 

@@ -22,9 +22,8 @@ namespace {
 // A start-up file with every item: the given slot lines follow the
 // attribute-switch characters.
 std::vector<std::string> StartupLines(const std::vector<std::string>& tail) {
-  std::vector<std::string> lines = {"+", "3", "1", "0", "0", "-", "1", "?",
-                                    "07", "07", "00", "70", "17", "87", "20", "47",
-                                    "\\", "@\"", "_\"", "\\", "~", "!", "%", "&"};
+  std::vector<std::string> lines = {"+",  "3",  "1",  "0",  "0",  "-",   "1",   "?",  "07", "07", "00", "70",
+                                    "17", "87", "20", "47", "\\", "@\"", "_\"", "\\", "~",  "!",  "%",  "&"};
   lines.insert(lines.end(), tail.begin(), tail.end());
   return lines;
 }
@@ -36,12 +35,14 @@ struct RunCase {
   std::vector<std::string> args;
   std::string keys;
   int exitCode;
-  std::vector<std::string> shown;      // texts the checked screen holds
-  std::vector<std::string> notShown;   // texts it must not hold
+  std::vector<std::string> shown;     // texts the checked screen holds
+  std::vector<std::string> notShown;  // texts it must not hold
 };
 
 // The checked screen: the last snap when the keys take one, else the final screen.
-const headless::Screen& CheckedScreen(const headless::Result& r) { return r.snaps.empty() ? *r.final : r.snaps.back(); }
+const headless::Screen& CheckedScreen(const headless::Result& r) {
+  return r.snaps.empty() ? *r.final : r.snaps.back();
+}
 
 // What the registration frame shows: a run that gets there is past the start-up.
 const char* kRegistration = "registration frame";
@@ -50,8 +51,8 @@ const char* kRegistration = "registration frame";
 // that a run gets past the start-up, and the registration frame 14 the
 // lesson then shows (F8 there ends the run with exit code 0).
 void WriteCourseFile(const fs::path& dir) {
-  coursebuild::Course course =
-      coursebuild::ParseDescription("section SYSTEM\nframe 1\n|system frame\nframe 14\n|registration frame\n");
+  coursebuild::Course course = coursebuild::ParseDescription(
+      "section SYSTEM\nframe 1\n|system frame\nframe 14\n|registration frame\n");
   std::vector<std::uint8_t> bytes = coursebuild::BuildCourse(course);
   std::ofstream(dir / "COURSE.VRX", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -86,7 +87,8 @@ TEST_P(VerantRun, ScreenAndExitCode) {
   const headless::Screen& screen = CheckedScreen(r);
   EXPECT_EQ(r.exitCode, c.exitCode) << screen.Text();
   for (const std::string& text : c.shown) EXPECT_TRUE(screen.Contains(text)) << text << "\n" << screen.Text();
-  for (const std::string& text : c.notShown) EXPECT_FALSE(screen.Contains(text)) << text << "\n" << screen.Text();
+  for (const std::string& text : c.notShown)
+    EXPECT_FALSE(screen.Contains(text)) << text << "\n" << screen.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,25 +98,80 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"MissingFileWaitsForAKey", {}, "", {}, "", 125, {"VERANT.SYS ???"}, {}},
         RunCase{"MissingNamedStartupFile", {}, "", {"DEMO,INTRO"}, "Enter", 104, {"DEMO.SYS ???"}, {}},
         RunCase{"NameWithExtensionKeepsIt", {}, "", {"X.CFG"}, "Enter", 104, {"X.CFG ???"}, {"X.CFG.SYS"}},
-        RunCase{"StartupNameFoundWithoutRegardToCase", StartupLines({"COURSE.VRX", "-", "SYSTEM"}), "verant.sys", {}, "snap\nF8", 0,
-                {kRegistration}, {"???"}},
-        RunCase{"NamedBaseName", StartupLines({"COURSE.VRX", "-", "SYSTEM"}), "MY.SYS", {"my"}, "snap\nF8", 0, {kRegistration}, {}},
-        RunCase{"FileThatEndsEarly", {"+", "3"}, "VERANT.SYS", {}, "Enter", 102, {".VRX ??? F1"}, {kRegistration}},
-        RunCase{"NoBackslashLines", {"+", "3", "1", "0", "0", "-", "1", "?", "free text"}, "VERANT.SYS", {},
-                "Enter", 102, {".VRX ??? F1"}, {}},
-        RunCase{"DashForSlotOne", StartupLines({"-", "-", "SYSTEM"}), "VERANT.SYS", {}, "Esc", 102,
-                {".VRX ??? F1"}, {}},
-        RunCase{"CommandLineNamesSlotOne", StartupLines({"-", "-", "SYSTEM"}), "VERANT.SYS", {",,COURSE"}, "snap\nF8",
-                0, {kRegistration}, {"???"}},
-        RunCase{"EchoLinesAndComments",
-                StartupLines({"* a comment", " first echo", "^second echo, waits", "COURSE.VRX", "-", "SYSTEM"}), "VERANT.SYS", {},
-                "snap\nEnter\nF8", 0, {" first echo", " second echo, waits"}, {"a comment", "^", kRegistration}},
-        RunCase{"CaretLineWaitsForAKey", StartupLines({"^waits here", "COURSE.VRX", "-", "SYSTEM"}), "VERANT.SYS", {}, "", 125,
-                {" waits here"}, {kRegistration}},
+        RunCase{"StartupNameFoundWithoutRegardToCase",
+                StartupLines({"COURSE.VRX", "-", "SYSTEM"}),
+                "verant.sys",
+                {},
+                "snap\nF8",
+                0,
+                {kRegistration},
+                {"???"}},
+        RunCase{"NamedBaseName",
+                StartupLines({"COURSE.VRX", "-", "SYSTEM"}),
+                "MY.SYS",
+                {"my"},
+                "snap\nF8",
+                0,
+                {kRegistration},
+                {}},
+        RunCase{"FileThatEndsEarly",
+                {"+", "3"},
+                "VERANT.SYS",
+                {},
+                "Enter",
+                102,
+                {".VRX ??? F1"},
+                {kRegistration}},
+        RunCase{"NoBackslashLines",
+                {"+", "3", "1", "0", "0", "-", "1", "?", "free text"},
+                "VERANT.SYS",
+                {},
+                "Enter",
+                102,
+                {".VRX ??? F1"},
+                {}},
+        RunCase{"DashForSlotOne",
+                StartupLines({"-", "-", "SYSTEM"}),
+                "VERANT.SYS",
+                {},
+                "Esc",
+                102,
+                {".VRX ??? F1"},
+                {}},
+        RunCase{"CommandLineNamesSlotOne",
+                StartupLines({"-", "-", "SYSTEM"}),
+                "VERANT.SYS",
+                {",,COURSE"},
+                "snap\nF8",
+                0,
+                {kRegistration},
+                {"???"}},
+        RunCase{
+            "EchoLinesAndComments",
+            StartupLines({"* a comment", " first echo", "^second echo, waits", "COURSE.VRX", "-", "SYSTEM"}),
+            "VERANT.SYS",
+            {},
+            "snap\nEnter\nF8",
+            0,
+            {" first echo", " second echo, waits"},
+            {"a comment", "^", kRegistration}},
+        RunCase{"CaretLineWaitsForAKey",
+                StartupLines({"^waits here", "COURSE.VRX", "-", "SYSTEM"}),
+                "VERANT.SYS",
+                {},
+                "",
+                125,
+                {" waits here"},
+                {kRegistration}},
         RunCase{"DisplayCodePageConvertsEchoLines",
-                {"+", "3", "1", "1", "0", "-", "1", "?", "^А░", "07", "07", "07", "07", "07", "07", "07", "07", "\\",
-                 "\\", "~", "!", "%", "&", "COURSE.VRX", "-", "SYSTEM"},
-                "VERANT.SYS", {}, "snap\nEnter\nF8", 0, {" ░Э"}, {}}),
+                {"+",  "3",  "1",  "1",  "0",  "-",  "1", "?", "^А░", "07", "07",         "07", "07",
+                 "07", "07", "07", "07", "\\", "\\", "~", "!", "%",   "&",  "COURSE.VRX", "-",  "SYSTEM"},
+                "VERANT.SYS",
+                {},
+                "snap\nEnter\nF8",
+                0,
+                {" ░Э"},
+                {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST(VerantScreens, EchoLinesStayWhileTheCaretLineWaits) {
@@ -123,7 +180,8 @@ TEST(VerantScreens, EchoLinesStayWhileTheCaretLineWaits) {
   WriteCourseFile(dir);
   {
     std::ofstream out(dir / "VERANT.SYS", std::ios::binary);
-    for (const std::string& line : StartupLines({" one", "^two", "COURSE.VRX", "-", "SYSTEM"})) out << line << "\r\n";
+    for (const std::string& line : StartupLines({" one", "^two", "COURSE.VRX", "-", "SYSTEM"}))
+      out << line << "\r\n";
   }
   headless::Options options;
   options.keys = "snap\nEnter\nsnap\nF8";
@@ -158,8 +216,8 @@ PlainRun RunWithOutputToAFile(const std::string& env) {
     std::ofstream out(dir / "VERANT.SYS", std::ios::binary);
     for (const std::string& line : StartupLines({"COURSE.VRX", "-", "SYSTEM"})) out << line << "\r\n";
   }
-  const std::string command = "cd '" + dir.string() + "' && env -u PC_FRONTEND -u PC_KEYS -u PC_SCREEN " + env +
-                              " timeout 20 '" + VERANT + "' > out.txt 2> err.txt < /dev/null";
+  const std::string command = "cd '" + dir.string() + "' && env -u PC_FRONTEND -u PC_KEYS -u PC_SCREEN " +
+                              env + " timeout 20 '" + VERANT + "' > out.txt 2> err.txt < /dev/null";
   const int raw = std::system(command.c_str());
   std::ifstream in(dir / "err.txt", std::ios::binary);
   PlainRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ElapsedCase{"AcrossMinutes", "2026-01-15T10:15:40", "2026-01-15T10:17:05", 85},
                       ElapsedCase{"NoTimeAtAll", "2026-01-15T10:15:40", "2026-01-15T10:15:40", 0},
                       ElapsedCase{"OverMidnight", "2026-01-15T23:59:50", "2026-01-16T00:00:10", 20},
-                      ElapsedCase{"WholeDayButOneSecond", "2026-01-15T00:00:00", "2026-01-15T23:59:59", 86399},
+                      ElapsedCase{"WholeDayButOneSecond", "2026-01-15T00:00:00", "2026-01-15T23:59:59",
+                                  86399},
                       ElapsedCase{"OverMidnightLong", "2026-01-15T22:00:00", "2026-01-16T01:30:00", 12600}),
     [](const ::testing::TestParamInfo<ElapsedCase>& info) { return info.param.name; });
 

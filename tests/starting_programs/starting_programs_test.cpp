@@ -37,12 +37,16 @@ std::string CommandSection(std::string commands, int threshold) {
          "  frame 1\n"
          "    mode 0\n"
          "    branch 255 2 : *\n"
-         "    |  COMMAND-FRAME @KOMANDA@" + commands + "\n"
+         "    |  COMMAND-FRAME @KOMANDA@" +
+         commands +
+         "\n"
          "  frame 2\n"
          "    mode 0\n"
          "    branch 255 4 : *\n"
          "    |  A IS @#A@\n"
-         "    |  @#E A>" + std::to_string(threshold) + " ->,3@\n"
+         "    |  @#E A>" +
+         std::to_string(threshold) +
+         " ->,3@\n"
          "  frame 3\n"
          "    mode 0\n"
          "    nobranch\n"
@@ -126,12 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ListCase{"OnlyTheFirstWordIsPassed", "&PROG A B", {"argc=2 arg=[A]"}, {}},
         ListCase{"NoArgumentIsAnEmptyOne", "&PROG", {"argc=2 arg=[]"}, {}},
-        ListCase{"BlanksBeforeACommandAreSkipped", "   &prog.exe X;   ECHO", {"argc=2 arg=[X]"}, {"2|-c|ECHO"}},
-        ListCase{"EmptyCommandGoesToTheInterpreter", "&CALC 1;;&CALC 2", {"argc=2 arg=[1]", "argc=2 arg=[2]"},
+        ListCase{
+            "BlanksBeforeACommandAreSkipped", "   &prog.exe X;   ECHO", {"argc=2 arg=[X]"}, {"2|-c|ECHO"}},
+        ListCase{"EmptyCommandGoesToTheInterpreter",
+                 "&CALC 1;;&CALC 2",
+                 {"argc=2 arg=[1]", "argc=2 arg=[2]"},
                  {"2|-c|"}},
         ListCase{"MissingProgramIsPassedOver", "&NOSUCH 1;&CALC 2", {"argc=2 arg=[2]"}, {}},
-        ListCase{"ChildKilledBySignalAndNonZeroExit", "&CALC SIGNAL;&CALC EXIT7;&CALC 5",
-                 {"argc=2 arg=[SIGNAL]", "argc=2 arg=[EXIT7]", "argc=2 arg=[5]"}, {}},
+        ListCase{"ChildKilledBySignalAndNonZeroExit",
+                 "&CALC SIGNAL;&CALC EXIT7;&CALC 5",
+                 {"argc=2 arg=[SIGNAL]", "argc=2 arg=[EXIT7]", "argc=2 arg=[5]"},
+                 {}},
         ListCase{"ProgramWithAFolderPartIsMappedThroughTheDrive", "&BIN\\CALC 9", {"argc=2 arg=[9]"}, {}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 

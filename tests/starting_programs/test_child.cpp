@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     const pc::FarPtr textPlane = FarPointer(m, block, 1);
     const float a = ReadReal(m, variables);
     std::string firstRow;
-    for (int i = 0; i < 80; ++i) firstRow += char(m.ReadByte(textPlane.seg, std::uint16_t(textPlane.off + i)));
+    for (int i = 0; i < 80; ++i)
+      firstRow += char(m.ReadByte(textPlane.seg, std::uint16_t(textPlane.off + i)));
     while (!firstRow.empty() && firstRow.back() == ' ') firstRow.pop_back();
     char values[64];
     std::snprintf(values, sizeof values, " A=%g", double(a));

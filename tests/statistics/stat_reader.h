@@ -77,8 +77,12 @@ class CourseFile {
     for (int r : Chain(first)) {
       for (int i = 0; i < 32; ++i) {
         std::size_t at = std::size_t(r) * kBlock + 16 * std::size_t(i);
-        Entry16 e{bytes_.substr(at, 8), Word(at + 8), Word(at + 10), Word(at + 12) & 0xFFFF,
-                  std::uint8_t(bytes_[at + 14]), std::uint8_t(bytes_[at + 15])};
+        Entry16 e{bytes_.substr(at, 8),
+                  Word(at + 8),
+                  Word(at + 10),
+                  Word(at + 12) & 0xFFFF,
+                  std::uint8_t(bytes_[at + 14]),
+                  std::uint8_t(bytes_[at + 15])};
         if (e.status >= 3) return entries;
         if (e.status != 0) entries.push_back(e);
       }
@@ -103,7 +107,8 @@ class CourseFile {
     s.headBlocks = Chain(s.headStream);
     for (int n = 1; n <= s.count; ++n) {
       Student st;
-      std::size_t at = std::size_t(s.headBlocks.at(std::size_t((n - 1) / 16))) * kBlock + 32 * std::size_t((n - 1) % 16);
+      std::size_t at =
+          std::size_t(s.headBlocks.at(std::size_t((n - 1) / 16))) * kBlock + 32 * std::size_t((n - 1) % 16);
       st.head = Head{bytes_.substr(at, 16), bytes_.substr(at + 16, 8), Word(at + 24), Word(at + 26) & 0xFFFF,
                      bytes_.substr(at + 28, 4)};
       st.chain = Word(base + 4 + 2 * std::size_t(n - 1));

@@ -45,12 +45,14 @@ section STATS
     |  Конец.
 )";
 
-const std::string kRight = "text:да\nEnter\ntext:да\nEnter\nEnter\nEnter\nEnter\n";         // 2 questions, 2 right
-const std::string kOneWrong = "text:да\nEnter\ntext:нет\nEnter\ntext:да\nEnter\nEnter\nEnter\nEnter\n";  // 2 questions, 1 right
+const std::string kRight = "text:да\nEnter\ntext:да\nEnter\nEnter\nEnter\nEnter\n";  // 2 questions, 2 right
+const std::string kOneWrong =
+    "text:да\nEnter\ntext:нет\nEnter\ntext:да\nEnter\nEnter\nEnter\nEnter\n";  // 2 questions, 1 right
 
 // The first lesson of a run, and a lesson after one (the section is offered).
 std::string FirstLesson(const std::string& surname, const std::string& group, const std::string& answers) {
-  return "Enter\ntext:STATS\nEnter\nEnter\ntext:" + surname + "\nEnter\ntext:" + group + "\nEnter\n" + answers;
+  return "Enter\ntext:STATS\nEnter\nEnter\ntext:" + surname + "\nEnter\ntext:" + group + "\nEnter\n" +
+         answers;
 }
 std::string NextLesson(const std::string& surname, const std::string& group, const std::string& answers) {
   return "Enter\nEnter\ntext:" + surname + "\nEnter\ntext:" + group + "\nEnter\n" + answers;
@@ -204,7 +206,8 @@ TEST_F(Statistics, FullContainerLeavesTheFileAsItWas) {
 TEST_F(Statistics, StudentThatNeedsTwoBlocksGetsNoneWhenOneIsFree) {
   BuildCourse(kStatsSection, 19);
   std::string keys = FirstLesson("Aa00", "G", kRight);
-  for (int n = 1; n < 16; ++n) keys += NextLesson("Aa" + std::string(n < 10 ? "0" : "") + std::to_string(n), "G", kRight);
+  for (int n = 1; n < 16; ++n)
+    keys += NextLesson("Aa" + std::string(n < 10 ? "0" : "") + std::to_string(n), "G", kRight);
   Play({}, keys + "F8\n");
   CourseFile full = File();
   ASSERT_EQ(full.Statistics().count, 16);
@@ -250,7 +253,9 @@ TEST_F(Statistics, RunsAtOnceOnOneCourseFileLoseNothing) {
 
 TEST_F(Statistics, LessonOverMidnightKeepsItsStartDay) {
   BuildCourse(kStatsSection);
-  Play({}, FirstLesson("Петров", "ТМ-21", "text:да\nEnter\nwait:30\ntext:да\nEnter\nEnter\nEnter\nEnter\n") + "F8\n",
+  Play({},
+       FirstLesson("Петров", "ТМ-21", "text:да\nEnter\nwait:30\ntext:да\nEnter\nEnter\nEnter\nEnter\n") +
+           "F8\n",
        Clock("2026-12-31T23:59:50"));
   Section s = File().Statistics();
   ASSERT_EQ(s.count, 1);
@@ -301,7 +306,8 @@ TEST_F(Statistics, WrongPasswordGoesBackWithNothingShown) {
   BuildCourse(kStatsSection);
   Play({}, FirstLesson("Петров", "ТМ-21", kRight) + "F8\n");
   const std::string wrong = "text:xxxxxxx\n";
-  headless::Result r = Play({}, "Enter\nF2\nF3\nsnap\n" + wrong + wrong + wrong + "snap\nEnter\nwait:1\nsnap\n");
+  headless::Result r =
+      Play({}, "Enter\nF2\nF3\nsnap\n" + wrong + wrong + wrong + "snap\nEnter\nwait:1\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_TRUE(r.snaps[0].Contains("Пароль раздела"));
   EXPECT_TRUE(r.snaps[1].Contains("Пароль неверен"));
@@ -310,7 +316,8 @@ TEST_F(Statistics, WrongPasswordGoesBackWithNothingShown) {
   EXPECT_FALSE(AnySnapShows(r, "Петров"));
 
   // The setting's own password opens the list; the default then does not.
-  headless::Result own = Play({}, "Enter\nF2\nF3\ntext:абв\nwait:1\nsnap\n", {{"VERANT_STAT_PASSWORD", "абв"}});
+  headless::Result own =
+      Play({}, "Enter\nF2\nF3\ntext:абв\nwait:1\nsnap\n", {{"VERANT_STAT_PASSWORD", "абв"}});
   ASSERT_EQ(own.snaps.size(), 1u);
   EXPECT_TRUE(own.snaps[0].Contains("СТАТИСТИКА КУРСА"));
   EXPECT_TRUE(own.snaps[0].Contains("Петров"));
@@ -329,12 +336,13 @@ TEST_F(Statistics, ListIsSortedOverMoreThanAPageAndOpensAStudentsLessons) {
   BuildCourse(kStatsSection, 40);
   // Twenty students registered in the reverse order of their names.
   std::string keys = FirstLesson("Ab19", "G", kRight);
-  for (int n = 18; n >= 0; --n) keys += NextLesson("Ab" + std::string(n < 10 ? "0" : "") + std::to_string(n), "G", kRight);
+  for (int n = 18; n >= 0; --n)
+    keys += NextLesson("Ab" + std::string(n < 10 ? "0" : "") + std::to_string(n), "G", kRight);
   keys += NextLesson("Ab07", "G", kOneWrong);
   Play({}, keys + "F8\n", Clock("2026-02-03T08:30:00"));
 
   headless::Result r = Play({}, "Enter\n" + kTeacher + "wait:1\nsnap\nPgDn\nsnap\nEsc\n" + kTeacher +
-                                  "Down\nDown\nDown\nDown\nDown\nDown\nDown\nEnter\nwait:1\nsnap\n");
+                                    "Down\nDown\nDown\nDown\nDown\nDown\nDown\nEnter\nwait:1\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 3u);
   const headless::Screen& first = r.snaps[0];
   // Rows of the list in order: Ab00 to Ab14 on the first page.
@@ -344,7 +352,8 @@ TEST_F(Statistics, ListIsSortedOverMoreThanAPageAndOpensAStudentsLessons) {
     if (at != std::string::npos) order.push_back(first.Row(row).substr(at, 4));
   }
   ASSERT_EQ(order.size(), 15u);
-  for (int n = 0; n < 15; ++n) EXPECT_EQ(order[std::size_t(n)], "Ab" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+  for (int n = 0; n < 15; ++n)
+    EXPECT_EQ(order[std::size_t(n)], "Ab" + std::string(n < 10 ? "0" : "") + std::to_string(n));
   EXPECT_TRUE(r.snaps[1].Contains("Ab19"));
   EXPECT_FALSE(r.snaps[1].Contains("Ab00"));
   EXPECT_TRUE(first.Contains("03/02/26"));
@@ -369,8 +378,8 @@ TEST_F(Statistics, MissingSectionShowsItsAreasAndDeleteRemovesEverything) {
   Play({}, FirstLesson("Петров", "ТМ-21", kRight) + NextLesson("Сидоров", "ТМ-21", kRight) + "F8\n");
   ASSERT_TRUE(File().Statistics().present);
   // F3, a key other than yes keeps everything; F3 and yes delete it all.
-  headless::Result r =
-      Play({}, "Enter\n" + kTeacher + "F3\nwait:1\nsnap\ntext:x\nwait:1\nsnap\nF3\ntext:Д\nwait:1\nsnap\nF8\n");
+  headless::Result r = Play(
+      {}, "Enter\n" + kTeacher + "F3\nwait:1\nsnap\ntext:x\nwait:1\nsnap\nF3\ntext:Д\nwait:1\nsnap\nF8\n");
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_TRUE(r.snaps[0].Contains("Удалить всю статистику"));
   EXPECT_TRUE(r.snaps[1].Contains("Петров"));
@@ -393,8 +402,9 @@ TEST_F(Statistics, MissingSectionShowsItsAreasAndDeleteRemovesEverything) {
 // "NAME=value" separated by tabs.
 std::vector<std::string> ReadDbf(const fs::path& file) {
   const fs::path out = file.string() + ".txt";
-  const std::string command = std::string("/usr/bin/python3 ") + SOURCE_DIR + "/tests/statistics/read_dbf.py '" +
-                              file.string() + "' > '" + out.string() + "' 2>&1";
+  const std::string command = std::string("/usr/bin/python3 ") + SOURCE_DIR +
+                              "/tests/statistics/read_dbf.py '" + file.string() + "' > '" + out.string() +
+                              "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << lesson_fixture::ReadFile(out);
   std::vector<std::string> lines;
   std::istringstream in(lesson_fixture::ReadFile(out));
@@ -406,7 +416,9 @@ int Le32(const std::string& b, std::size_t at) {
   return int(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8 | std::uint8_t(b[at + 2]) << 16 |
              std::uint8_t(b[at + 3]) << 24);
 }
-int Le16(const std::string& b, std::size_t at) { return int(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8); }
+int Le16(const std::string& b, std::size_t at) {
+  return int(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
+}
 
 struct TableShape {
   const char* extension;
@@ -415,10 +427,23 @@ struct TableShape {
 };
 const std::vector<TableShape> kShapes{
     {"DB1", 193, 61, {{"SURNAME", 16}, {"GROUP", 8}, {"REG_DATE", 8}, {"QUANTITY", 4}, {"LESKEY", 24}}},
-    {"DB2", 353, 108,
-     {{"LES_DATE", 8}, {"STIME", 8}, {"LTIME", 6}, {"COURSE", 8}, {"QUEST", 4}, {"CORRECT", 4}, {"MARK", 3},
-      {"TRACE", 6}, {"LESKEY", 24}, {"TRKEY", 36}}},
-    {"DB3", 257, 159, {{"LESKEY", 24}, {"TRKEY", 36}, {"KIND", 1}, {"NUMBER", 6}, {"NAME", 8}, {"SECOND", 3}, {"TEXT", 80}}},
+    {"DB2",
+     353,
+     108,
+     {{"LES_DATE", 8},
+      {"STIME", 8},
+      {"LTIME", 6},
+      {"COURSE", 8},
+      {"QUEST", 4},
+      {"CORRECT", 4},
+      {"MARK", 3},
+      {"TRACE", 6},
+      {"LESKEY", 24},
+      {"TRKEY", 36}}},
+    {"DB3",
+     257,
+     159,
+     {{"LESKEY", 24}, {"TRKEY", 36}, {"KIND", 1}, {"NUMBER", 6}, {"NAME", 8}, {"SECOND", 3}, {"TEXT", 80}}},
 };
 
 void ExpectHeader(const std::string& file, const TableShape& shape, int records) {
@@ -453,7 +478,8 @@ TEST_F(Statistics, ExportIsReadByDbfreadWithEveryValue) {
        Clock("2026-01-15T10:00:00"));
   Play({}, FirstLesson("Петров", "Э-11", kOneWrong) + "F8\n", Clock("2051-03-02T09:05:07"));
   // Stale files of the same name, longer than the new ones.
-  for (const char* ext : {"DB1", "DB2", "DB3"}) std::ofstream(Dir() / (std::string("OUT.") + ext)) << std::string(5000, 'x');
+  for (const char* ext : {"DB1", "DB2", "DB3"})
+    std::ofstream(Dir() / (std::string("OUT.") + ext)) << std::string(5000, 'x');
 
   headless::Result r = Play({}, "Enter\n" + kTeacher + kExport + kExport + "Esc\nF8\n");
   ASSERT_EQ(r.snaps.size(), 2u);
@@ -474,23 +500,26 @@ TEST_F(Statistics, ExportIsReadByDbfreadWithEveryValue) {
   const std::array<int, 3> counts{2, 3, 0};
   for (std::size_t t = 0; t < 3; ++t) {
     SCOPED_TRACE(kShapes[t].extension);
-    ExpectHeader(lesson_fixture::ReadFile(Dir() / (std::string("OUT.") + kShapes[t].extension)), kShapes[t], counts[t]);
+    ExpectHeader(lesson_fixture::ReadFile(Dir() / (std::string("OUT.") + kShapes[t].extension)), kShapes[t],
+                 counts[t]);
   }
   // 'Н' is written as the Latin H in names and keys.
   EXPECT_EQ(ReadDbf(Dir() / "OUT.DB1"),
             (std::vector<std::string>{
                 "SURNAME=Петров\tGROUP=Э-11\tREG_DATE=2026-01-15\tQUANTITY=2\tLESKEY=ПетровЭ-11",
                 "SURNAME=Hестеров\tGROUP=HМ-21\tREG_DATE=2026-01-15\tQUANTITY=1\tLESKEY=HестеровHМ-21"}));
-  auto lesson = [](const std::string& date, const std::string& time, int used, int right, const std::string& key,
-                   const std::string& digits) {
-    return "LES_DATE=" + date + "\tSTIME=" + time + "\tLTIME=" + std::to_string(used) + "\tCOURSE=STATS\tQUEST=2" +
-           "\tCORRECT=" + std::to_string(right) + "\tMARK=0\tTRACE=0\tLESKEY=" + key + "\tTRKEY=" + key + digits;
+  auto lesson = [](const std::string& date, const std::string& time, int used, int right,
+                   const std::string& key, const std::string& digits) {
+    return "LES_DATE=" + date + "\tSTIME=" + time + "\tLTIME=" + std::to_string(used) +
+           "\tCOURSE=STATS\tQUEST=2" + "\tCORRECT=" + std::to_string(right) +
+           "\tMARK=0\tTRACE=0\tLESKEY=" + key + "\tTRKEY=" + key + digits;
   };
   EXPECT_EQ(ReadDbf(Dir() / "OUT.DB2"),
             (std::vector<std::string>{
                 lesson("2026-01-15", "10:00:00", usedPetrov0, 2, "ПетровЭ-11", "150126100000"),
                 lesson("2051-03-02", "09:05:07", usedPetrov1, 1, "ПетровЭ-11", "020351090507"),
-                lesson("2026-01-15", nesterovTime, usedNesterov, 1, "HестеровHМ-21", "150126" + Digits(nesterovTime))}));
+                lesson("2026-01-15", nesterovTime, usedNesterov, 1, "HестеровHМ-21",
+                       "150126" + Digits(nesterovTime))}));
   EXPECT_TRUE(ReadDbf(Dir() / "OUT.DB3").empty());
 }
 
@@ -521,7 +550,8 @@ TEST_F(Statistics, RefusedLayoutsMakeNoFile) {
     headless::Result r = Play({}, "Enter\n" + kTeacher + kExport + "Esc\nF8\n");
     ASSERT_EQ(r.snaps.size(), 1u);
     EXPECT_TRUE(r.snaps[0].Contains("Экспорт не удался"));
-    for (const char* ext : {"DB1", "DB2", "DB3"}) EXPECT_FALSE(fs::exists(Dir() / (std::string("OUT.") + ext)));
+    for (const char* ext : {"DB1", "DB2", "DB3"})
+      EXPECT_FALSE(fs::exists(Dir() / (std::string("OUT.") + ext)));
   }
 }
 
@@ -541,7 +571,8 @@ TEST_F(Statistics, FailedWriteIsReportedAndNoFileOverclaims) {
       if (!fs::exists(path)) continue;
       const std::string bytes = lesson_fixture::ReadFile(path);
       if (bytes.size() < 12) continue;
-      EXPECT_LE(std::size_t(Le16(bytes, 8) + Le32(bytes, 4) * Le16(bytes, 10)), bytes.size()) << kShapes[t].extension;
+      EXPECT_LE(std::size_t(Le16(bytes, 8) + Le32(bytes, 4) * Le16(bytes, 10)), bytes.size())
+          << kShapes[t].extension;
       EXPECT_EQ(Le32(bytes, 4), 0);
     }
   }
@@ -628,10 +659,12 @@ TEST_F(Statistics, ExportNameKeepsTheDotsOfItsFolders) {
   BuildCourse(kStatsSection);
   Play({}, FirstLesson("Петров", "ТМ-21", kRight) + "F8\n");
   fs::create_directories(Dir() / "RES.V1");
-  headless::Result r = Play({}, "Enter\n" + kTeacher + "F2\ntext:RES.V1\\CLASS.TXT\nEnter\nwait:1\nsnap\nEnter\nEsc\nF8\n");
+  headless::Result r =
+      Play({}, "Enter\n" + kTeacher + "F2\ntext:RES.V1\\CLASS.TXT\nEnter\nwait:1\nsnap\nEnter\nEsc\nF8\n");
   ASSERT_EQ(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].Contains("Статистика записана"));
-  for (const char* ext : {"DB1", "DB2", "DB3"}) EXPECT_TRUE(fs::exists(Dir() / "RES.V1" / (std::string("CLASS.") + ext)));
+  for (const char* ext : {"DB1", "DB2", "DB3"})
+    EXPECT_TRUE(fs::exists(Dir() / "RES.V1" / (std::string("CLASS.") + ext)));
   EXPECT_EQ(ReadDbf(Dir() / "RES.V1" / "CLASS.DB1").size(), 1u);
 }
 

@@ -10,8 +10,7 @@ namespace tests {
 namespace {
 
 const char* ColourName(Colour c) {
-  static const char* const kNames[] = {"black", "red",     "green", "yellow",
-                                       "blue",  "magenta", "cyan",  "white"};
+  static const char* const kNames[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
   return kNames[static_cast<int>(c)];
 }
 
@@ -208,9 +207,12 @@ void AnsiScreen::Sequence(char final, std::string_view params) {
     }
     case 'K': {
       const int mode = Param(p, 0, 0);
-      if (mode == 0) ClearCells(row_, col_, kCols);
-      else if (mode == 1) ClearCells(row_, 1, col_);
-      else ClearCells(row_, 1, kCols);
+      if (mode == 0)
+        ClearCells(row_, col_, kCols);
+      else if (mode == 1)
+        ClearCells(row_, 1, col_);
+      else
+        ClearCells(row_, 1, kCols);
       break;
     }
     case 'm':

@@ -37,10 +37,12 @@ std::string ReadAll(const fs::path& p) {
 std::string Normalise(std::string s, const RunInput& in) {
   std::vector<std::string> names;
   for (const fs::path& f : in.folders) names.push_back(f.string());
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   for (const std::string& n : names) {
     if (n.empty()) continue;
-    for (std::size_t at = s.find(n); at != std::string::npos; at = s.find(n, at + 5)) s.replace(at, n.size(), "<DIR>");
+    for (std::size_t at = s.find(n); at != std::string::npos; at = s.find(n, at + 5))
+      s.replace(at, n.size(), "<DIR>");
   }
   return s;
 }
@@ -51,11 +53,12 @@ std::map<std::string, std::string> Files(const RunInput& in) {
   for (std::size_t i = 0; i < in.folders.size(); ++i) {
     std::error_code ec;
     if (!fs::is_directory(in.folders[i], ec)) continue;
-    for (auto it = fs::recursive_directory_iterator(in.folders[i], ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(in.folders[i], ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       const std::string rel = fs::relative(it->path(), in.folders[i], ec).string();
-      if (rel.rfind(".screen", 0) == 0 || rel.rfind(".stdout", 0) == 0 || rel.rfind(".stderr", 0) == 0) continue;
+      if (rel.rfind(".screen", 0) == 0 || rel.rfind(".stdout", 0) == 0 || rel.rfind(".stderr", 0) == 0)
+        continue;
       files[std::to_string(i) + "/" + rel] = ReadAll(it->path());
     }
   }

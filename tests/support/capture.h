@@ -21,9 +21,9 @@ using Named = std::vector<std::pair<std::string, std::string>>;
 
 // What went into a run; its digest names the record.
 struct RunInput {
-  std::string program;                      // full path; only the base name is kept
+  std::string program;  // full path; only the base name is kept
   std::vector<std::string> args;
-  std::string input;                        // key script or typed lines
+  std::string input;  // key script or typed lines
   Named environment;
   std::vector<std::filesystem::path> folders;  // folders whose files belong to the run
 };

@@ -110,7 +110,8 @@ std::vector<int> ContainerImage::DirectoryRecords() const { return Chain(Directo
 void ContainerImage::PutEntry(int k, const Entry& entry) {
   int record = DirectoryRecords().at(std::size_t(k / 32));
   std::uint8_t* p = bytes_.data() + std::size_t(record) * kRecord + 16 * std::size_t(k % 32);
-  for (int i = 0; i < 8; ++i) p[i] = i < int(entry.name.size()) ? std::uint8_t(entry.name[std::size_t(i)]) : ' ';
+  for (int i = 0; i < 8; ++i)
+    p[i] = i < int(entry.name.size()) ? std::uint8_t(entry.name[std::size_t(i)]) : ' ';
   p[8] = std::uint8_t(std::uint16_t(entry.firstBlock) & 0xFF);
   p[9] = std::uint8_t(std::uint16_t(entry.firstBlock) >> 8);
   p[10] = std::uint8_t(std::uint16_t(entry.count) & 0xFF);
@@ -170,7 +171,8 @@ std::string CheckContainer(const ContainerImage& image, int expectedFree) {
       problems << "block " << block << " links to " << link << ", at or beyond N = " << n << "; ";
       continue;
     }
-    if (image.Link(link) < 0) problems << "block " << block << " links to block " << link << ", which is in no chain; ";
+    if (image.Link(link) < 0)
+      problems << "block " << block << " links to block " << link << ", which is in no chain; ";
     if (++predecessors[std::size_t(link)] > 1) problems << "block " << link << " is in more than one chain; ";
   }
   // Every chain block must be reached from a chain head (a chain block
@@ -182,10 +184,12 @@ std::string CheckContainer(const ContainerImage& image, int expectedFree) {
       reached[std::size_t(block)] = true;
   }
   for (int block = 1; block < n; ++block) {
-    if (image.Link(block) >= 0 && !reached[std::size_t(block)]) problems << "block " << block << " is in a circle; ";
+    if (image.Link(block) >= 0 && !reached[std::size_t(block)])
+      problems << "block " << block << " is in a circle; ";
   }
   if (image.FreeBlocks() != expectedFree)
-    problems << "the table has " << image.FreeBlocks() << " free blocks, the count says " << expectedFree << "; ";
+    problems << "the table has " << image.FreeBlocks() << " free blocks, the count says " << expectedFree
+             << "; ";
   return problems.str();
 }
 

@@ -35,9 +35,9 @@ inline std::string Content(const fs::path& path) {
 
 // What the links' targets hold after a run.
 struct Outcome {
-  bool outsideUnchanged = false;   // OUTSIDE/target.dat as it was
+  bool outsideUnchanged = false;     // OUTSIDE/target.dat as it was
   bool outsideHasNoNewFile = false;  // OUTSIDE holds target.dat only
-  bool innerWritten = false;        // inner.dat written through in.dat, which is still a link
+  bool innerWritten = false;         // inner.dat written through in.dat, which is still a link
 };
 
 inline Outcome Look(const fs::path& drive) {

@@ -73,7 +73,8 @@ bool ParseScreenFile(const std::string& text, std::vector<Screen>& screens) {
   std::size_t i = 0;
   while (i < lines.size()) {
     const std::string& title = lines[i];
-    if (title.rfind("--- ", 0) != 0 || title.size() < 8 || title.compare(title.size() - 4, 4, " ---") != 0) return false;
+    if (title.rfind("--- ", 0) != 0 || title.size() < 8 || title.compare(title.size() - 4, 4, " ---") != 0)
+      return false;
     if (i + 1 + 2 * kRows > lines.size()) return false;
     Screen s;
     s.title = title;
@@ -102,9 +103,11 @@ Result Run(const std::string& program, const Options& options) {
     if (!mkdtemp(tmpl)) return result;
     dir = tmpl;
   }
-  std::string screenPath = dir + "/.screen.txt", outPath = dir + "/.stdout.txt", errPath = dir + "/.stderr.txt";
+  std::string screenPath = dir + "/.screen.txt", outPath = dir + "/.stdout.txt",
+              errPath = dir + "/.stderr.txt";
   unlink(screenPath.c_str());
-  capture::RunInput record{program, options.args, options.keys, {options.env.begin(), options.env.end()}, {dir}};
+  capture::RunInput record{
+      program, options.args, options.keys, {options.env.begin(), options.env.end()}, {dir}};
   const std::string before = capture::FolderDigest(record);
 
   pid_t pid = fork();
@@ -137,18 +140,23 @@ Result Run(const std::string& program, const Options& options) {
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.stdoutText = ReadFile(outPath);
   result.stderrText = ReadFile(errPath);
-  capture::Record(record, before, result.exitCode,
-                  {{"stdout", result.stdoutText}, {"stderr", result.stderrText}, {"screen", ReadFile(screenPath)}});
+  capture::Record(
+      record, before, result.exitCode,
+      {{"stdout", result.stdoutText}, {"stderr", result.stderrText}, {"screen", ReadFile(screenPath)}});
   std::vector<Screen> screens;
   if (ParseScreenFile(ReadFile(screenPath), screens)) {
     for (Screen& s : screens) {
-      if (s.title == "--- final ---") result.final = std::move(s);
-      else result.snaps.push_back(std::move(s));
+      if (s.title == "--- final ---")
+        result.final = std::move(s);
+      else
+        result.snaps.push_back(std::move(s));
     }
   }
   std::error_code ignored;
-  if (ownDir) std::filesystem::remove_all(dir, ignored);
-  else for (const std::string& p : {screenPath, outPath, errPath}) unlink(p.c_str());
+  if (ownDir)
+    std::filesystem::remove_all(dir, ignored);
+  else
+    for (const std::string& p : {screenPath, outPath, errPath}) unlink(p.c_str());
   return result;
 }
 

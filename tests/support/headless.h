@@ -40,11 +40,11 @@ struct Screen {
 };
 
 struct Options {
-  std::vector<std::string> args;              // the command line after the program name
-  std::string keys;                           // PC_KEYS
-  std::map<std::string, std::string> env;     // more variables, e.g. PC_DRIVE_B, PC_CLOCK
-  std::string workDir;                        // the program's current folder; "" = a fresh
-                                              // temporary one, removed afterwards
+  std::vector<std::string> args;           // the command line after the program name
+  std::string keys;                        // PC_KEYS
+  std::map<std::string, std::string> env;  // more variables, e.g. PC_DRIVE_B, PC_CLOCK
+  std::string workDir;                     // the program's current folder; "" = a fresh
+                                           // temporary one, removed afterwards
 };
 
 // The screen file and the captured output are kept in hidden files of the

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 // The names in a folder, sorted.
 inline std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -34,8 +35,10 @@ inline std::set<std::string> Names(const fs::path& folder) {
 inline std::vector<int> Chosen(const std::vector<write_fault::Operation>& operations) {
   std::vector<int> writes, chosen;
   for (const write_fault::Operation& op : operations) {
-    if (op.kind == "write") writes.push_back(op.number);
-    else chosen.push_back(op.number);
+    if (op.kind == "write")
+      writes.push_back(op.number);
+    else
+      chosen.push_back(op.number);
   }
   const std::size_t step = std::max<std::size_t>(1, writes.size() / 6);
   for (std::size_t i = 0; i < writes.size(); i += step) chosen.push_back(writes[i]);

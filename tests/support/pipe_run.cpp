@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 
 TempFolder::TempFolder(std::string_view prefix) {
   static std::atomic<int> counter{0};
-  const fs::path dir = fs::temp_directory_path() /
-                       (std::string(prefix) + "-" + std::to_string(getpid()) + "-" +
-                        std::to_string(counter++));
+  const fs::path dir = fs::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(getpid()) +
+                                                    "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   path_ = std::shared_ptr<const fs::path>(new fs::path(dir), [](const fs::path* path) {
@@ -58,8 +57,7 @@ PipeResult RunThroughPipe(const std::string& program, const std::vector<std::str
   if (pid == 0) {
     const int in = open(typed.c_str(), O_RDONLY);
     const int out = open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err =
-        how.errorsWithScreen ? out : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = how.errorsWithScreen ? out : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);

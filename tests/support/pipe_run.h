@@ -62,10 +62,9 @@ struct ProgramRun {
 // Runs `program` on a fresh drive with CALC_ENCODING=cp866 (the screen's
 // bytes as the program writes them) and `environment`; `prepare` may put
 // files into the drive's folder first.
-ProgramRun RunOnFreshDrive(
-    const std::string& program, const std::vector<std::string>& lines,
-    const Environment& environment = {},
-    const std::function<void(const std::filesystem::path&)>& prepare = {});
+ProgramRun RunOnFreshDrive(const std::string& program, const std::vector<std::string>& lines,
+                           const Environment& environment = {},
+                           const std::function<void(const std::filesystem::path&)>& prepare = {});
 
 // The bytes of a file, or an empty string when it does not exist.
 std::string ReadBytes(const std::filesystem::path& path);

@@ -47,8 +47,10 @@ Settings& TheSettings() {
     settings.loaded = true;
     settings.path = std::getenv("WRITE_FAULT_PATH");
     if (const char* at = std::getenv("WRITE_FAULT_AT")) settings.at = std::strtol(at, nullptr, 10);
-    if (const char* mode = std::getenv("WRITE_FAULT_MODE")) settings.always = std::strcmp(mode, "always") == 0;
-    if (const char* error = std::getenv("WRITE_FAULT_ERRNO")) settings.error = std::strcmp(error, "EIO") == 0 ? EIO : ENOSPC;
+    if (const char* mode = std::getenv("WRITE_FAULT_MODE"))
+      settings.always = std::strcmp(mode, "always") == 0;
+    if (const char* error = std::getenv("WRITE_FAULT_ERRNO"))
+      settings.error = std::strcmp(error, "EIO") == 0 ? EIO : ENOSPC;
     if (const char* log = std::getenv("WRITE_FAULT_LOG"))
       settings.log = int(syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
   }
@@ -60,8 +62,8 @@ thread_local int depth = 0;  // operations made by a watched one are not counted
 
 bool Watched(const char* hostPath) {
   const Settings& s = TheSettings();
-  return s.path != nullptr && *s.path != '\0' && hostPath != nullptr && std::strstr(hostPath, s.path) != nullptr &&
-         std::strstr(hostPath, "/proc/") != hostPath;
+  return s.path != nullptr && *s.path != '\0' && hostPath != nullptr &&
+         std::strstr(hostPath, s.path) != nullptr && std::strstr(hostPath, "/proc/") != hostPath;
 }
 
 bool DescriptorPath(int descriptor, char* path, std::size_t size) {
@@ -78,7 +80,8 @@ void Log(long number, const char* kind, bool fail, const char* path) {
   const Settings& s = TheSettings();
   if (s.log < 0) return;
   char line[4200];
-  int length = std::snprintf(line, sizeof line, "%ld %s %s %s\n", number, kind, fail ? "failed" : "done", path);
+  int length =
+      std::snprintf(line, sizeof line, "%ld %s %s %s\n", number, kind, fail ? "failed" : "done", path);
   if (length > 0) syscall(SYS_write, s.log, line, std::size_t(std::min<int>(length, int(sizeof line) - 1)));
 }
 
@@ -251,14 +254,16 @@ int fclose(FILE* stream) {
 
 int rename(const char* from, const char* to) {
   static auto real = Next<int (*)(const char*, const char*)>("rename");
-  if (depth == 0 && (Watched(to) || Watched(from)) && ShouldFail("rename", Watched(to) ? to : from)) return Fail();
+  if (depth == 0 && (Watched(to) || Watched(from)) && ShouldFail("rename", Watched(to) ? to : from))
+    return Fail();
   Inside inside;
   return real(from, to);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
   static auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");
-  if (depth == 0 && (Watched(to) || Watched(from)) && ShouldFail("rename", Watched(to) ? to : from)) return Fail();
+  if (depth == 0 && (Watched(to) || Watched(from)) && ShouldFail("rename", Watched(to) ? to : from))
+    return Fail();
   Inside inside;
   return real(fromDir, from, toDir, to);
 }

@@ -38,7 +38,8 @@ inline std::map<std::string, std::string> Variables(const std::string& library, 
 }
 
 // The same as name and value pairs, the form the pipe runs take.
-inline std::vector<std::pair<std::string, std::string>> Pairs(const std::map<std::string, std::string>& variables) {
+inline std::vector<std::pair<std::string, std::string>> Pairs(
+    const std::map<std::string, std::string>& variables) {
   return {variables.begin(), variables.end()};
 }
 

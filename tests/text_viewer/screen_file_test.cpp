@@ -37,7 +37,8 @@ class ScreenFile : public FrameTest {
 
 TEST_F(ScreenFile, TenLinesAndTheColourPlane) {
   std::string text;
-  for (int k = 0; k < 10; ++k) text += "ROW" + std::to_string(k) + (k == 3 ? std::string(90, 'w') : "") + "\r\n";
+  for (int k = 0; k < 10; ++k)
+    text += "ROW" + std::to_string(k) + (k == 3 ? std::string(90, 'w') : "") + "\r\n";
   text.resize(2000, ' ');
   std::string colours;
   for (int k = 0; k < 1920; ++k) colours += char(k % 251);

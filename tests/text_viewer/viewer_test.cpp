@@ -109,11 +109,16 @@ TEST_F(Viewer, LinesAsTheSlotsHoldThem) {
   text += std::string(119, 'x') + "\r\n";
   text += std::string(120, 'y') + "\n";
   text += std::string(300, 'z') + "END\r\n";
-  text += "\xFF" "nbsp-line\r\n";
-  text += "ab\x0D" "cd\n";
+  text +=
+      "\xFF"
+      "nbsp-line\r\n";
+  text +=
+      "ab\x0D"
+      "cd\n";
   text += "last-no-newline";
   WriteText(text);
-  headless::Result r = View("snap\nEnd\nsnap\nHome\n" + std::string(41 * 6, ' ').replace(0, 0, "") + "snap\n");
+  headless::Result r =
+      View("snap\nEnd\nsnap\nHome\n" + std::string(41 * 6, ' ').replace(0, 0, "") + "snap\n");
   // Row by row at offsets 0 and 39.
   EXPECT_EQ(Row(r, 0, 0), "a       b");
   EXPECT_EQ(Row(r, 0, 1), std::string(80, 'x'));
@@ -157,7 +162,8 @@ TEST_F(Viewer, EmptyFileShowsABlankPageAndTheEndAtOnce) {
 TEST_F(Viewer, MultiMegabyteFilePagesToBothEnds) {
   constexpr int kLines = 60000;  // 60 bytes a line: 3.6 MB
   WriteText(NumberedLines(kLines, 58));
-  headless::Result r = View("Ctrl-PgDn\nsnap\nPgUp\nsnap\nDown\nsnap\nCtrl-PgUp\nsnap\nPgDn\nPgDn\nsnap\nUp\nsnap\n");
+  headless::Result r =
+      View("Ctrl-PgDn\nsnap\nPgUp\nsnap\nDown\nsnap\nCtrl-PgUp\nsnap\nPgDn\nPgDn\nsnap\nUp\nsnap\n");
   auto line = [](int n) { return Numbered("L", n) + std::string(51, '.'); };
   EXPECT_EQ(Row(r, 0, 23).substr(0, 7), Numbered("L", kLines)) << Row(r, 0, 23);
   EXPECT_EQ(Row(r, 0, 0), line(kLines - 23));
@@ -189,9 +195,10 @@ TEST_F(Viewer, SearchFindsMarksAndGoesOnAndComesBackWhenNotFound) {
   text += NumberedLines(100);
   text += "far gamma here\r\n";
   WriteText(text);
-  headless::Result r = View("F7\ntext:alpha\nEnter\nsnap\nF8\nsnap\nF7\nAlt-L\nCtrl-End\nHome\n" + std::string() +
-                            "Del\nDel\nDel\nDel\nDel\ntext:gamma\nEnter\nsnap\nF7\nHome\nDel\nDel\nDel\nDel\nDel\n"
-                            "text:nowhere\nEnter\nsnap\nEnter\nsnap\n");
+  headless::Result r =
+      View("F7\ntext:alpha\nEnter\nsnap\nF8\nsnap\nF7\nAlt-L\nCtrl-End\nHome\n" + std::string() +
+           "Del\nDel\nDel\nDel\nDel\ntext:gamma\nEnter\nsnap\nF7\nHome\nDel\nDel\nDel\nDel\nDel\n"
+           "text:nowhere\nEnter\nsnap\nEnter\nsnap\n");
   const headless::Screen* first = ScreenOf(r, 0);
   const headless::Screen* second = ScreenOf(r, 1);
   ASSERT_NE(ScreenOf(r, 4), nullptr) << r.stderrText;
@@ -220,8 +227,8 @@ TEST_F(Viewer, TextBeyondCell79IsNotFound) {
 TEST_F(Viewer, ContinuousScrollingWaitsOnTheVirtualClockAcrossMidnight) {
   WriteText(NumberedLines(2000));
   for (const char* clock : {"2026-01-15T10:00:00", "2026-01-15T23:59:59"}) {
-    headless::Result r = View("F3\nGrey-Plus\nGrey-Minus\nwait:1\nsnap\nwait:1\nsnap\nEsc\nCtrl-PgUp\nsnap\n", "VIEW",
-                              {{"PC_CLOCK", clock}});
+    headless::Result r = View("F3\nGrey-Plus\nGrey-Minus\nwait:1\nsnap\nwait:1\nsnap\nEsc\nCtrl-PgUp\nsnap\n",
+                              "VIEW", {{"PC_CLOCK", clock}});
     const std::string before = Row(r, 0, 0), after = Row(r, 1, 0);
     ASSERT_EQ(before.size(), 7u) << clock << ": " << before;
     ASSERT_EQ(after.size(), 7u) << clock << ": " << after;

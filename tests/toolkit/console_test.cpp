@@ -39,10 +39,12 @@ TEST_P(ConsolePutCharMoves, CursorAfterWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, ConsolePutCharMoves,
-                         ::testing::Values(PutCase{5, 10, 5, 11}, PutCase{0, 78, 0, 79}, PutCase{22, 79, 23, 0},
-                                           PutCase{23, 79, 23, 78}, PutCase{24, 79, 24, 78}, PutCase{24, 0, 24, 1}),
+                         ::testing::Values(PutCase{5, 10, 5, 11}, PutCase{0, 78, 0, 79},
+                                           PutCase{22, 79, 23, 0}, PutCase{23, 79, 23, 78},
+                                           PutCase{24, 79, 24, 78}, PutCase{24, 0, 24, 1}),
                          [](const ::testing::TestParamInfo<PutCase>& info) {
-                           return "Row" + std::to_string(info.param.row) + "Column" + std::to_string(info.param.column);
+                           return "Row" + std::to_string(info.param.row) + "Column" +
+                                  std::to_string(info.param.column);
                          });
 
 TEST_F(Console, PutCharUsesCurrentColours) {

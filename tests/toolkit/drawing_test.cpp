@@ -45,8 +45,9 @@ constexpr std::uint8_t kBackground = 0x05, kStripe = 0x0C, kColour = 0x0A;
 std::vector<Operation> Operations() {
   using oracle::Canvas;
   auto line = [](int x0, int y0, int x1, int y1) {
-    return Operation{"line", [=] { DrawLine(x0, y0, x1, y1); },
-                     [=](Canvas& c) { oracle::Line(x0, y0, x1, y1, [&](int x, int y) { c.Put(x, y, kColour); }); }};
+    return Operation{
+        "line", [=] { DrawLine(x0, y0, x1, y1); },
+        [=](Canvas& c) { oracle::Line(x0, y0, x1, y1, [&](int x, int y) { c.Put(x, y, kColour); }); }};
   };
   return {
       {"point", [] { DrawPoint(17, 9); }, [](Canvas& c) { c.Put(17, 9, kColour); }},
@@ -63,14 +64,22 @@ std::vector<Operation> Operations() {
          c.Rect(9, 11, 43, 1, kColour), c.Rect(9, 39, 43, 1, kColour);
          c.Rect(9, 11, 1, 29, kColour), c.Rect(51, 11, 1, 29, kColour);
        }},
-      {"filled rectangle", [] { FillRectangle(7, 3, 70, 20); }, [](Canvas& c) { c.Rect(7, 3, 70, 20, kColour); }},
+      {"filled rectangle", [] { FillRectangle(7, 3, 70, 20); },
+       [](Canvas& c) { c.Rect(7, 3, 70, 20, kColour); }},
       {"ellipse", [] { DrawEllipse(20, 30, 101, 61); },
-       [](Canvas& c) { oracle::EllipseOutline(70, 60, 50, 30, [&](int x, int y) { c.Put(x, y, kColour); }); }},
+       [](Canvas& c) {
+         oracle::EllipseOutline(70, 60, 50, 30, [&](int x, int y) { c.Put(x, y, kColour); });
+       }},
       {"tall ellipse", [] { DrawEllipse(40, 10, 20, 150); },
-       [](Canvas& c) { oracle::EllipseOutline(50, 85, 10, 75, [&](int x, int y) { c.Put(x, y, kColour); }); }},
+       [](Canvas& c) {
+         oracle::EllipseOutline(50, 85, 10, 75, [&](int x, int y) { c.Put(x, y, kColour); });
+       }},
       {"filled ellipse", [] { FillEllipse(60, 20, 90, 44); },
-       [](Canvas& c) { oracle::EllipseFill(105, 42, 45, 22, [&](int x, int y, int n) { c.Rect(x, y, n, 1, kColour); }); }},
-      {"ellipse with a zero semi-axis", [] { DrawEllipse(30, 30, 1, 10), FillEllipse(30, 30, 40, 1); }, [](Canvas&) {}},
+       [](Canvas& c) {
+         oracle::EllipseFill(105, 42, 45, 22, [&](int x, int y, int n) { c.Rect(x, y, n, 1, kColour); });
+       }},
+      {"ellipse with a zero semi-axis", [] { DrawEllipse(30, 30, 1, 10), FillEllipse(30, 30, 40, 1); },
+       [](Canvas&) {}},
       {"line pattern AAAAh",
        [] {
          SetLinePattern(0xAAAA);
@@ -203,7 +212,8 @@ TEST_P(Drawing, ImagesRoundTripAtOddPositions) {
   PutImage(101, 131, image.data());
   pc::Picture p = pc::RenderScreen(M());
   for (int y = 0; y < 23; ++y)
-    for (int x = 0; x < 45; ++x) ASSERT_EQ(p.Value(101 + x, 131 + y), p.Value(3 + x, 40 + y)) << x << "," << y;
+    for (int x = 0; x < 45; ++x)
+      ASSERT_EQ(p.Value(101 + x, 131 + y), p.Value(3 + x, 40 + y)) << x << "," << y;
   // Put twice with XOR at another odd x: the background comes back.
   SetWriteMode(3);
   PutImage(201, 130, image.data());
@@ -214,7 +224,8 @@ TEST_P(Drawing, ImagesRoundTripAtOddPositions) {
   PutImage(201, 130, image.data());
   p = pc::RenderScreen(M());
   for (int y = 0; y < 23; ++y)
-    for (int x = 0; x < 45; ++x) ASSERT_EQ(p.Value(201 + x, 130 + y), c.At(201 + x, 130 + y)) << x << "," << y;
+    for (int x = 0; x < 45; ++x)
+      ASSERT_EQ(p.Value(201 + x, 130 + y), c.At(201 + x, 130 + y)) << x << "," << y;
 }
 
 TEST_P(Drawing, PenKindsAtEachPointOfALine) {
@@ -242,15 +253,18 @@ TEST_P(Drawing, PenKindsAtEachPointOfALine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Drawing, ::testing::ValuesIn(kFamilies),
-                         [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                           return std::string(info.param.name);
+                         });
 
 using KernelDrawing = MachineTest;
 
 // The glyph of a character as the ROM font has it, drawn opaque at a cell.
-void ExpectGlyph(const pc::Picture& p, int row, int column, int cellHeight, pc::FarPtr font, std::uint8_t code,
-                 std::uint8_t fg, std::uint8_t bg) {
+void ExpectGlyph(const pc::Picture& p, int row, int column, int cellHeight, pc::FarPtr font,
+                 std::uint8_t code, std::uint8_t fg, std::uint8_t bg) {
   for (int line = 0; line < cellHeight; ++line) {
-    std::uint8_t bits = pc::TheMachine().ReadByte(font.seg, std::uint16_t(font.off + code * cellHeight + line));
+    std::uint8_t bits =
+        pc::TheMachine().ReadByte(font.seg, std::uint16_t(font.off + code * cellHeight + line));
     for (int x = 0; x < 8; ++x)
       ASSERT_EQ(p.Value(column * 8 + x, row * cellHeight + line), (bits >> (7 - x)) & 1 ? fg : bg)
           << "code " << int(code) << " line " << line << " x " << x;
@@ -432,7 +446,9 @@ TEST_F(KernelDrawing, ModesTheAdapterLacksAreRefused) {
     std::vector<std::uint8_t> shown, refused;
   };
   const Case cases[] = {
-      {pc::Adapter::Vga, {0x04, 0x05, 0x06, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12}, {0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x13}},
+      {pc::Adapter::Vga,
+       {0x04, 0x05, 0x06, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12},
+       {0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x13}},
       {pc::Adapter::Ega, {0x04, 0x06, 0x0D, 0x0E, 0x0F, 0x10}, {0x09, 0x0B, 0x11, 0x12}},
       {pc::Adapter::Cga, {0x04, 0x05, 0x06}, {0x09, 0x0A, 0x0B, 0x0D, 0x10}},
       {pc::Adapter::Hercules, {0x0B, 0x04}, {0x09, 0x0D, 0x10, 0x12}},

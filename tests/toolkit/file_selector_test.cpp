@@ -95,8 +95,8 @@ TEST_F(FileSelector_, ParentRootSubfolderAndAnotherDrive) {
     const char* keys;
     const char* chosen;
   } cases[] = {
-      {"text:.\nEnter\ntext:t\nEnter", "C:\\TOP.VRX"},            // ".." lists the parent
-      {"text:\\\nEnter\ntext:t\nEnter", "C:\\TOP.VRX"},           // "\" (for ".") lists the root
+      {"text:.\nEnter\ntext:t\nEnter", "C:\\TOP.VRX"},                     // ".." lists the parent
+      {"text:\\\nEnter\ntext:t\nEnter", "C:\\TOP.VRX"},                    // "\" (for ".") lists the root
       {"text:d\ntext:d\nEnter\ntext:l\nEnter", "C:\\SUB\\DEEP\\LOW.VRX"},  // D: is passed for <DEEP>
       {"text:d\nEnter\ntext:o\nEnter", "D:\\ON_D.VRX"},
   };
@@ -129,7 +129,8 @@ TEST_F(FileSelector_, EscAndStayingInTheDirectory) {
 }
 
 TEST_F(FileSelector_, PagesAndTheBackground) {
-  for (int i = 0; i < 20; ++i) std::ofstream(root / "c" / "SUB" / ("M" + std::to_string(10 + i) + ".VRX")) << "x";
+  for (int i = 0; i < 20; ++i)
+    std::ofstream(root / "c" / "SUB" / ("M" + std::to_string(10 + i) + ".VRX")) << "x";
   for (int r = 0; r < 25; ++r) SetCell(r, 5, 'Q', 0x1E);
   // 6 x 2 = 12 items a page: 4 drives, 3 folders, then files.
   Run("PgDn\nPgDn\nsnap\nPgUp\nEsc", kSelectorSaveBackground | kSelectorClear);

@@ -35,14 +35,15 @@ TEST_P(Detection, FlagsClassAndHighestMode) {
   EXPECT_EQ(Kernel().highestMode, c.highestMode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adapters, Detection,
-    ::testing::Values(DetectionCase{"Vga", pc::Adapter::Vga, 0x16, 3, 0x12},
-                      DetectionCase{"Ega", pc::Adapter::Ega, 0x06, 3, 0x12},
-                      DetectionCase{"Cga", pc::Adapter::Cga, 0x02, 2, 0x0B},
-                      DetectionCase{"Hercules", pc::Adapter::Hercules, 0x21, 1, 0x0B},
-                      DetectionCase{"Mono", pc::Adapter::Mono, 0x21, 1, 0x0B}),
-    [](const ::testing::TestParamInfo<DetectionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Adapters, Detection,
+                         ::testing::Values(DetectionCase{"Vga", pc::Adapter::Vga, 0x16, 3, 0x12},
+                                           DetectionCase{"Ega", pc::Adapter::Ega, 0x06, 3, 0x12},
+                                           DetectionCase{"Cga", pc::Adapter::Cga, 0x02, 2, 0x0B},
+                                           DetectionCase{"Hercules", pc::Adapter::Hercules, 0x21, 1, 0x0B},
+                                           DetectionCase{"Mono", pc::Adapter::Mono, 0x21, 1, 0x0B}),
+                         [](const ::testing::TestParamInfo<DetectionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Kernel_, ModeAboveTheTablesFails) {
   ASSERT_EQ(SetVideoMode(3), 0);
@@ -62,11 +63,16 @@ struct TextModeCase {
 
 std::string AdapterName(pc::Adapter adapter) {
   switch (adapter) {
-    case pc::Adapter::Vga: return "Vga";
-    case pc::Adapter::Ega: return "Ega";
-    case pc::Adapter::Cga: return "Cga";
-    case pc::Adapter::Hercules: return "Hercules";
-    case pc::Adapter::Mono: return "Mono";
+    case pc::Adapter::Vga:
+      return "Vga";
+    case pc::Adapter::Ega:
+      return "Ega";
+    case pc::Adapter::Cga:
+      return "Cga";
+    case pc::Adapter::Hercules:
+      return "Hercules";
+    case pc::Adapter::Mono:
+      return "Mono";
   }
   return "Adapter";
 }
@@ -147,8 +153,8 @@ TEST_F(Kernel_, ColoursSettersReturnOldAndMapThroughPalette) {
   std::uint8_t maps[32];
   GetPalette(maps);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(maps[i], i);
-  maps[1] = 4;        // foreground 1 shows as red
-  maps[16 + 7] = 2;   // background 7 shows as green
+  maps[1] = 4;       // foreground 1 shows as red
+  maps[16 + 7] = 2;  // background 7 shows as green
   SetPalette(maps);
   ASSERT_EQ(SetVideoMode(3), 0);  // colours and maps survive a mode set
   SetTextPosition(1, 1);
@@ -206,14 +212,13 @@ TEST_P(ShownText, CharacterAndCursorAppearWhereWritten) {
   EXPECT_EQ(shown.cursorColumn, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ShownText,
-                         ::testing::Values(ShownTextCase{"Vga3", pc::Adapter::Vga, 3},
-                                           ShownTextCase{"Vga1", pc::Adapter::Vga, 1},
-                                           ShownTextCase{"Cga0", pc::Adapter::Cga, 0},
-                                           ShownTextCase{"Vga7", pc::Adapter::Vga, 7},
-                                           ShownTextCase{"Ega7", pc::Adapter::Ega, 7},
-                                           ShownTextCase{"Hercules3", pc::Adapter::Hercules, 3}),
-                         [](const ::testing::TestParamInfo<ShownTextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ShownText,
+    ::testing::Values(ShownTextCase{"Vga3", pc::Adapter::Vga, 3}, ShownTextCase{"Vga1", pc::Adapter::Vga, 1},
+                      ShownTextCase{"Cga0", pc::Adapter::Cga, 0}, ShownTextCase{"Vga7", pc::Adapter::Vga, 7},
+                      ShownTextCase{"Ega7", pc::Adapter::Ega, 7},
+                      ShownTextCase{"Hercules3", pc::Adapter::Hercules, 3}),
+    [](const ::testing::TestParamInfo<ShownTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Kernel_, WriteCharRepeatStopsAtTheLastColumn) {
   ASSERT_EQ(SetVideoMode(3), 0);
@@ -259,9 +264,9 @@ struct CodePageCase {
 
 TEST_F(Kernel_, DisplayCodePageConversion) {
   CodePageCase cases[] = {
-      {0, 0x80, 0x80}, {0, 0xB0, 0xB0}, {1, 0x80, 0xB0}, {1, 0xAF, 0xDF}, {1, 0xB0, 0x9D}, {1, 0xDF, 0xAF},
-      {1, 0xE0, 0xE0}, {1, 0x41, 0x41}, {2, 0xE5, 0xB5}, {2, 0xB5, 0x20}, {2, 0xB0, 0xD0}, {2, 0xDF, 0xDF},
-      {2, 0x80, 0x80}, {2, 0xF0, 0xF0}, {3, 0x80, 0x80},
+      {0, 0x80, 0x80}, {0, 0xB0, 0xB0}, {1, 0x80, 0xB0}, {1, 0xAF, 0xDF}, {1, 0xB0, 0x9D},
+      {1, 0xDF, 0xAF}, {1, 0xE0, 0xE0}, {1, 0x41, 0x41}, {2, 0xE5, 0xB5}, {2, 0xB5, 0x20},
+      {2, 0xB0, 0xD0}, {2, 0xDF, 0xDF}, {2, 0x80, 0x80}, {2, 0xF0, 0xF0}, {3, 0x80, 0x80},
   };
   for (const CodePageCase& c : cases) {
     SetDisplayCodePage(c.mode);
@@ -358,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GraphicsCase{"Vga0Dh", pc::Adapter::Vga, 0x0D, 40, 25, 8, 0xA000, 320, 200, 1},
                       GraphicsCase{"Cga4", pc::Adapter::Cga, 0x04, 40, 25, 8, 0xB800, 320, 200, 0},
                       GraphicsCase{"Cga6", pc::Adapter::Cga, 0x06, 80, 25, 8, 0xB800, 640, 200, 0},
-                      GraphicsCase{"Hercules0Bh", pc::Adapter::Hercules, 0x0B, 90, 43, 8, 0xB000, 720, 348, 3}),
+                      GraphicsCase{"Hercules0Bh", pc::Adapter::Hercules, 0x0B, 90, 43, 8, 0xB000, 720, 348,
+                                   3}),
     [](const ::testing::TestParamInfo<GraphicsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Kernel_, KeepMemoryBitSetsUpMode10h) {

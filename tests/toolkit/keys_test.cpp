@@ -19,25 +19,33 @@ std::uint16_t ExpectedLogicalCode(std::uint16_t keyWord) {
   std::uint8_t scan = keyWord >> 8;
   if (character != 0) {
     switch (character) {
-      case 0x03: return 257;  // Ctrl-C
-      case 0x0A: return 258;  // Ctrl-J
-      case 0x0D: return 259;  // Enter, main block and keypad
-      case 0x08: return 260;  // Backspace
-      case 0x05: return 266;  // Ctrl-E, like F2
-      case 0x1B: return 269;  // Esc
-      case 0x09: return 9;    // Tab
-      default: return character >= 0x20 ? character : 0;
+      case 0x03:
+        return 257;  // Ctrl-C
+      case 0x0A:
+        return 258;  // Ctrl-J
+      case 0x0D:
+        return 259;  // Enter, main block and keypad
+      case 0x08:
+        return 260;  // Backspace
+      case 0x05:
+        return 266;  // Ctrl-E, like F2
+      case 0x1B:
+        return 269;  // Esc
+      case 0x09:
+        return 9;  // Tab
+      default:
+        return character >= 0x20 ? character : 0;
     }
   }
   static const std::map<std::uint8_t, std::uint16_t> extended = {
-      {0x48, 261}, {0x50, 262}, {0x4D, 263}, {0x4B, 264},              // arrows
+      {0x48, 261}, {0x50, 262}, {0x4D, 263}, {0x4B, 264},               // arrows
       {0x3B, 265}, {0x3C, 266}, {0x3D, 267}, {0x3E, 278}, {0x3F, 279},  // F1-F5
       {0x40, 280}, {0x41, 281}, {0x42, 282}, {0x43, 283}, {0x44, 284},  // F6-F10
-      {0x47, 268}, {0x4F, 285}, {0x49, 286}, {0x51, 287},              // Home End PgUp PgDn
-      {0x52, 272}, {0x53, 273},                                        // Ins Del
-      {0x26, 270}, {0x12, 271},                                        // Alt-L Alt-E
-      {0x75, 291}, {0x77, 290}, {0x76, 289}, {0x84, 288},              // Ctrl-End/Home/PgDn/PgUp
-      {0x6B, 294},                                                     // Alt-F4
+      {0x47, 268}, {0x4F, 285}, {0x49, 286}, {0x51, 287},               // Home End PgUp PgDn
+      {0x52, 272}, {0x53, 273},                                         // Ins Del
+      {0x26, 270}, {0x12, 271},                                         // Alt-L Alt-E
+      {0x75, 291}, {0x77, 290}, {0x76, 289}, {0x84, 288},               // Ctrl-End/Home/PgDn/PgUp
+      {0x6B, 294},                                                      // Alt-F4
   };
   auto it = extended.find(scan);
   return it == extended.end() ? 0 : it->second;
@@ -87,8 +95,10 @@ TEST(CyrillicToLatinKey, EveryByte) {
   ASSERT_EQ(cyrillic.size(), 64u);  // 32 capitals, 32 small letters (ё stays outside)
   for (int b = 0; b < 256; ++b) {
     std::uint8_t expected = std::uint8_t(b);
-    if (b >= 0x60 && b <= 0x7F) expected = std::uint8_t(b - 0x20);
-    else if (cyrillic.count(std::uint8_t(b))) expected = cyrillic[std::uint8_t(b)];
+    if (b >= 0x60 && b <= 0x7F)
+      expected = std::uint8_t(b - 0x20);
+    else if (cyrillic.count(std::uint8_t(b)))
+      expected = cyrillic[std::uint8_t(b)];
     std::uint8_t value = std::uint8_t(b);
     CyrillicToLatinKey(value);
     EXPECT_EQ(value, expected) << std::hex << b;
@@ -96,7 +106,9 @@ TEST(CyrillicToLatinKey, EveryByte) {
 }
 
 TEST(CyrillicToLatinKey, NamedCases) {
-  struct Case { std::uint8_t in, out; } cases[] = {
+  struct Case {
+    std::uint8_t in, out;
+  } cases[] = {
       {0xE4, 'A'}, {0x94, 'A'}, {0x81, 0}, {0xF1, 0xF1}, {0xCE, 0xCE}, {'a', 'A'}, {0x7B, 0x5B}, {'Q', 'Q'},
   };
   for (const Case& c : cases) {
@@ -186,20 +198,19 @@ TEST_P(ReadKeyEventMasks, Result) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, ReadKeyEventMasks,
-    ::testing::Values(
-        KeyEventCase{"OneLookNothing", 0x0000, 0x00, 0, 0x0000, 0, false},
-        KeyEventCase{"OneLookIgnoresStatesNotAsked", 0x0000, 0x04, 0, 0x0000, 0, false},
-        KeyEventCase{"WaitCharacter", 0x8000, 0x00, 0x1E61, 0x0100, 0x1E61, false},
-        KeyEventCase{"WaitExtended", 0x8000, 0x00, 0x3B00, 0x0200, 0x3B00, false},
-        KeyEventCase{"SameAsWait", 0x8100, 0x00, 0x1C0D, 0x0100, 0x1C0D, false},
-        KeyEventCase{"CtrlHeldNoKey", 0x8002, 0x04, 0, 0x0002, 0, false},
-        KeyEventCase{"CtrlHeldWithKey", 0x8002, 0x04, 0x2E03, 0x0102, 0x2E03, false},
-        KeyEventCase{"EitherShift", 0x0001, 0x01, 0, 0x0001, 0, false},
-        KeyEventCase{"ShiftMaskLeavesKey", 0x0001, 0x02, 0x1E41, 0x0101, 0x1E41, true},
-        KeyEventCase{"LocksAndAlt", 0x003C, 0x78, 0, 0x003C, 0, false},
-        KeyEventCase{"GreyKeyReadsAsExtended", 0x8000, 0x00, 0x48E0, 0x0200, 0x4800, false},
-        KeyEventCase{"CyrillicErOnMainBlock", 0x8000, 0x00, 0x23E0, 0x0100, 0x23E0, false},
-        KeyEventCase{"E0AtScan35StaysCharacter", 0x8000, 0x00, 0x35E0, 0x0100, 0x35E0, false}),
+    ::testing::Values(KeyEventCase{"OneLookNothing", 0x0000, 0x00, 0, 0x0000, 0, false},
+                      KeyEventCase{"OneLookIgnoresStatesNotAsked", 0x0000, 0x04, 0, 0x0000, 0, false},
+                      KeyEventCase{"WaitCharacter", 0x8000, 0x00, 0x1E61, 0x0100, 0x1E61, false},
+                      KeyEventCase{"WaitExtended", 0x8000, 0x00, 0x3B00, 0x0200, 0x3B00, false},
+                      KeyEventCase{"SameAsWait", 0x8100, 0x00, 0x1C0D, 0x0100, 0x1C0D, false},
+                      KeyEventCase{"CtrlHeldNoKey", 0x8002, 0x04, 0, 0x0002, 0, false},
+                      KeyEventCase{"CtrlHeldWithKey", 0x8002, 0x04, 0x2E03, 0x0102, 0x2E03, false},
+                      KeyEventCase{"EitherShift", 0x0001, 0x01, 0, 0x0001, 0, false},
+                      KeyEventCase{"ShiftMaskLeavesKey", 0x0001, 0x02, 0x1E41, 0x0101, 0x1E41, true},
+                      KeyEventCase{"LocksAndAlt", 0x003C, 0x78, 0, 0x003C, 0, false},
+                      KeyEventCase{"GreyKeyReadsAsExtended", 0x8000, 0x00, 0x48E0, 0x0200, 0x4800, false},
+                      KeyEventCase{"CyrillicErOnMainBlock", 0x8000, 0x00, 0x23E0, 0x0100, 0x23E0, false},
+                      KeyEventCase{"E0AtScan35StaysCharacter", 0x8000, 0x00, 0x35E0, 0x0100, 0x35E0, false}),
     [](const ::testing::TestParamInfo<KeyEventCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyReaders, KeyEventRecordHoldsBiosData) {

@@ -78,36 +78,55 @@ constexpr std::uint16_t G = kItemGroupStart;
 
 // Mouse coordinates of item cells: the menu stands at row 2, column 10 with
 // a border, so the interior begins at cell (3, 11), 8 x 8 units a cell.
-std::string At(int row, int column) { return "mouse:" + std::to_string(column * 8) + "," + std::to_string(row * 8); }
+std::string At(int row, int column) {
+  return "mouse:" + std::to_string(column * 8) + "," + std::to_string(row * 8);
+}
 
 TEST_F(Menu_, SelectionLoopCases) {
   const std::vector<ItemSpec> list3 = {{"One", 0, 0, G | E}, {"Two", 1, 0, E}, {"Three", 2, 0, E}};
-  const std::vector<ItemSpec> middleOff = {{"One", 0, 0, G | E}, {"Two", 1, 0, E | kItemDisabled}, {"Three", 2, 0, E}};
+  const std::vector<ItemSpec> middleOff = {
+      {"One", 0, 0, G | E}, {"Two", 1, 0, E | kItemDisabled}, {"Three", 2, 0, E}};
   const std::vector<ItemSpec> hot = {{"Alpha", 0, 0, G | E, 0, 'A', 0},
                                      {"Beta", 1, 0, E, 0, 'B', 0},
                                      {"Gamma", 2, 0, E | kItemChosenWhenCurrent, 0, 'G', 0}};
-  const std::vector<ItemSpec> edges = {{"Up", 0, 0, G | E | kItemEndOnUpDown}, {"Side", 1, 0, E | kItemEndOnLeftRight}};
+  const std::vector<ItemSpec> edges = {{"Up", 0, 0, G | E | kItemEndOnUpDown},
+                                       {"Side", 1, 0, E | kItemEndOnLeftRight}};
   const std::vector<ItemSpec> grid = {{"a", 0, 0, G | 0x0840}, {"b", 1, 0, 0x0840}};
   // A circular group (Up and Down step in it, Left and Right change group)
   // beside an ordinary one.
   const std::vector<ItemSpec> circles = {
-      {"r0", 0, 0, G | kGroupCircular | E, 0x0A}, {"r1", 1, 0, E, 0x0A}, {"r2", 2, 0, E, 0x0A},
-      {"o0", 0, 5, G | E, 0x0A},                 {"o1", 1, 5, E, 0x0A},
+      {"r0", 0, 0, G | kGroupCircular | E, 0x0A},
+      {"r1", 1, 0, E, 0x0A},
+      {"r2", 2, 0, E, 0x0A},
+      {"o0", 0, 5, G | E, 0x0A},
+      {"o1", 1, 5, E, 0x0A},
   };
-  const std::vector<ItemSpec> offAtCorner = {{"X", 0, 0, G | E | kItemDisabled}, {"Y", 1, 0, E}, {"Z", 2, 0, E}};
+  const std::vector<ItemSpec> offAtCorner = {
+      {"X", 0, 0, G | E | kItemDisabled}, {"Y", 1, 0, E}, {"Z", 2, 0, E}};
   const MenuCase cases[] = {
       {"DownThenEnter", list3, "Down\nEnter", 0, kResultEnter, kEnter, 1},
       {"UpWrapsToTheEnd", list3, "Up\nSpace", 0, kResultSpace, 0x3920, 2},
       {"DisabledItemsAreSteppedOver", middleOff, "Down\nEsc", 0, kResultEsc, kEsc, 2},
       {"ADisabledCurrentItemStartsOnTheNext", middleOff, "Enter", 1, kResultEnter, kEnter, 2},
       {"AllDisabledEndsAsEsc",
-       {{"a", 0, 0, G | E | kItemDisabled}, {"b", 1, 0, E | kItemDisabled}}, "", 0, kResultEsc, kEsc, 0},
+       {{"a", 0, 0, G | E | kItemDisabled}, {"b", 1, 0, E | kItemDisabled}},
+       "",
+       0,
+       kResultEsc,
+       kEsc,
+       0},
       {"LatinHotkey", hot, "text:b\nEnter", 0, kResultEnter, kEnter, 1},
       {"CyrillicHotkeyOnTheSameKey", hot, "text:и\nEnter", 0, kResultEnter, kEnter, 1},  // И is on B
       {"HotkeyOfAChosenItem", hot, "text:g", 0, kResultChosen, 0x2267, 2},
       {"OwnHotkeyDoesNothing", hot, "text:a\nEnter", 0, kResultEnter, kEnter, 0},
       {"ALetterWithoutAKeyMatchesNoItem", list3, "text:Б\nDown\nEnter", 0, kResultEnter, kEnter, 1},
-      {"CharacterKeyEndsWith0080h", {{"a", 0, 0, G | E | kItemEndOnCharacter, 0, 'A', 0}}, "text:a", 0, 0, 0x1E61, 0},
+      {"CharacterKeyEndsWith0080h",
+       {{"a", 0, 0, G | E | kItemEndOnCharacter, 0, 'A', 0}},
+       "text:a",
+       0,
+       0,
+       0x1E61,
+       0},
       {"EdgeExitUp", edges, "Up", 0, kResultUp, 0x4800, 0},
       {"EdgeExitRight", edges, "Right", 1, kResultRight, 0x4D00, 1},
       {"GridEndsOnF3WithResult0", grid, "F3", 0, 0, 0x3D00, 0},
@@ -191,7 +210,9 @@ TEST_F(Menu_, MoreGroupsThanTheDescriptorHoldsAreRefused) {
 }
 
 TEST_F(Menu_, LayOutBoundsGroupsAndTheDrawnWindow) {
-  Build({{"Open", 0, 0, G | E, 0, 'O', 0}, {"Save", 1, 0, E, 0, 'S', 0}, {"Quit", 0, 6, G | kGroupCircular | E}});
+  Build({{"Open", 0, 0, G | E, 0, 'O', 0},
+         {"Save", 1, 0, E, 0, 'S', 0},
+         {"Quit", 0, 6, G | kGroupCircular | E}});
   menu.title = "Menu";
   menu.current = 1;
   menu.controlFlags = kMenuLayOut | kMenuDrawBorder | kMenuDrawItems | kMenuTitle;
@@ -250,7 +271,8 @@ TEST_F(Menu_, GridsDownAndAcross) {
     int start;
     const char* keys;
     int current;
-  } steps[] = {{9, "Right\nEnter", 1}, {3, "Right\nRight\nEnter", 9}, {0, "Left\nEnter", 8}, {5, "text:c\nEnter", 8}};
+  } steps[] = {
+      {9, "Right\nEnter", 1}, {3, "Right\nRight\nEnter", 9}, {0, "Left\nEnter", 8}, {5, "text:c\nEnter", 8}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.keys);
     for (int i = 0; i < 10; ++i) grid.items[std::size_t(i)].hotkey = std::uint8_t(names[i][0] - 0x20);

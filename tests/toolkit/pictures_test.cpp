@@ -33,12 +33,19 @@ TEST(RunLengthCode, CodesDecodeAsTheyAreDefined) {
       {"00h is 127 zeros", {0x00}, Bytes(127, 0x00)},
       {"85h 41h is five 41h", {0x85, 0x41}, Bytes(5, 0x41)},
       {"a literal", {0x03, 1, 2, 3}, {1, 2, 3}},
-      {"00h after a literal", {0x01, 9, 0x00}, [] { Bytes b{9}; b.insert(b.end(), 127, 0); return b; }()},
+      {"00h after a literal",
+       {0x01, 9, 0x00},
+       [] {
+         Bytes b{9};
+         b.insert(b.end(), 127, 0);
+         return b;
+       }()},
       {"FFh is the longest run", {0xFF, 7}, Bytes(127, 7)},
   };
   for (const Case& c : cases) {
     Bytes out(c.expected.size(), 0xEE);
-    int result = RleUnpack(out.data(), c.packed.data(), std::uint32_t(c.packed.size()), std::uint32_t(out.size()), true);
+    int result = RleUnpack(out.data(), c.packed.data(), std::uint32_t(c.packed.size()),
+                           std::uint32_t(out.size()), true);
     EXPECT_EQ(out, c.expected) << c.name;
     EXPECT_EQ(result, 2) << c.name;
   }
@@ -76,7 +83,9 @@ TEST(RunLengthCode, PackedBytesUnpackToTheSourceAndNeverUseCodeZero) {
       }
     }
     Bytes out(source.size());
-    EXPECT_EQ(RleUnpack(out.data(), packed.data(), std::uint32_t(packed.size()), std::uint32_t(out.size()), true), 2);
+    EXPECT_EQ(
+        RleUnpack(out.data(), packed.data(), std::uint32_t(packed.size()), std::uint32_t(out.size()), true),
+        2);
     EXPECT_EQ(out, source);
   }
 }
@@ -96,7 +105,8 @@ class PictureTest : public MachineTest {
  protected:
   // Draws a pseudo-random picture of w x h at (x, y) in the mode, with long
   // runs and noise, and returns the encoded bytes and the rendered screen.
-  Bytes EncodeFromScreen(ModeAt at, int x, int y, int w, int h, pc::Picture& screen, std::uint32_t piece = 1100) {
+  Bytes EncodeFromScreen(ModeAt at, int x, int y, int w, int h, pc::Picture& screen,
+                         std::uint32_t piece = 1100) {
     PowerOn(at.adapter);
     EXPECT_EQ(SetVideoMode(at.mode), 0);
     std::mt19937 random(std::uint32_t(w * 131 + h));
@@ -160,7 +170,8 @@ std::vector<int> RowMap(int rows, int source, int target) {
   if (source == target) {
     for (int r = 0; r < rows; ++r) map.push_back(r);
   } else if (source < target) {
-    for (int r = 0; r < rows; ++r) do map.push_back(r);
+    for (int r = 0; r < rows; ++r) do
+        map.push_back(r);
       while (!keep());
   } else {
     for (int r = 0; r < rows; ++r)
@@ -187,17 +198,69 @@ int Same(const pc::Picture& s, int x, int dx, int sy) { return s.Value(x + dx, s
 TEST_F(PictureTest, EncodedPicturesDecodeInEveryModePixelForPixel) {
   const int kCga[4] = {0, 3, 4, 15};
   std::vector<Adaptation> table = {
-      {"12h on 12h", {pc::Adapter::Vga, 0x12}, {pc::Adapter::Vga, 0x12}, 13, 9, 45, 20, 13, 45, Same, 480, 480},
+      {"12h on 12h",
+       {pc::Adapter::Vga, 0x12},
+       {pc::Adapter::Vga, 0x12},
+       13,
+       9,
+       45,
+       20,
+       13,
+       45,
+       Same,
+       480,
+       480},
       {"10h on 10h", {pc::Adapter::Ega, 0x10}, {pc::Adapter::Ega, 0x10}, 0, 0, 64, 17, 0, 64, Same, 350, 350},
-      {"0Eh on 0Eh", {pc::Adapter::Ega, 0x0E}, {pc::Adapter::Ega, 0x0E}, 3, 5, 300, 6, 3, 300, Same, 200, 200},
+      {"0Eh on 0Eh",
+       {pc::Adapter::Ega, 0x0E},
+       {pc::Adapter::Ega, 0x0E},
+       3,
+       5,
+       300,
+       6,
+       3,
+       300,
+       Same,
+       200,
+       200},
       {"11h on 11h", {pc::Adapter::Vga, 0x11}, {pc::Adapter::Vga, 0x11}, 8, 8, 33, 12, 8, 33, Same, 480, 480},
       {"4 on 4", {pc::Adapter::Cga, 0x04}, {pc::Adapter::Cga, 0x04}, 6, 3, 41, 11, 6, 41, Same, 200, 200},
       {"6 on 6", {pc::Adapter::Cga, 0x06}, {pc::Adapter::Cga, 0x06}, 7, 2, 90, 13, 7, 90, Same, 200, 200},
-      {"10h enlarged on 12h", {pc::Adapter::Vga, 0x10}, {pc::Adapter::Vga, 0x12}, 16, 30, 24, 35, 16, 24, Same, 350,
+      {"10h enlarged on 12h",
+       {pc::Adapter::Vga, 0x10},
+       {pc::Adapter::Vga, 0x12},
+       16,
+       30,
+       24,
+       35,
+       16,
+       24,
+       Same,
+       350,
        480},
-      {"12h shrunk on 10h", {pc::Adapter::Vga, 0x12}, {pc::Adapter::Vga, 0x10}, 16, 40, 24, 41, 16, 24, Same, 480,
+      {"12h shrunk on 10h",
+       {pc::Adapter::Vga, 0x12},
+       {pc::Adapter::Vga, 0x10},
+       16,
+       40,
+       24,
+       41,
+       16,
+       24,
+       Same,
+       480,
        350},
-      {"0Eh enlarged on 10h", {pc::Adapter::Vga, 0x0E}, {pc::Adapter::Vga, 0x10}, 8, 10, 21, 15, 8, 21, Same, 200,
+      {"0Eh enlarged on 10h",
+       {pc::Adapter::Vga, 0x0E},
+       {pc::Adapter::Vga, 0x10},
+       8,
+       10,
+       21,
+       15,
+       8,
+       21,
+       Same,
+       200,
        350},
       {"4 doubled on 6",
        {pc::Adapter::Cga, 0x04},
@@ -208,7 +271,9 @@ TEST_F(PictureTest, EncodedPicturesDecodeInEveryModePixelForPixel) {
        9,
        20,
        46,
-       [](const pc::Picture& s, int x, int dx, int sy) { return (s.Value(x + dx / 2, sy) >> (1 - dx % 2)) & 1; },
+       [](const pc::Picture& s, int x, int dx, int sy) {
+         return (s.Value(x + dx / 2, sy) >> (1 - dx % 2)) & 1;
+       },
        200,
        200},
       {"6 halved on 4",
@@ -414,7 +479,8 @@ TEST_F(PictureTest, ImageSlotsHoldPicturesForTheEffects) {
   PutMemoryImage(image.data(), std::uint32_t(image.size()), 3, 10, 20, flag);  // XOR
   EXPECT_EQ(GetWriteMode(), 0);
   pc::Picture xored = pc::RenderScreen(M());
-  for (int col = 0; col < 30; ++col) EXPECT_EQ(xored.Value(10 + col, 24), 3 ^ drawn.Value(10 + col, 24)) << col;
+  for (int col = 0; col < 30; ++col)
+    EXPECT_EQ(xored.Value(10 + col, 24), 3 ^ drawn.Value(10 + col, 24)) << col;
   // On the two-colour screen the 2-bit picture is doubled.
   SetVideoMode(0x06);
   LoadImageSlot(image.data(), std::uint32_t(image.size()), flag);

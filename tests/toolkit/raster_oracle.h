@@ -17,7 +17,13 @@ struct Canvas {
   int writeMode = 0;
   std::vector<std::uint8_t> v;
 
-  Canvas(int w, int h, std::uint8_t mask) : width(w), height(h), valueMask(mask), clipRight(w), clipBottom(h), v(std::size_t(w) * std::size_t(h), 0) {}
+  Canvas(int w, int h, std::uint8_t mask)
+      : width(w),
+        height(h),
+        valueMask(mask),
+        clipRight(w),
+        clipBottom(h),
+        v(std::size_t(w) * std::size_t(h), 0) {}
 
   std::uint8_t At(int x, int y) const { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 
@@ -26,10 +32,18 @@ struct Canvas {
     std::uint8_t& p = v[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     colour &= valueMask;
     switch (mode) {
-      case 0: p = colour; break;
-      case 1: p &= colour; break;
-      case 2: p |= colour; break;
-      default: p ^= colour; break;
+      case 0:
+        p = colour;
+        break;
+      case 1:
+        p &= colour;
+        break;
+      case 2:
+        p |= colour;
+        break;
+      default:
+        p ^= colour;
+        break;
     }
   }
   void Put(int x, int y, std::uint8_t colour) { Put(x, y, colour, writeMode); }
@@ -81,8 +95,12 @@ template <typename Step>
 void Quadrant(int a, int b, Step step) {
   const long long a2 = 1LL * a * a, b2 = 1LL * b * b;
   // 4 F(x - 1/2, y + 1) and 4 F(x - 1, y + 1/2), F = b^2 x^2 + a^2 y^2 - a^2 b^2.
-  auto steepMid = [&](long long x, long long y) { return b2 * (2 * x - 1) * (2 * x - 1) + 4 * a2 * (y + 1) * (y + 1) - 4 * a2 * b2; };
-  auto flatMid = [&](long long x, long long y) { return 4 * b2 * (x - 1) * (x - 1) + a2 * (2 * y + 1) * (2 * y + 1) - 4 * a2 * b2; };
+  auto steepMid = [&](long long x, long long y) {
+    return b2 * (2 * x - 1) * (2 * x - 1) + 4 * a2 * (y + 1) * (y + 1) - 4 * a2 * b2;
+  };
+  auto flatMid = [&](long long x, long long y) {
+    return 4 * b2 * (x - 1) * (x - 1) + a2 * (2 * y + 1) * (2 * y + 1) - 4 * a2 * b2;
+  };
   long long x = a, y = 0;
   while (a2 * y < b2 * x) {
     step(int(x), int(y));

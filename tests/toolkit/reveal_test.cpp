@@ -56,7 +56,8 @@ TEST(RevealPieces, EveryEffectCoversItsRectangleOnce) {
             ASSERT_TRUE(x >= 5 && x < 5 + w && y >= 6 && y < 6 + h) << effect;
             ++count[std::size_t((y - 6) * w + x - 5)];
           }
-      EXPECT_EQ(count, std::vector<int>(std::size_t(w * h), 1)) << "effect " << effect << " on " << w << "x" << h;
+      EXPECT_EQ(count, std::vector<int>(std::size_t(w * h), 1))
+          << "effect " << effect << " on " << w << "x" << h;
     }
   EXPECT_TRUE(RevealPieces(0, 0, 0, 10, 10).empty());
   EXPECT_TRUE(RevealPieces(31, 0, 0, 10, 10).empty());
@@ -133,7 +134,7 @@ TEST_F(RevealTest, EveryEffectEndsOnThePictureInTheWriteModeFromAPage) {
   SetAllPages(0);
   using Form = void (*)(int, int, int, int, std::uint8_t, int);
   const Form forms[] = {DissolveCellsFromPage, DissolveStripsFromPage, SnakeColumnsFromPage,
-                        SnakeRowsFromPage, SweepColumnsFromPage, SweepLinesFromPage};
+                        SnakeRowsFromPage,     SweepColumnsFromPage,   SweepLinesFromPage};
   const int first[] = {1, 9, 15, 19, 23, 27, 31};
   for (int group = 0; group < 6; ++group)
     for (int effect = first[group]; effect < first[group + 1]; ++effect)
@@ -168,7 +169,7 @@ TEST_F(RevealTest, EveryEffectEndsOnThePictureInTheWriteModeFromSlotOne) {
   } cases[] = {{pc::Adapter::Cga, 0x04, 4}, {pc::Adapter::Cga, 0x06, 2}, {pc::Adapter::Vga, 0x12, 16}};
   using Form = int (*)(int, int, int, int, int, std::uint8_t, int);
   const Form forms[] = {DissolveCellsFromSlot, DissolveStripsFromSlot, SnakeColumnsFromSlot,
-                        SnakeRowsFromSlot, SweepColumnsFromSlot, SweepLinesFromSlot};
+                        SnakeRowsFromSlot,     SweepColumnsFromSlot,   SweepLinesFromSlot};
   const int first[] = {1, 9, 15, 19, 23, 27, 31};
   constexpr int x = 21, y = 13, w = 29, h = 11;
   for (const Case& c : cases) {
@@ -239,7 +240,8 @@ TEST_F(RevealTest, EscShowsTheRestAtOnceAndOtherKeysAreDropped) {
     SetWriteMode(0);
     pc::Picture after = pc::RenderScreen(M());
     for (int py = 0; py < 32; ++py)
-      for (int px = 0; px < 64; ++px) ASSERT_EQ(after.Value(px, py), picture.Value(px, py)) << px << "," << py;
+      for (int px = 0; px < 64; ++px)
+        ASSERT_EQ(after.Value(px, py), picture.Value(px, py)) << px << "," << py;
     pc::Regs r;
     r.set_ah(0x01);
     M().Interrupt(0x16, r);

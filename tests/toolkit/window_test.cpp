@@ -20,10 +20,12 @@ class Window_ : public MachineTest {
     InitScreenInfo(style);
     // A screen that every cell of can be told apart.
     for (int r = 0; r < 25; ++r)
-      for (int c = 0; c < 80; ++c) SetCell(r, c, std::uint8_t('A' + (r + c) % 26), std::uint8_t(0x10 + c % 15));
+      for (int c = 0; c < 80; ++c)
+        SetCell(r, c, std::uint8_t('A' + (r + c) % 26), std::uint8_t(0x10 + c % 15));
   }
   bool CellIsBackground(int r, int c) {
-    return CellChar(r, c) == std::uint8_t('A' + (r + c) % 26) && CellAttr(r, c) == std::uint8_t(0x10 + c % 15);
+    return CellChar(r, c) == std::uint8_t('A' + (r + c) % 26) &&
+           CellAttr(r, c) == std::uint8_t(0x10 + c % 15);
   }
   WindowStyle style{};
 };
@@ -68,7 +70,7 @@ TEST_F(Window_, BorderKindsAndTheMinimumSize) {
     std::uint8_t corner;  // at the window's top left; 0: untouched
   };
   const Case cases[] = {
-      {0x0201, 3, 3, 0xDA}, {0x0202, 3, 3, 0xC9}, {0x0204, 3, 3, '*'},  {0x0201, 2, 3, 0},
+      {0x0201, 3, 3, 0xDA}, {0x0202, 3, 3, 0xC9}, {0x0204, 3, 3, '*'}, {0x0201, 2, 3, 0},
       {0x0301, 4, 5, 0xDA}, {0x0301, 3, 5, 0},    {0x0301, 4, 4, 0},
   };
   for (const Case& c : cases) {
@@ -76,8 +78,10 @@ TEST_F(Window_, BorderKindsAndTheMinimumSize) {
     style.styleFlags = c.styleFlags;
     style.fillCharacter = '*';
     DrawBorder(style, 2, 2, c.rows, c.columns, nullptr);
-    if (c.corner) EXPECT_EQ(CellChar(2, 2), c.corner) << std::hex << c.styleFlags << " " << c.rows;
-    else EXPECT_TRUE(CellIsBackground(2, 2)) << std::hex << c.styleFlags << " " << c.rows << "x" << c.columns;
+    if (c.corner)
+      EXPECT_EQ(CellChar(2, 2), c.corner) << std::hex << c.styleFlags << " " << c.rows;
+    else
+      EXPECT_TRUE(CellIsBackground(2, 2)) << std::hex << c.styleFlags << " " << c.rows << "x" << c.columns;
   }
   // A shadow by recolouring keeps the characters below it.
   SetUp();

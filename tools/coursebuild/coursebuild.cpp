@@ -76,7 +76,8 @@ bool ReadPasswordKey(std::uint8_t& key) {
   const bool hex = text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0;
   const std::string digits = hex ? text.substr(2) : text;
   const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
-  if (digits.empty() || digits.size() > 8 || digits.find_first_not_of(allowed) != std::string::npos) return false;
+  if (digits.empty() || digits.size() > 8 || digits.find_first_not_of(allowed) != std::string::npos)
+    return false;
   const long number = std::stol(digits, nullptr, hex ? 16 : 10);
   if (number > 255) return false;
   key = std::uint8_t(number);
@@ -271,8 +272,10 @@ Course ParseDescription(const std::string& text) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (in_startup) {
-      if (line == "endstartup") in_startup = false;
-      else course.startup.push_back(cp866::FromUtf8(line));
+      if (line == "endstartup")
+        in_startup = false;
+      else
+        course.startup.push_back(cp866::FromUtf8(line));
       continue;
     }
     if (line == "startup") {

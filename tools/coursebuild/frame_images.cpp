@@ -23,10 +23,22 @@ struct Rgb {
 
 // The default palettes of the modes: the sixteen EGA colours, the CGA
 // four-colour palette 1 and black and white.
-constexpr std::array<Rgb, 16> kEgaColours{{{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-                                           {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-                                           {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-                                           {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}}};
+constexpr std::array<Rgb, 16> kEgaColours{{{0, 0, 0},
+                                           {0, 0, 170},
+                                           {0, 170, 0},
+                                           {0, 170, 170},
+                                           {170, 0, 0},
+                                           {170, 0, 170},
+                                           {170, 85, 0},
+                                           {170, 170, 170},
+                                           {85, 85, 85},
+                                           {85, 85, 255},
+                                           {85, 255, 85},
+                                           {85, 255, 255},
+                                           {255, 85, 85},
+                                           {255, 85, 255},
+                                           {255, 255, 85},
+                                           {255, 255, 255}}};
 constexpr std::array<Rgb, 4> kCgaColours{{{0, 0, 0}, {85, 255, 255}, {255, 85, 255}, {255, 255, 255}}};
 constexpr std::array<Rgb, 2> kMonoColours{{{0, 0, 0}, {255, 255, 255}}};
 
@@ -54,9 +66,10 @@ bool KnownMode(int mode) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePngPicture(const std::filesystem::path& file, int mode, int x, int y, int& width,
-                                           int& height) {
-  if (!KnownMode(mode)) throw std::runtime_error("image " + file.string() + ": mode must be 4, 5, 6, 0x0E, 0x10 or 0x12");
+std::vector<std::uint8_t> EncodePngPicture(const std::filesystem::path& file, int mode, int x, int y,
+                                           int& width, int& height) {
+  if (!KnownMode(mode))
+    throw std::runtime_error("image " + file.string() + ": mode must be 4, 5, 6, 0x0E, 0x10 or 0x12");
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, file.c_str()))
@@ -79,8 +92,9 @@ std::vector<std::uint8_t> EncodePngPicture(const std::filesystem::path& file, in
   toolkit::VideoInfo info{};
   toolkit::GetVideoInfo(info);
   if (x < 0 || y < 0 || x + width > info.width || y + height > info.height)
-    throw std::runtime_error("image " + file.string() + ": " + std::to_string(width) + "x" + std::to_string(height) +
-                             " at " + std::to_string(x) + "," + std::to_string(y) + " does not fit the screen");
+    throw std::runtime_error("image " + file.string() + ": " + std::to_string(width) + "x" +
+                             std::to_string(height) + " at " + std::to_string(x) + "," + std::to_string(y) +
+                             " does not fit the screen");
   for (int py = 0; py < height; ++py)
     for (int px = 0; px < width; ++px) {
       const std::uint8_t* p = &pixels[(std::size_t(py) * std::size_t(width) + std::size_t(px)) * 3];

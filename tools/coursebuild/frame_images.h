@@ -18,7 +18,7 @@ namespace coursebuild {
 void EncodeFrameImages(Course& course, const std::filesystem::path& folder);
 
 // One PNG file as the picture bytes of a frame in the mode, and its size.
-std::vector<std::uint8_t> EncodePngPicture(const std::filesystem::path& file, int mode, int x, int y, int& width,
-                                           int& height);
+std::vector<std::uint8_t> EncodePngPicture(const std::filesystem::path& file, int mode, int x, int y,
+                                           int& width, int& height);
 
 }  // namespace coursebuild
