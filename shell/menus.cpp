@@ -46,10 +46,6 @@ std::string FieldContent(const CourseSlot& slot, const Marker& field) {
   return content;
 }
 
-bool OptionExists(CourseSlot& slot, std::uint8_t number) {
-  return FindField(slot, 's', number) != nullptr && FindField(slot, 'O', number) != nullptr;
-}
-
 // The output fields of the existing options in marker order (each option
 // shown at the first 'O' field of its number).
 std::vector<Marker*> OptionPlaces(CourseSlot& slot) {
@@ -59,14 +55,6 @@ std::vector<Marker*> OptionPlaces(CourseSlot& slot) {
     if (FindField(slot, 's', m.number)) places.push_back(&m);
   }
   return places;
-}
-
-// The input slots of the frame in order (menu mode's items).
-std::vector<Marker*> InputSlots(CourseSlot& slot) {
-  std::vector<Marker*> slots;
-  for (Marker& m : slot.markers)
-    if (m.row >= 0 && m.kind == 'S') slots.push_back(&m);
-  return slots;
 }
 
 struct Colours {
