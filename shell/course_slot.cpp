@@ -50,6 +50,11 @@ int SectionFrameBlock(const RecordBuffer& header, int n) {
   return std::int16_t(header[at] | header[at + 1] << 8);
 }
 
+int FrameBlockInFile(const CourseSlot& slot, const RecordBuffer& header, int n) {
+  const int block = SectionFrameBlock(header, n);
+  return block > 0 && block < slot.container.recordCount ? block : 0;
+}
+
 CourseSlot& FirstSlot(CourseSlot& slot) {
   if (slot.slotTable != nullptr && slot.slotTable->slots[0] != nullptr) return *slot.slotTable->slots[0];
   return slot;

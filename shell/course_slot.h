@@ -176,6 +176,10 @@ struct CourseSlot {
   std::vector<KeptStatements> keptStatements;
 };
 
+// The same, but also 0 when the block lies outside the slot's file (a file
+// cut short): such a frame is missing, not a blank screen.
+int FrameBlockInFile(const CourseSlot& slot, const RecordBuffer& header, int n);
+
 // The first slot of the slot's table (the slot itself without a table).
 CourseSlot& FirstSlot(CourseSlot& slot);
 

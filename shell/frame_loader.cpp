@@ -107,7 +107,7 @@ void GotoFrame(CourseSlot& slot, const EntryName& section, int n) {
   }
   if (section != first.sectionName) first.sectionHeaderState = 0;
   if (first.sectionHeaderState == 0) ReadSectionHeader(first, section);
-  int block = SectionFrameBlock(*first.sectionHeader, n);
+  int block = FrameBlockInFile(first, *first.sectionHeader, n);
   if (block == 0) FrameMissing(n);
   first.frameBlock = std::int16_t(block);
   first.currentFrame = std::uint16_t(n);

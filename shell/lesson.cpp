@@ -156,7 +156,7 @@ bool GoToTarget(CourseSlot& slot, bool emptyTable, const BranchEntry& target) {
     }
     frame = target.frame;
   }
-  if (!EnsureLessonSection(slot) || SectionFrameBlock(*slot.sectionHeader, frame) == 0) {
+  if (!EnsureLessonSection(slot) || FrameBlockInFile(slot, *slot.sectionHeader, frame) == 0) {
     EndOfLessonScreen(slot, kEndFrameMissing, state.currentSection, frame);
     return false;
   }
@@ -282,7 +282,7 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
     return FrameStep::kEnd;
   }
   slot.currentFrame = std::uint16_t(LessonFrame(slot));
-  int block = SectionFrameBlock(*slot.sectionHeader, LessonFrame(slot));
+  int block = FrameBlockInFile(slot, *slot.sectionHeader, LessonFrame(slot));
   if (block == 0) {
     EndOfLessonScreen(slot, kEndFrameMissing, state.currentSection, LessonFrame(slot));
     return FrameStep::kEnd;

@@ -165,6 +165,39 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"SystemSectionFound", "COURSE\n-\nSYSTEM\n", "Enter", 101, "< A101 >  HELP: 14 ???"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
+// A course file cut short (a copy that ran out of disk) never shows a blank
+// screen that waits: each cut either leaves the first blocks of the title
+// and registration frames in the file or ends with the message of what is
+// missing.
+TEST(CutCourseFile, EndsWithAMessageOrShowsTheFrame) {
+  Folder folder("cut");
+  std::string longFrame = "section SYSTEM\nframe 1\n|title frame\n";
+  for (int row = 0; row < 20; ++row) longFrame += "|row " + std::to_string(row) + std::string(60, '=') + "\n";
+  longFrame += "frame 14\n|registration frame\n";
+  folder.Course("FULL.VRX", longFrame);
+  const std::string full = folder.Read("FULL.VRX");
+  ASSERT_EQ(full.size() % 512, 0u);
+  folder.Startup(StartupHead() + "COURSE\n-\nSYSTEM\n");
+  for (std::size_t records = 1; records < full.size() / 512; ++records) {
+    SCOPED_TRACE(records);
+    std::ofstream(folder.Dir() / "COURSE.VRX", std::ios::binary) << full.substr(0, records * 512);
+    headless::Options o;
+    o.workDir = folder.Dir().string();
+    o.keys = "snap\nEnter\n";
+    headless::Result r = headless::Run(VERANT, o);
+    ASSERT_TRUE(r.final.has_value()) << r.stderrText;
+    ASSERT_EQ(r.snaps.size(), 1u) << r.final->Text();
+    const headless::Screen& first = r.snaps[0];
+    const bool shown = first.Contains("registration frame");
+    const bool told = first.Contains("< A100 >  HELP: SYSTEM   ???") || first.Contains("< A101 >  HELP: 1 ???") ||
+                      first.Contains("< A101 >  HELP: 14 ???");
+    EXPECT_TRUE(shown || told) << first.Text();
+    if (told) {
+      EXPECT_TRUE(r.exitCode == 100 || r.exitCode == 101) << r.exitCode;
+    }
+  }
+}
+
 // F1 at a course file that cannot be opened lists the drives, the folders
 // and the course files page by page; a file chosen in a subfolder is opened
 // instead (here its system section lacks the registration frame, which the
