@@ -89,7 +89,7 @@ void ReadHandle(Machine& m, Regs& r) {
   do n = read(f->fd, buf.data(), buf.size());
   while (n < 0 && errno == EINTR);
   if (n < 0) return Fail(r, kReadFault);
-  for (ssize_t i = 0; i < n; ++i) m.WriteByte(r.ds, std::uint16_t(r.dx + i), buf[i]);
+  m.WriteBytes(r.ds, r.dx, buf.data(), std::size_t(n));
   r.ax = std::uint16_t(n);
   Succeed(r);
 }

@@ -344,16 +344,113 @@ void SetFramePage(CourseSlot& slot, const FrameHeader& header) {
   }
 }
 
+// One run of cells of a frame row at `column`, as the window layer or the
+// blanks write it: `count` characters and attributes.
+void WriteRunAt(int row, int column, const std::uint8_t* characters, const std::uint8_t* attributes, int count) {
+  std::uint8_t pairs[2 * kFrameColumns + 2];
+  for (int i = 0; i < count; ++i) {
+    pairs[2 * i] = characters[i];
+    pairs[2 * i + 1] = attributes[i];
+  }
+  pairs[2 * count] = pairs[2 * count + 1] = 0;
+  if (toolkit::SetTextPosition(row, column) == 0) toolkit::WriteCells(pairs);
+}
+
+// Where a run of marked cells of a row ends that begins at `column`.
+int RunEnd(const bool* marked, int column) {
+  while (column < kFrameColumns && marked[column]) ++column;
+  return column;
+}
+
+// A composed frame on an 80-column text screen, as WriteFrameImage and the
+// blanks after it leave it, with far fewer writes: every cell those two
+// would write, at once for each row, except the cells of their last run of
+// cells, which is then written as they write it, so the adapter's latches
+// and the text position end the same too. False where the screen is not
+// such a screen.
+bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8_t>& image,
+                            const ColourPlane& imageColours, const std::vector<std::int16_t>& imageBlanks) {
+  const toolkit::KernelState& k = toolkit::Kernel();
+  if (!toolkit::IsTextMode() || k.textColumns != kFrameColumns || k.textRows < kFrameRows || (k.textOptions & 1))
+    return false;
+  toolkit::WindowStyle style;
+  GetWindowStyle(style);  // as WriteFrameImage takes it
+  const std::uint8_t background = FrameAttribute(slot) >> 4;
+  // What the window layer writes (it passes over blanks on the frame's
+  // background) and what the blanks write.
+  std::array<std::uint8_t, kPlaneCells> imageCharacters, blankAttributes;
+  std::array<bool, kPlaneCells> fromImage, blank;
+  int lastImage = -1, lastBlank = -1;
+  for (int cell = 0; cell < kPlaneCells; ++cell) {
+    const std::uint8_t character = image[std::size_t(cell)] == 0 ? std::uint8_t(' ') : image[std::size_t(cell)];
+    imageCharacters[std::size_t(cell)] = character;
+    fromImage[std::size_t(cell)] = !(character == ' ' && (imageColours[std::size_t(cell)] >> 4) == background);
+    if (fromImage[std::size_t(cell)]) lastImage = cell;
+    blank[std::size_t(cell)] = imageBlanks[std::size_t(cell)] >= 0;
+    blankAttributes[std::size_t(cell)] = std::uint8_t(imageBlanks[std::size_t(cell)]);
+    if (blank[std::size_t(cell)]) lastBlank = cell;
+  }
+  if (lastImage < 0 && lastBlank < 0) return true;
+  // The last run: the last run of blanks, else the window layer's last.
+  const bool lastIsBlank = lastBlank >= 0;
+  const int lastCell = lastIsBlank ? lastBlank : lastImage;
+  const bool* lastKind = lastIsBlank ? blank.data() : fromImage.data();
+  const int lastRow = lastCell / kFrameColumns;
+  int lastFirst = lastCell % kFrameColumns;
+  while (lastFirst > 0 && lastKind[lastRow * kFrameColumns + lastFirst - 1]) --lastFirst;
+  const int lastEnd = lastCell % kFrameColumns + 1;
+
+  // Every cell as it stands before the last run.
+  std::array<std::uint8_t, kPlaneCells> characters, attributes;
+  std::array<bool, kPlaneCells> written{};
+  for (int cell = 0; cell < kPlaneCells; ++cell) {
+    const int row = cell / kFrameColumns, column = cell % kFrameColumns;
+    const bool inLast = row == lastRow && column >= lastFirst && column < lastEnd;
+    if (blank[std::size_t(cell)] && !(inLast && lastIsBlank)) {
+      characters[std::size_t(cell)] = ' ';
+      attributes[std::size_t(cell)] = blankAttributes[std::size_t(cell)];
+      written[std::size_t(cell)] = true;
+    } else if (fromImage[std::size_t(cell)] && !(inLast && !lastIsBlank)) {
+      characters[std::size_t(cell)] = imageCharacters[std::size_t(cell)];
+      attributes[std::size_t(cell)] = imageColours[std::size_t(cell)];
+      written[std::size_t(cell)] = true;
+    }
+  }
+  for (int row = 0; row < kFrameRows; ++row) {
+    const int at = row * kFrameColumns;
+    int column = 0;
+    while (column < kFrameColumns) {
+      if (!written[std::size_t(at + column)]) {
+        ++column;
+        continue;
+      }
+      const int end = RunEnd(written.data() + at, column);
+      WriteRunAt(row, column, characters.data() + at + column, attributes.data() + at + column, end - column);
+      column = end;
+    }
+  }
+  // The last run as it was written.
+  const int at = lastRow * kFrameColumns + lastFirst;
+  if (lastIsBlank) {
+    std::array<std::uint8_t, kFrameColumns> blanks;
+    blanks.fill(' ');
+    WriteRunAt(lastRow, lastFirst, blanks.data(), blankAttributes.data() + at, lastEnd - lastFirst);
+  } else {
+    WriteRunAt(lastRow, lastFirst, imageCharacters.data() + at, imageColours.data() + at, lastEnd - lastFirst);
+  }
+  return true;
+}
+
 // A composed frame to the screen in one operation, then the blanks that a
 // frame written row by row paints, so both ways give one screen.
 void WriteComposedFrame(const CourseSlot& slot, const std::vector<std::uint8_t>& image,
                         const ColourPlane& imageColours, const std::vector<std::int16_t>& imageBlanks) {
   toolkit::CursorBatch batch;
+  if (WriteComposedTextFrame(slot, image, imageColours, imageBlanks)) return;
   WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
   for (int cell = 0; cell < kPlaneCells; ++cell) {
     if (imageBlanks[std::size_t(cell)] < 0) continue;
-    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ',
-                std::uint8_t(imageBlanks[std::size_t(cell)]));
+    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ', std::uint8_t(imageBlanks[std::size_t(cell)]));
   }
 }
 

@@ -43,6 +43,8 @@ struct RoutineSet {
 const RoutineSet& PlanarRoutines();       // family 1
 const RoutineSet& InterleavedRoutines();  // families 0 and 3
 const RoutineSet& NoRoutines();           // family 4 and text modes
+// The same set as an object, for a state that starts with it at compile time.
+extern const RoutineSet kNoRoutines;
 
 // Where drawing may put pixels: left/top inclusive, right/bottom exclusive.
 bool InsideClip(const KernelState& k, int x, int y);

@@ -169,10 +169,9 @@ const RoutineSet& InterleavedRoutines() {
   return kSet;
 }
 
-const RoutineSet& NoRoutines() {
-  static constexpr RoutineSet kSet = {NoPlot,    NoRead, NoRun, NoRun,   NoPattern, NoTile,
-                                      NoPattern, NoPut,  NoGet, NoPages, NoPages,   NoGlyph};
-  return kSet;
-}
+constexpr RoutineSet kNoRoutines = {NoPlot,    NoRead, NoRun, NoRun,   NoPattern, NoTile,
+                                    NoPattern, NoPut,  NoGet, NoPages, NoPages,   NoGlyph};
+
+const RoutineSet& NoRoutines() { return kNoRoutines; }
 
 }  // namespace toolkit

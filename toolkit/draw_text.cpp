@@ -71,8 +71,9 @@ int WriteOpaqueTextRun(KernelState& k, Next next) {
   std::uint8_t bytes[2 * 256];
   int written = 0;
   std::uint8_t character = 0, attribute = 0;
+  const bool translate = k.displayCodePage != 0;
   for (int i = 0; written < 256 && next(i, character, attribute); ++i) {
-    bytes[2 * written] = TranslateDisplayChar(character);
+    bytes[2 * written] = translate ? TranslateDisplayChar(character) : character;
     bytes[2 * written + 1] = attribute;
     ++written;
     if (column + 1 >= k.textColumns) break;

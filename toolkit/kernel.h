@@ -137,7 +137,7 @@ struct KernelState {
   Pen pen;
   SavedEgaRegisters egaRegisters;
   // The drawing routines of the mode's family, installed by the mode set.
-  const RoutineSet* routines = &NoRoutines();
+  const RoutineSet* routines = &kNoRoutines;
 
   // Drawing: the current point of MoveTo and LineTo, and the extra source
   // stride of the next PutImageRows.

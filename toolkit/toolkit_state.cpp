@@ -2,9 +2,6 @@
 
 namespace toolkit {
 
-ToolkitState& TheToolkit() {
-  static ToolkitState state;
-  return state;
-}
+constinit ToolkitState theToolkit{};
 
 }  // namespace toolkit

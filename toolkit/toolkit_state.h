@@ -19,6 +19,9 @@ struct ToolkitState {
   std::uint8_t textFileCodePage = 0;  // SetTextFileCodePage
 };
 
-ToolkitState& TheToolkit();
+// The one state, set up before the program starts (it needs no code to
+// start), so reaching it costs nothing.
+extern constinit ToolkitState theToolkit;
+inline ToolkitState& TheToolkit() { return theToolkit; }
 
 }  // namespace toolkit
