@@ -12,6 +12,7 @@
 #include "menus.h"
 #include "number_text.h"
 #include "pc/dos.h"
+#include "plotter.h"
 #include "registration.h"
 #include "starting_programs.h"
 #include "toolkit/console.h"
@@ -292,8 +293,9 @@ FrameStep RunFrame(CourseSlot& slot, int mode, Text80& answerText) {
   slot.frameShownAgain = slot.historyCount > 0 && slot.history[slot.historyCount - 1] == block ? 1 : 0;
   ShowFrame(slot);
   slot.frameShownAgain = 0;
-  // A plotter frame (kind 2) would open PlotterScreen (plotter.h): not built yet.
   if (slot.calculatorKind == 1) OpenCalculator(slot);
+  // The plotter leaves its screen as it is: the frame's input follows on it.
+  if (slot.calculatorKind == 2) PlotterScreen(slot, nullptr);
 
   const std::vector<BranchEntry> entries = UnpackBranchTable(slot);
   const bool emptyTable = entries.empty();

@@ -1,17 +1,18 @@
-// The function plotter: the geometry of the graph window, its axes,
-// letters and ticks, the curves of the formulas, the legend, the zoom and
-// the cross-hair.
-//
-// Not built yet: the screen itself (system frame 75, its keys and
-// messages); the lesson driver does not open it and a
-// plotter frame goes on as a frame without one.
+// The function plotter: its screen on system frame 75 with the keys and
+// messages, the geometry of the graph window, its axes, letters and ticks,
+// the curves of the formulas, the legend, the zoom and the cross-hair.
 #include "plotter.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <memory>
+
 #include "field_editor.h"
+#include "frame_loader.h"
 #include "frame_markers.h"
+#include "frame_render.h"
+#include "frame_script.h"
 #include "number_text.h"
 #include "toolkit/console.h"
 #include "toolkit/drawing.h"
@@ -105,8 +106,6 @@ void DrawProjectionLines(const PlotterState& s, int x, int y) {
 }
 
 }  // namespace
-
-void PlotterScreen(CourseSlot& /*lessonSlot*/, PlotterState* /*state*/) {}
 
 void SetPlotterWindow(PlotterState& state, std::uint16_t pictureMode) {
   state.left = 220;
@@ -246,7 +245,7 @@ bool PlotAllFormulas(PlotterState& s, const FormulaVariables& variables, std::ui
 
 AddedFormula AddFormula(PlotterState& s, FormulaCursor& cursor, const Text80& field,
                         const FormulaVariables& variables, std::uint16_t adapterClass, int& error,
-                        int& position) {
+                        int& position, const std::function<void()>& beforeDrawing) {
   error = 0, position = 0;
   for (const Text80& text : s.formulas)
     if (text == field) return AddedFormula::kUnchanged;
@@ -260,6 +259,7 @@ AddedFormula AddFormula(PlotterState& s, FormulaCursor& cursor, const Text80& fi
     result = AddedFormula::kNotCompiled;
   } else {
     // Drawn even when no point can be evaluated or Esc stops it: the formula stays stored.
+    if (beforeDrawing) beforeDrawing();
     if (RangesUsable(s)) {
       DrawAxes(s);
       PlotCurve(cursor.nextSlot, s, variables, adapterClass);
@@ -463,6 +463,291 @@ void CycleNumber(int& n, int low, int high, int direction) {
 void WrapCoordinate(int& value, int low, int high) {
   while (value > high) value = value - high + low - 1;
   while (value < low) value = value + high - low + 1;
+}
+
+// The screen on system frame 75.
+namespace {
+
+constexpr int kPlotterFrame = 75;
+constexpr int kRangeWidth = 10;
+constexpr int kRangeDecimals = 3;
+// A range read-out stands this far right of where the range field begins
+// (after the marker's head), so both together take this many cells.
+constexpr int kRangePlaceWidth = kRangeWidth + 3;
+constexpr std::uint8_t kFormulaOptions = kFieldKeepText | kFieldCursorHome;  // 28h
+
+std::uint8_t Digit(int n) { return std::uint8_t('0' + n); }
+
+void WriteBlanks(int count) {
+  for (int k = 0; k < count; ++k) toolkit::ConsolePutChar(' ');
+}
+
+bool Found(CourseSlot& slot, std::uint8_t kind, std::uint8_t number, Marker*& marker) {
+  int position = 0;
+  return FindMarker(slot, kind, number, marker, position);
+}
+
+// Text area H/number at the message place O/place.
+void ShowAreaAt(CourseSlot& system, std::uint8_t place, std::uint8_t number) {
+  PrintBetweenMarkers(system, place, 0, 0, 'H', number, 0);
+}
+
+// The cells of range n's field and its read-out blank again, so that a
+// shorter value never shows beside digits of a longer one.
+void BlankRangePlace(CourseSlot& system, int n) {
+  Marker* m = nullptr;
+  if (!Found(system, 'H', Digit(n), m)) return;
+  const int column = std::max(m->column + m->length - 3, 0);
+  if (column >= kFrameColumns) return;
+  SetFrameColours(system);
+  toolkit::ConsoleGotoRowCol(m->row, column);
+  WriteBlanks(std::min(kRangePlaceWidth, kFrameColumns - column));
+}
+
+void InputRangeValue(CourseSlot& system, int n, float& value) {
+  BlankRangePlace(system, n);
+  PrintMarkerArea(system, Digit(n));
+  std::int16_t key = 0;
+  InputRealField(kRangeWidth, value, key);
+}
+
+// What the screen keeps while it runs.
+struct PlotterRun {
+  CourseSlot& system;
+  PlotterState& state;
+  std::uint16_t adapterClass = 0;
+  std::uint16_t background = 0, foreground = 15;
+  FormulaCursor cursor;
+  bool rangesSet = false;
+  int crossHairStep = 1;
+};
+
+void ClearGraph(const PlotterRun& run) {
+  ClearGraphArea(run.state, run.background, run.foreground, run.adapterClass);
+}
+
+void ReplotAll(PlotterRun& run) {
+  ShowAreaAt(run.system, 'A', '8');
+  PlotAllFormulas(run.state, run.system.variables, run.adapterClass);
+  ClearField(run.system, 'O', 'A');
+}
+
+void ToggleGraphPart(PlotterRun& run, std::uint8_t bit) {
+  run.state.display ^= bit;
+  ClearGraph(run);
+  ReplotAll(run);
+}
+
+// F1: the zoom box, the ranges it gives written after their labels, the
+// graph drawn anew.
+void ZoomByBox(PlotterRun& run) {
+  PlotterState& s = run.state;
+  int x = s.left, y = s.top, width = 20, height = 20;
+  std::uint16_t key = 0;
+  ZoomBox(x, y, width, height, key);
+  ZoomRanges(s, x, y, width, height, key);
+  const float ranges[4] = {s.xMin, s.xMax, s.yMin, s.yMax};
+  for (int n = 1; n <= 4; ++n) {
+    BlankRangePlace(run.system, n);
+    ShowRealAtMarker(run.system, 'H', Digit(n), ranges[n - 1], kRangeDecimals);
+  }
+  ClearGraph(run);
+  toolkit::SetBackground(run.background);
+  toolkit::SetForeground(run.foreground);
+  ReplotAll(run);
+}
+
+// F3: the formula number chosen with Left and Right, taken with Enter;
+// false when Esc leaves the plotter.
+bool ChooseFormulaNumber(PlotterRun& run) {
+  CourseSlot& system = run.system;
+  int& n = run.cursor.number;
+  ShowAreaAt(system, 'A', '9');
+  for (;;) {
+    ShowFormulaLegend(system, run.state, n, run.adapterClass);
+    toolkit::LogicalKeyCode key = 0;
+    toolkit::WaitLogicalKey(key);
+    Marker* m = nullptr;
+    if (Found(system, 'O', Digit(n), m)) {
+      SetFrameColours(system);
+      toolkit::ConsoleGotoRowCol(m->row, m->column);
+      toolkit::ConsolePutChar(' ');
+    }
+    if (key == toolkit::kKeyRight) CycleNumber(n, 1, kPlotterFormulas, 0);
+    if (key == toolkit::kKeyLeft) CycleNumber(n, 1, kPlotterFormulas, 1);
+    if (key == toolkit::kKeyEsc) return false;
+    if (key == toolkit::kKeyEnter) break;
+  }
+  PrintBetweenMarkers(system, Digit(n), 0, 0, 's', 'm', 1);
+  ClearField(system, 'O', 'A');
+  return true;
+}
+
+// Esc in the formula field: the leave question at O/I.
+bool LeaveAnswered(CourseSlot& system) {
+  ShowAreaAt(system, 'I', 'A');
+  if (AskYesNo()) return true;
+  GotoMarker(system, 'O', 'I');
+  SetFrameColours(system);
+  toolkit::ConsoleClearEol();
+  return false;
+}
+
+// The ranges asked for the first time or again; the scales and the origin
+// are those of the new ranges at once, so the zoom and the cross-hair work
+// on them before anything is drawn.
+void EnterRanges(PlotterRun& run) {
+  InputRanges(run.system, run.state);
+  run.rangesSet = true;
+}
+
+// Enter: the formula field becomes the next formula and is drawn. One that
+// does not compile is shown with its error; that display loaded another
+// system frame, so frame 75's planes are loaded again (not shown).
+void AddTypedFormula(PlotterRun& run, const Text80& field) {
+  CourseSlot& system = run.system;
+  if (!run.rangesSet) EnterRanges(run);
+  int error = 0, position = 0;
+  const AddedFormula added = AddFormula(run.state, run.cursor, field, system.variables, run.adapterClass,
+                                        error, position, [&] { ShowAreaAt(system, 'A', '8'); });
+  if (added == AddedFormula::kUnchanged) return;
+  if (added == AddedFormula::kNotCompiled) {
+    ClearField(system, 'O', 'A');
+    ShowFormulaError(system, error, position);
+    GotoFrame(system, system.systemSection, kPlotterFrame);
+    LoadFrame(system);
+    system.streamBuffer.reset();
+  }
+  ClearField(system, 'O', 'A');
+}
+
+// The screen loop; returns when the student leaves.
+void RunPlotter(PlotterRun& run) {
+  CourseSlot& system = run.system;
+  FieldControl control;
+  control.options = kFormulaOptions;
+  control.width = kFormulaWidth;
+  Text80 field = BlankText80();
+  for (;;) {
+    ShowFormulaLegend(system, run.state, run.cursor.number, run.adapterClass);
+    for (bool edit = true; edit;) {
+      control.exitKey = kEndOnSpecial;
+      GotoMarker(system, 'H', '5');
+      SetFrameColours(system);
+      EditField(&control, field);
+      switch (control.exitKey) {
+        case toolkit::kKeyF1:
+          if (run.rangesSet) ZoomByBox(run);
+          break;
+        case toolkit::kKeyF2:
+          if (run.rangesSet) CrossHair(system, run.state, run.crossHairStep);
+          break;
+        case toolkit::kKeyF3:
+          if (!ChooseFormulaNumber(run)) return;
+          break;
+        case toolkit::kKeyEsc:
+          if (LeaveAnswered(system)) return;
+          break;
+        case toolkit::kKeyF6:
+          EnterRanges(run);
+          ClearGraph(run);
+          ReplotAll(run);
+          break;
+        case toolkit::kKeyF7:
+          if (run.rangesSet) ToggleGraphPart(run, kShowFrame);
+          break;
+        case toolkit::kKeyF8:
+          if (run.rangesSet) ToggleGraphPart(run, kShowAxes);
+          break;
+        case toolkit::kKeyEnter:
+          AddTypedFormula(run, field);
+          edit = false;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void ShowRealAtMarker(CourseSlot& slot, std::uint8_t kind, std::uint8_t number, float value, int decimals) {
+  Marker* m = nullptr;
+  if (Found(slot, kind, number, m)) toolkit::ConsoleGotoRowCol(m->row, m->column + m->length);
+  Text80 text = BlankText80();
+  RealToText(value, text, decimals);
+  for (int k = 0; k < TrimmedLength(text); ++k) toolkit::ConsolePutChar(std::uint8_t(text[std::size_t(k)]));
+}
+
+void ShowNoteAndWait(CourseSlot& slot, std::uint8_t number) {
+  Marker* m = nullptr;
+  if (!Found(slot, 'H', number, m)) return;
+  PrintMarkerArea(slot, number);
+  WaitKey();
+  toolkit::ConsoleGotoRowCol(m->row, m->column);
+  WriteBlanks(std::min<int>(m->length, kFrameColumns - m->column));
+}
+
+void InputRanges(CourseSlot& system, PlotterState& s) {
+  auto axis = [&](int lowNumber, float& low, float& high) {
+    for (;;) {
+      InputRangeValue(system, lowNumber, low);
+      InputRangeValue(system, lowNumber + 1, high);
+      if (high > low) return;
+      toolkit::ConsoleHideCursor();
+      ShowNoteAndWait(system, '7');
+      toolkit::ConsoleNormalCursor();
+    }
+  };
+  toolkit::ConsoleNormalCursor();
+  axis(1, s.xMin, s.xMax);
+  axis(3, s.yMin, s.yMax);
+  toolkit::ConsoleHideCursor();
+  ComputeScales(s);
+}
+
+void ShowFormulaLegend(CourseSlot& system, const PlotterState& state, int n, std::uint16_t adapterClass) {
+  DrawLegendLines(state, adapterClass);
+  Marker* m = nullptr;
+  if (Found(system, 'O', '1', m)) {
+    SetFrameColours(system);
+    toolkit::ConsoleGotoRowCol(m->row, m->column);
+    toolkit::ConsoleClearEol();
+  }
+  toolkit::ConsoleHideCursor();
+  PrintBetweenMarkers(system, Digit(n), 0, 0, 's', 'm', 1);
+}
+
+void PlotterScreen(CourseSlot& lessonSlot, PlotterState* given) {
+  CourseSlot& system = FirstSlot(lessonSlot);
+  // With one course file the system frame is shown in the lesson's slot.
+  const KeptSlotFrame keepLesson(system);
+  const std::uint8_t suppressed = system.pictureSuppressed;
+  system.pictureSuppressed = 1;
+  std::unique_ptr<PlotterState> own;
+  if (given == nullptr) own = std::make_unique<PlotterState>();
+  PlotterState& state = given != nullptr ? *given : *own;
+  const PlotterState window = state;
+  state.display = kShowAxes | kShowFrame;
+  state.xMax = state.xMin = state.yMax = state.yMin = 0;
+
+  PlotterRun run{system, state, lessonSlot.adapterClass, 0, 15, {}, false, 1};
+  GotoFrame(system, system.systemSection, kPlotterFrame, 1);
+  run.background = toolkit::ConsoleGetBackground();
+  run.foreground = toolkit::ConsoleGetForeground();
+  SetPlotterWindow(state, lessonSlot.pictureMode);
+  toolkit::DrawRectangle(state.left, state.top, state.right - state.left, state.bottom - state.top);
+  for (Text80& text : state.formulas) text = BlankText80();
+
+  RunPlotter(run);
+
+  if (given != nullptr) {
+    state.left = window.left, state.bottom = window.bottom;
+    state.right = window.right, state.top = window.top;
+  }
+  system.pictureSuppressed = suppressed;
+  toolkit::ConsoleHideCursor();
 }
 
 }  // namespace shell

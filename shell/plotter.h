@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "course_slot.h"
@@ -37,6 +38,20 @@ struct PlotterState {
 // plotter makes its own and frees it on leaving; a caller's state is kept.
 void PlotterScreen(CourseSlot& lessonSlot, PlotterState* state);
 
+// The cursor after marker (kind, number), moved right by its length (the
+// current place when the frame has no such marker), then the value's text
+// with the given decimals.
+void ShowRealAtMarker(CourseSlot& slot, std::uint8_t kind, std::uint8_t number, float value, int decimals);
+// Text area H/number shown until a key is pressed, then blanked; nothing
+// when the frame has no such area.
+void ShowNoteAndWait(CourseSlot& slot, std::uint8_t number);
+// The four ranges asked after the labels H/1 to H/4 (x min, x max, y min,
+// y max); a maximum not above its minimum shows note H/7 and both values of
+// that axis are asked again. The scales and the origin follow the ranges.
+void InputRanges(CourseSlot& system, PlotterState& state);
+// The legend lines and the pointer text s/m at O/n for formula number n.
+void ShowFormulaLegend(CourseSlot& system, const PlotterState& state, int n, std::uint16_t adapterClass);
+
 // The window for the lesson's picture mode: rows 35 to 235 in mode 1, else 25 to 130.
 void SetPlotterWindow(PlotterState& state, std::uint16_t pictureMode);
 // The scales and the origin of the ranges.
@@ -65,9 +80,10 @@ enum class AddedFormula { kUnchanged, kDrawn, kNotCompiled };
 // (the sixth replaces the first) with the current number and is drawn. One
 // that does not compile is blanked again and its slot stays the next one
 // (error and position then tell why); the number moves on either way.
+// `beforeDrawing`, when given, runs once the formula has compiled.
 AddedFormula AddFormula(PlotterState& state, FormulaCursor& cursor, const Text80& field,
                         const FormulaVariables& variables, std::uint16_t adapterClass, int& error,
-                        int& position);
+                        int& position, const std::function<void()>& beforeDrawing = {});
 
 // The five legend lines below the window, each in its colour.
 void DrawLegendLines(const PlotterState& state, std::uint16_t adapterClass);

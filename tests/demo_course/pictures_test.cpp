@@ -2,12 +2,14 @@
 // back from PC_PICTURES and compared with the PNG files the course was
 // built from: the first picture put over the screen after its effect, the
 // second ORed onto the frame's blue background, the first again in the
-// review; the CGA class and a class that allows no pictures.
+// review; the CGA class and a class that allows no pictures; the plotter
+// frame's curve against the linkage it plots.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,29 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::array<int, 3>, 16> kEga{{{0, 0, 0},
-                                                   {0, 0, 170},
-                                                   {0, 170, 0},
-                                                   {0, 170, 170},
-                                                   {170, 0, 0},
-                                                   {170, 0, 170},
-                                                   {170, 85, 0},
-                                                   {170, 170, 170},
-                                                   {85, 85, 85},
-                                                   {85, 85, 255},
-                                                   {85, 255, 85},
-                                                   {85, 255, 255},
-                                                   {255, 85, 85},
-                                                   {255, 85, 255},
-                                                   {255, 255, 85},
-                                                   {255, 255, 255}}};
-
-int EgaIndex(pc::Rgb c) {
-  for (int i = 0; i < 16; ++i)
-    if (kEga[std::size_t(i)][0] == c.r && kEga[std::size_t(i)][1] == c.g && kEga[std::size_t(i)][2] == c.b)
-      return i;
-  return -1;
-}
+using probe::EgaIndex;
 
 class DemoPictures : public ::testing::Test {
  protected:
@@ -209,4 +189,33 @@ TEST_F(DemoPictures, ACgaPictureIsRevealedFromItsPackedBytes) {
   for (const auto& [from, to] : colourOf) ++distinct[to];
   EXPECT_GE(distinct.size(), 3u) << "the picture's colours stay apart";
   EXPECT_EQ(key(shown.At(10, 10)), 0u) << "outside the picture";
+}
+
+// The demo's plotter frames: frame 102 tells the formula of the
+// crank-slider's piston position, frame 103 opens the plotter, and the
+// curve lies where the linkage puts the piston (crank r = 0.1 m, rod
+// l = 0.4 m): S = r cos X + sqrt(l^2 - (r sin X)^2) over a whole turn.
+TEST_F(DemoPictures, ThePlotterFramePlotsThePistonPositionOverAWholeTurn) {
+  const std::string formula = "0.1*COS(X)+SQRT(0.16-0.01*SIN(X)^2)";
+  std::string keys = "Enter\ntext:LINKS\nEnter\ntext:102\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\n";
+  keys += "Enter\ntext:" + formula + "\nEnter\n";
+  for (const char* range : {"0", "6.2832", "0.2", "0.6"}) keys += std::string("Alt-L\ntext:") + range + "\nEnter\n";
+  keys += "wait:1\nsnap\nEsc\ntext:Д\nwait:1\nsnap\n";
+  headless::Result r = Play(keys);
+  ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
+  EXPECT_TRUE(r.snaps[0].Contains(formula)) << r.snaps[0].Text();
+  const probe::RgbImage plot = Snap(2);
+  ASSERT_EQ(plot.height, 480);
+  // Window columns 220 to 620, rows 25 to 130 for S from 0.2 to 0.6.
+  const double crank = 0.1, rod = 0.4;
+  for (int x = 222; x < 618; x += 5) {
+    const double angle = (x - 220) * 6.2832 / 400;
+    const double s = crank * std::cos(angle) + std::sqrt(rod * rod - std::pow(crank * std::sin(angle), 2));
+    const double row = 130 - (s - 0.2) / 0.4 * 105;
+    bool near = false;
+    for (int y = 25; y <= 130; ++y) near = near || (EgaIndex(plot.At(x, y)) == 1 && std::fabs(y - row) <= 1.5);
+    EXPECT_TRUE(near) << "column " << x << ", piston at " << s;
+  }
+  // Leaving goes on to the lesson's next frame.
+  EXPECT_TRUE(r.snaps[2].Contains("Урок окончен")) << r.snaps[2].Text();
 }

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,6 +44,32 @@ inline ::testing::AssertionResult SameAsPicture(const RgbImage& image, const pc:
       if (!(image.At(x, y) == picture.At(x, y)))
         return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
   return ::testing::AssertionSuccess();
+}
+
+// The sixteen colours of the EGA palette as the pictures show them.
+inline constexpr std::array<std::array<int, 3>, 16> kEga{{{0, 0, 0},
+                                                          {0, 0, 170},
+                                                          {0, 170, 0},
+                                                          {0, 170, 170},
+                                                          {170, 0, 0},
+                                                          {170, 0, 170},
+                                                          {170, 85, 0},
+                                                          {170, 170, 170},
+                                                          {85, 85, 85},
+                                                          {85, 85, 255},
+                                                          {85, 255, 85},
+                                                          {85, 255, 255},
+                                                          {255, 85, 85},
+                                                          {255, 85, 255},
+                                                          {255, 255, 85},
+                                                          {255, 255, 255}}};
+
+// The EGA colour number of a pixel's colour; -1 for any other colour.
+inline int EgaIndex(pc::Rgb c) {
+  for (int i = 0; i < 16; ++i)
+    if (kEga[std::size_t(i)][0] == c.r && kEga[std::size_t(i)][1] == c.g && kEga[std::size_t(i)][2] == c.b)
+      return i;
+  return -1;
 }
 
 }  // namespace probe
