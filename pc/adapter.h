@@ -43,6 +43,9 @@ class VideoAdapter {
   void WriteMemoryRun(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t count) {
     memory_.CpuWriteRun(linear, bytes, count, sequencer_, graphics_);
   }
+  void FillMemoryWords(std::uint32_t linear, std::uint16_t word, std::uint32_t count) {
+    memory_.CpuFillWords(linear, word, count, sequencer_, graphics_);
+  }
 
   // Whether the adapter answers this port; In/Out do the access.
   bool HasPort(std::uint16_t port) const;

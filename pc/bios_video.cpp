@@ -407,17 +407,11 @@ void SetVideoModeBios(Machine& m, std::uint8_t modeByte) {
   if (text) {
     std::uint16_t seg = TextSegment(mode);
     std::uint32_t bytes = std::uint32_t(PageCount(m, mode)) * p.pageLength;
-    std::vector<std::uint8_t> blanks(bytes & ~1u);
-    for (std::size_t i = 0; i < blanks.size(); i += 2) {
-      blanks[i] = 0x20;
-      blanks[i + 1] = 0x07;
-    }
-    m.WriteBytes(seg, 0, blanks.data(), blanks.size());
+    m.FillWords(seg, 0, 0x0720, bytes / 2);
   } else {
     bool cgaLayout = mode >= 4 && mode <= 6;
     std::uint16_t seg = cgaLayout ? 0xB800 : 0xA000;
-    std::vector<std::uint8_t> zeros(cgaLayout ? 0x4000 : 0x10000, 0);
-    m.WriteBytes(seg, 0, zeros.data(), zeros.size());
+    m.FillWords(seg, 0, 0, cgaLayout ? 0x2000 : 0x8000);
   }
 }
 

@@ -143,7 +143,7 @@ class SignalsPassedToChild {
 };
 
 // The parent's environment, with the name of its first megabyte.
-std::vector<std::string> ChildEnvironment(const Machine& m) {
+std::vector<std::string> ChildEnvironment(Machine& m) {
   std::vector<std::string> env;
   const std::string prefix = std::string(kSharedMemoryVariable) + "=";
   for (char** e = environ; e && *e; ++e) {

@@ -118,7 +118,7 @@ void WriteHandle(Machine& m, Regs& r) {
     return Succeed(r);
   }
   std::vector<std::uint8_t> buf(r.cx);
-  for (std::uint16_t i = 0; i < r.cx; ++i) buf[i] = m.ReadByte(r.ds, std::uint16_t(r.dx + i));
+  m.ReadBytes(r.ds, r.dx, buf.data(), buf.size());
   std::size_t done = 0;
   while (done < buf.size()) {
     ssize_t n = write(f->fd, buf.data() + done, buf.size() - done);

@@ -29,9 +29,20 @@ std::uint32_t Linear(std::uint16_t seg, std::uint16_t off) {
   return ((std::uint32_t(seg) << 4) + off) & (kMemorySize - 1);
 }
 
+constexpr std::uint32_t kWindowEnd = VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
+
 bool InVideoWindow(std::uint32_t linear) {
-  return linear >= VideoAdapter::kWindowStart &&
-         linear < VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
+  return linear >= VideoAdapter::kWindowStart && linear < kWindowEnd;
+}
+
+// The ROM fonts' bytes: the adapter's fonts and the system ROM's 8x8 glyphs.
+bool TouchesFonts(std::uint32_t linear, std::size_t count) {
+  constexpr std::uint32_t kAdapterFontsStart = kFont8x8.linear();
+  constexpr std::uint32_t kAdapterFontsEnd = kFont8x16.linear() + 256 * 16;
+  constexpr std::uint32_t kRomFontStart = kRomFont8x8.linear();
+  constexpr std::uint32_t kRomFontEnd = kRomFontStart + 128 * 8;
+  std::uint32_t end = linear + std::uint32_t(count);
+  return (linear < kAdapterFontsEnd && end > kAdapterFontsStart) || (linear < kRomFontEnd && end > kRomFontStart);
 }
 
 bool InTickCount(std::uint32_t linear) {
@@ -91,22 +102,32 @@ bool Machine::AttachSharedMemory(int fd, std::string& error) {
   ram_ = static_cast<std::uint8_t*>(p);
   ram_fd_ = fd;
   ram_clear_ = false;
+  fonts_pending_ = false;  // the parent's memory holds its fonts
   return true;
 }
 
 std::uint8_t Machine::ReadByte(std::uint16_t seg, std::uint16_t off) {
   std::uint32_t a = Linear(seg, off);
-  if (InVideoWindow(a)) return video_.ReadMemory(a);
-  if (InTickCount(a)) SyncTicks();
+  if (a >= VideoAdapter::kWindowStart) {
+    if (a < kWindowEnd) return video_.ReadMemory(a);
+    BeforeRomAccess(a, 1);
+  } else if (InTickCount(a)) {
+    SyncTicks();
+  }
   return ram_[a];
 }
 
 void Machine::WriteByte(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
   std::uint32_t a = Linear(seg, off);
-  if (InVideoWindow(a))
-    video_.WriteMemory(a, value);
-  else
-    ram_[a] = value;
+  if (a >= VideoAdapter::kWindowStart) {
+    if (a < kWindowEnd) return video_.WriteMemory(a, value);
+    BeforeRomAccess(a, 1);
+  }
+  ram_[a] = value;
+}
+
+void Machine::LoadFontsIfTouched(std::uint32_t linear, std::size_t count) {
+  if (TouchesFonts(linear, count)) LoadFonts();
 }
 
 void Machine::WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::size_t count) {
@@ -115,13 +136,14 @@ void Machine::WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_
     std::uint32_t a = Linear(seg, off);
     std::size_t piece = std::min<std::size_t>(count, 0x10000 - off);
     piece = std::min<std::size_t>(piece, kMemorySize - a);
-    constexpr std::uint32_t kWindowEnd = VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
     if (InVideoWindow(a)) {
       piece = std::min<std::size_t>(piece, kWindowEnd - a);
       video_.WriteMemoryRun(a, bytes, std::uint32_t(piece));
     } else {
       if (a < VideoAdapter::kWindowStart)
         piece = std::min<std::size_t>(piece, VideoAdapter::kWindowStart - a);
+      else
+        BeforeRomAccess(a, piece);
       // Plain memory: copied at once, unless the bytes come from the memory they go to.
       const std::uint8_t* to = ram_ + a;
       if (bytes + piece <= to || bytes >= to + piece)
@@ -135,15 +157,25 @@ void Machine::WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_
   }
 }
 
+void Machine::FillWords(std::uint16_t seg, std::uint16_t off, std::uint16_t word, std::size_t count) {
+  std::uint32_t a = Linear(seg, off);
+  std::size_t bytes = 2 * count;
+  if (InVideoWindow(a) && off + bytes <= 0x10000 && a + bytes <= kWindowEnd) {
+    video_.FillMemoryWords(a, word, std::uint32_t(bytes));
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) WriteWord(seg, std::uint16_t(off + 2 * i), word);
+}
+
 void Machine::ReadBytes(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::size_t count) {
   const std::uint32_t ticks = Linear(kBiosDataSeg, bda::kTicks);
-  constexpr std::uint32_t kWindowEnd = VideoAdapter::kWindowStart + VideoAdapter::kWindowSize;
   while (count > 0) {
     // A piece of plain memory that neither wraps nor touches the video window
     // or the tick count is copied at once; anything else byte by byte.
     std::uint32_t a = Linear(seg, off);
     std::size_t piece = std::min<std::size_t>(count, 0x10000 - off);
     piece = std::min<std::size_t>(piece, kMemorySize - a);
+    BeforeRomAccess(a, piece);
     const std::uint8_t* from = ram_ + a;
     const bool plain = (a + piece <= VideoAdapter::kWindowStart || a >= kWindowEnd) &&
                        (a + piece <= ticks || a > ticks + 4) &&
@@ -160,12 +192,12 @@ void Machine::ReadBytes(std::uint16_t seg, std::uint16_t off, std::uint8_t* byte
 
 namespace {
 
-// Whether the word at `off` lies in plain memory, away from the video
-// window, the tick count and the segment's and memory's ends.
+// Whether the word at `off` lies in plain memory below the video window,
+// away from the tick count and the segment's end (words of the ROM go
+// byte by byte).
 bool PlainWord(std::uint16_t seg, std::uint16_t off) {
   std::uint32_t a = Linear(seg, off);
-  return off != 0xFFFF && a + 1 < kMemorySize && !InVideoWindow(a) && !InVideoWindow(a + 1) &&
-         !InTickCount(a) && !InTickCount(a + 1);
+  return off != 0xFFFF && a + 1 < VideoAdapter::kWindowStart && !InTickCount(a) && !InTickCount(a + 1);
 }
 
 }  // namespace
@@ -256,7 +288,9 @@ void Machine::PowerOn(const Settings& settings) {
   else
     clock_.UseHostTime();
   InitVectors();
-  LoadFonts();
+  // The fonts are read in at the first access that reaches them.
+  font_problem_.clear();
+  fonts_pending_ = true;
   InitBiosData();
   SetVideoModeBios(*this, video_.isMonochrome() ? 7 : 3);
   SetCommandTail("");
@@ -287,7 +321,7 @@ void Machine::LoadFonts() {
   };
   const FontFile files[] = {
       {"Cyr_a8x8", 8, kFont8x8}, {"Cyr_a8x14", 14, kFont8x14}, {"cp866-8x16", 16, kFont8x16}};
-  font_problem_.clear();
+  fonts_pending_ = false;
   for (const FontFile& f : files) {
     std::string base = settings_.fontFolder + "/" + f.name;
     std::string error;

@@ -49,7 +49,7 @@ struct Regs {
 struct FarPtr {
   std::uint16_t seg = 0;
   std::uint16_t off = 0;
-  std::uint32_t linear() const { return (std::uint32_t(seg) << 4) + off; }
+  constexpr std::uint32_t linear() const { return (std::uint32_t(seg) << 4) + off; }
 };
 
 // Memory map (linear addresses) the stand-in keeps as real bytes.
@@ -75,6 +75,8 @@ class Machine {
   // `count` bytes written from `off` up, as that many WriteByte calls would
   // (the offset wraps within the segment).
   void WriteBytes(std::uint16_t seg, std::uint16_t off, const std::uint8_t* bytes, std::size_t count);
+  // `count` copies of `word` written from `off` up, as that many WriteWord calls would.
+  void FillWords(std::uint16_t seg, std::uint16_t off, std::uint16_t word, std::size_t count);
   // `count` bytes read from `off` up into `bytes`, as that many ReadByte calls would.
   void ReadBytes(std::uint16_t seg, std::uint16_t off, std::uint8_t* bytes, std::size_t count);
   std::uint8_t ReadByte(FarPtr p) { return ReadByte(p.seg, p.off); }
@@ -154,18 +156,31 @@ class Machine {
 
   // The first megabyte lives in a memory mapping that the programs this one
   // starts inherit: its descriptor, -1 when the host gave none (the memory
-  // is then this process's own).
-  int sharedMemoryDescriptor() const { return ram_fd_; }
+  // is then this process's own). The memory is whole when it is handed on:
+  // the ROM fonts are read in first.
+  int sharedMemoryDescriptor() {
+    if (fonts_pending_) LoadFonts();
+    return ram_fd_;
+  }
   // Takes the mapping that descriptor `fd` names (a parent's first
   // megabyte) as this machine's memory, as it stands; false with `error`
   // set when it is not such a mapping.
   bool AttachSharedMemory(int fd, std::string& error);
 
   // Why the ROM fonts could not be loaded ("" when they were).
-  const std::string& fontProblem() const { return font_problem_; }
+  const std::string& fontProblem() {
+    if (fonts_pending_) LoadFonts();
+    return font_problem_;
+  }
 
  private:
+  // The ROM fonts are read from their files at the first access that
+  // reaches their bytes, so a run that shows no glyph reads no font.
   void LoadFonts();
+  void BeforeRomAccess(std::uint32_t linear, std::size_t count) {
+    if (fonts_pending_) LoadFontsIfTouched(linear, count);
+  }
+  void LoadFontsIfTouched(std::uint32_t linear, std::size_t count);
   void InitVectors();
   void InitBiosData();
 
@@ -173,6 +188,7 @@ class Machine {
   std::uint8_t* ram_ = nullptr;  // kMemorySize bytes
   int ram_fd_ = -1;
   bool ram_clear_ = true;  // as made: nothing written yet
+  bool fonts_pending_ = false;  // the ROM fonts are still to be read in
   VideoAdapter video_;
   Clock clock_;
   std::unique_ptr<DosState> dos_;

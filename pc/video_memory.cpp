@@ -1,9 +1,18 @@
 #include "video_memory.h"
 
+#include <cstring>
+#include <new>
+
 namespace pc {
 
 void VideoMemory::Reset(Adapter kind) {
-  for (auto& p : planes_) p.assign(kPlaneSize, 0);
+  if (storage_) {
+    std::memset(storage_.get(), 0, 4 * kPlaneSize);
+  } else {
+    storage_.reset(static_cast<std::uint8_t*>(std::calloc(4, kPlaneSize)));
+    if (!storage_) throw std::bad_alloc();
+    for (int p = 0; p < 4; ++p) planes_[p] = storage_.get() + p * kPlaneSize;
+  }
   latches_ = {};
   planar_ = kind == Adapter::Vga || kind == Adapter::Ega;
   switch (kind) {
@@ -94,8 +103,8 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
   }
   if (mask == 0x03) {
     // Characters to plane 0, attributes to plane 1, as the text modes set it.
-    std::uint8_t* characters = planes_[0].data();
-    std::uint8_t* attributes = planes_[1].data();
+    std::uint8_t* characters = planes_[0];
+    std::uint8_t* attributes = planes_[1];
     // Even addresses are characters, odd ones attributes: every other byte to each.
     const std::uint32_t first = linear - map.start;
     for (std::uint32_t i = first & 1; i < count; i += 2) characters[(first + i) & 0xFFFF] = bytes[i];
@@ -104,7 +113,7 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
     return;
   }
   const std::uint8_t enabled[2] = {std::uint8_t(0x05 & mask), std::uint8_t(0x0A & mask)};
-  std::uint8_t* plane[4] = {planes_[0].data(), planes_[1].data(), planes_[2].data(), planes_[3].data()};
+  std::uint8_t* plane[4] = {planes_[0], planes_[1], planes_[2], planes_[3]};
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint32_t a = linear + i - map.start;
     std::uint32_t offset = (a & ~1u) & 0xFFFF;
@@ -112,6 +121,57 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
     for (int p = 0; p < 4; ++p)
       if (planes & (1 << p)) plane[p][offset] = bytes[i];
   }
+}
+
+namespace {
+
+// Puts `value` into the even bytes of plane[from, to) (`from` even) and
+// leaves the odd ones, eight bytes at a time.
+void FillEvenBytes(std::uint8_t* plane, std::uint32_t from, std::uint32_t to, std::uint8_t value) {
+  constexpr std::uint8_t kEvenBytes[8] = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+  std::uint64_t even;
+  std::memcpy(&even, kEvenBytes, 8);
+  const std::uint64_t pattern = even & (0x0101010101010101ull * value);
+  std::uint8_t* at = plane + from;
+  const std::size_t chunks = (to - from) / 8;
+  for (std::size_t k = 0; k < chunks; ++k) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, at + 8 * k, 8);
+    chunk = (chunk & ~even) | pattern;
+    std::memcpy(at + 8 * k, &chunk, 8);
+  }
+  for (std::uint32_t o = from + std::uint32_t(8 * chunks); o < to; o += 2) plane[o] = value;
+}
+
+}  // namespace
+
+void VideoMemory::CpuFillWords(std::uint32_t linear, std::uint16_t word, std::uint32_t count,
+                               const Sequencer& seq, const GraphicsController& gc) {
+  const std::uint8_t low = std::uint8_t(word), high = std::uint8_t(word >> 8);
+  GraphicsController::MemoryMap map = gc.memoryMap();
+  std::uint8_t mask = seq.mapMask();
+  const std::uint32_t first = linear - map.start;
+  // Inside the memory map and one pass through the planes, every byte
+  // reaching its planes unchanged.
+  bool plain = planar_ && !seq.chain4() && linear >= map.start && linear + count <= map.start + map.size &&
+               first + count <= kPlaneSize && gc.PassesCpuByte(0x0F & mask);
+  if (plain && seq.oddEven() && first % 2 == 0) {
+    // Even addresses to planes 0 and 2, odd ones to 1 and 3, both at the even offset.
+    for (int p = 0; p < 4; ++p) {
+      if (!(mask & (1 << p))) continue;
+      if (p % 2 == 0)
+        FillEvenBytes(planes_[p], first, first + count, low);
+      else
+        FillEvenBytes(planes_[p], first, first + (count & ~1u), high);
+    }
+    return;
+  }
+  if (plain && !seq.oddEven() && low == high) {
+    for (int p = 0; p < 4; ++p)
+      if (mask & (1 << p)) std::memset(planes_[p] + first, low, count);
+    return;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) CpuWrite(linear + i, i % 2 ? high : low, seq, gc);
 }
 
 std::uint8_t VideoMemory::InterleavedByte(std::uint32_t offset) const {

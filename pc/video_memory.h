@@ -7,7 +7,8 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "settings.h"
 #include "vga_graphics.h"
@@ -30,6 +31,12 @@ class VideoMemory {
   void CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t count, const Sequencer& seq,
                    const GraphicsController& gc);
 
+  // `count` CPU writes at consecutive addresses from `linear` of the bytes
+  // of `word`, low byte first: low, high, low, ... (the BIOS's clearing of
+  // a screen with blanks or zeros).
+  void CpuFillWords(std::uint32_t linear, std::uint16_t word, std::uint32_t count, const Sequencer& seq,
+                    const GraphicsController& gc);
+
   // What the display reads: a byte of a plane, and the byte at `offset` of
   // a text or CGA-layout screen (on EGA/VGA even offsets lie in plane 0 and
   // odd ones in plane 1; on the others the plain memory).
@@ -43,7 +50,13 @@ class VideoMemory {
   bool planar_ = true;
   std::uint32_t flat_start_ = 0, flat_size_ = 0;  // the window part of a plain memory
   std::uint32_t flat_mask_ = 0;
-  std::array<std::vector<std::uint8_t>, 4> planes_;
+  struct Free {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  // The four planes one after another, taken zeroed from the allocator at
+  // the first reset (fresh pages, nothing to clear).
+  std::unique_ptr<std::uint8_t[], Free> storage_;
+  std::array<std::uint8_t*, 4> planes_{};
   PlaneBytes latches_{};
 };
 
