@@ -38,11 +38,11 @@ CivilTime Clock::Now() const {
   return now;
 }
 
-std::uint32_t Clock::TicksSinceMidnight() const {
-  std::int64_t msOfDay = NowMs() % kMsPerDay;
+std::uint32_t Clock::TicksAt(std::int64_t ms) {
+  std::int64_t msOfDay = ms % kMsPerDay;
   return std::uint32_t(msOfDay * 1193180 / 65536 / 1000);
 }
 
-std::int64_t Clock::DayNumber() const { return NowMs() / kMsPerDay; }
+std::int64_t Clock::DayAt(std::int64_t ms) { return ms / kMsPerDay; }
 
 }  // namespace pc

@@ -33,8 +33,11 @@ class Clock {
 
   CivilTime Now() const;
   // Timer ticks since midnight (1193180 / 65536 per second) and the day number.
-  std::uint32_t TicksSinceMidnight() const;
-  std::int64_t DayNumber() const;
+  std::uint32_t TicksSinceMidnight() const { return TicksAt(NowMs()); }
+  std::int64_t DayNumber() const { return DayAt(NowMs()); }
+  // The same at a time of NowMs.
+  static std::uint32_t TicksAt(std::int64_t ms);
+  static std::int64_t DayAt(std::int64_t ms);
 
  private:
   bool virtual_ = false;

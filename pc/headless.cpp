@@ -1,5 +1,7 @@
 #include "headless.h"
 
+#include <optional>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +104,9 @@ void HeadlessFrontend::Attach(Machine& m) {
 }
 
 void HeadlessFrontend::RunDue(Machine& m) {
+  // Most calls come from polls between two items: nothing is due yet.
+  const std::optional<std::int64_t> next = timeline_.NextTime();
+  if (!next || *next > m.clock().NowMs()) return;
   timeline_.RunDue(
       m.clock().NowMs(), [&](std::uint16_t key) { return m.PushKey(key); },
       [&] {

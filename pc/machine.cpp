@@ -412,10 +412,17 @@ void Machine::Beep() {
 }
 
 void Machine::SyncTicks() {
-  std::uint32_t ticks = clock_.TicksSinceMidnight();
+  // The count and the day are worked out again only when the clock has moved.
+  const std::int64_t ms = clock_.NowMs();
+  if (!tick_day_known_ || ms != last_tick_ms_) {
+    last_ticks_ = Clock::TicksAt(ms);
+    last_day_ = Clock::DayAt(ms);
+    last_tick_ms_ = ms;
+  }
+  const std::uint32_t ticks = last_ticks_;
   std::uint32_t a = Linear(kBiosDataSeg, bda::kTicks);
   for (int i = 0; i < 4; ++i) ram_[a + i] = std::uint8_t(ticks >> (8 * i));
-  std::int64_t day = clock_.DayNumber();
+  std::int64_t day = last_day_;
   if (tick_day_known_ && day != last_tick_day_) ram_[Linear(kBiosDataSeg, bda::kMidnight)] = 1;
   last_tick_day_ = day;
   tick_day_known_ = true;

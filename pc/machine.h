@@ -198,6 +198,9 @@ class Machine {
   std::vector<std::string> reported_;
   std::string font_problem_;
   std::int64_t last_tick_day_ = 0;
+  // The clock when the tick count and the day were last worked out, and they.
+  std::int64_t last_tick_ms_ = 0, last_day_ = 0;
+  std::uint32_t last_ticks_ = 0;
   std::uint64_t time_of_day_reads_ = 0;
   std::uint64_t other_service_calls_ = 0;
   bool tick_day_known_ = false;

@@ -107,6 +107,23 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
     std::uint8_t* attributes = planes_[1];
     // Even addresses are characters, odd ones attributes: every other byte to each.
     const std::uint32_t first = linear - map.start;
+    if (first + count <= kPlaneSize) {
+      // Nothing wraps: a character and its attribute a pair at a time.
+      std::uint32_t i = 0;
+      if (first & 1) {
+        attributes[first - 1] = bytes[0];
+        i = 1;
+      }
+      std::uint8_t* __restrict to0 = characters + first;
+      std::uint8_t* __restrict to1 = attributes + first;
+      const std::uint8_t* __restrict from = bytes;
+      for (; i + 1 < count; i += 2) {
+        to0[i] = from[i];
+        to1[i] = from[i + 1];
+      }
+      if (i < count) characters[first + i] = bytes[i];
+      return;
+    }
     for (std::uint32_t i = first & 1; i < count; i += 2) characters[(first + i) & 0xFFFF] = bytes[i];
     for (std::uint32_t i = 1 - (first & 1); i < count; i += 2)
       attributes[(first + i - 1) & 0xFFFF] = bytes[i];

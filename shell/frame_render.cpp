@@ -344,23 +344,25 @@ void SetFramePage(CourseSlot& slot, const FrameHeader& header) {
   }
 }
 
-// One run of cells of a frame row at `column`, as the window layer or the
-// blanks write it: `count` characters and attributes.
-void WriteRunAt(int row, int column, const std::uint8_t* characters, const std::uint8_t* attributes, int count) {
+// A run of cells gathered from a frame row, written where it begins.
+struct CellRun {
+  int row = 0, column = 0, count = 0;
   std::uint8_t pairs[2 * kFrameColumns + 2];
-  for (int i = 0; i < count; ++i) {
-    pairs[2 * i] = characters[i];
-    pairs[2 * i + 1] = attributes[i];
-  }
-  pairs[2 * count] = pairs[2 * count + 1] = 0;
-  if (toolkit::SetTextPosition(row, column) == 0) toolkit::WriteCells(pairs);
-}
 
-// Where a run of marked cells of a row ends that begins at `column`.
-int RunEnd(const bool* marked, int column) {
-  while (column < kFrameColumns && marked[column]) ++column;
-  return column;
-}
+  void Add(int r, int c, std::uint8_t character, std::uint8_t attribute) {
+    if (count > 0 && (r != row || c != column + count)) Write();
+    if (count == 0) row = r, column = c;
+    pairs[2 * count] = character;
+    pairs[2 * count + 1] = attribute;
+    ++count;
+  }
+  void Write() {
+    if (count == 0) return;
+    pairs[2 * count] = pairs[2 * count + 1] = 0;
+    count = 0;
+    if (toolkit::SetTextPosition(row, column) == 0) toolkit::WriteCells(pairs);
+  }
+};
 
 // A composed frame on an 80-column text screen, as WriteFrameImage and the
 // blanks after it leave it, with far fewer writes: every cell those two
@@ -376,68 +378,81 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
   toolkit::WindowStyle style;
   GetWindowStyle(style);  // as WriteFrameImage takes it
   const std::uint8_t background = FrameAttribute(slot) >> 4;
-  // What the window layer writes (it passes over blanks on the frame's
-  // background) and what the blanks write.
-  std::array<std::uint8_t, kPlaneCells> imageCharacters, blankAttributes;
-  std::array<bool, kPlaneCells> fromImage, blank;
-  int lastImage = -1, lastBlank = -1;
-  for (int cell = 0; cell < kPlaneCells; ++cell) {
-    const std::uint8_t character = image[std::size_t(cell)] == 0 ? std::uint8_t(' ') : image[std::size_t(cell)];
-    imageCharacters[std::size_t(cell)] = character;
-    fromImage[std::size_t(cell)] = !(character == ' ' && (imageColours[std::size_t(cell)] >> 4) == background);
-    if (fromImage[std::size_t(cell)]) lastImage = cell;
-    blank[std::size_t(cell)] = imageBlanks[std::size_t(cell)] >= 0;
-    blankAttributes[std::size_t(cell)] = std::uint8_t(imageBlanks[std::size_t(cell)]);
-    if (blank[std::size_t(cell)]) lastBlank = cell;
-  }
-  if (lastImage < 0 && lastBlank < 0) return true;
-  // The last run: the last run of blanks, else the window layer's last.
-  const bool lastIsBlank = lastBlank >= 0;
-  const int lastCell = lastIsBlank ? lastBlank : lastImage;
-  const bool* lastKind = lastIsBlank ? blank.data() : fromImage.data();
-  const int lastRow = lastCell / kFrameColumns;
-  int lastFirst = lastCell % kFrameColumns;
-  while (lastFirst > 0 && lastKind[lastRow * kFrameColumns + lastFirst - 1]) --lastFirst;
-  const int lastEnd = lastCell % kFrameColumns + 1;
+  // What the window layer writes of a cell (it passes over blanks on the
+  // frame's background, a field's cell being a blank), and the blanks.
+  auto character = [&](int cell) { return image[std::size_t(cell)] == 0 ? std::uint8_t(' ') : image[std::size_t(cell)]; };
+  auto fromImage = [&](int cell) {
+    return !(character(cell) == ' ' && (imageColours[std::size_t(cell)] >> 4) == background);
+  };
+  auto blank = [&](int cell) { return imageBlanks[std::size_t(cell)] >= 0; };
 
-  // Every cell as it stands before the last run.
-  std::array<std::uint8_t, kPlaneCells> characters, attributes;
-  std::array<bool, kPlaneCells> written{};
-  for (int cell = 0; cell < kPlaneCells; ++cell) {
-    const int row = cell / kFrameColumns, column = cell % kFrameColumns;
-    const bool inLast = row == lastRow && column >= lastFirst && column < lastEnd;
-    if (blank[std::size_t(cell)] && !(inLast && lastIsBlank)) {
-      characters[std::size_t(cell)] = ' ';
-      attributes[std::size_t(cell)] = blankAttributes[std::size_t(cell)];
-      written[std::size_t(cell)] = true;
-    } else if (fromImage[std::size_t(cell)] && !(inLast && !lastIsBlank)) {
-      characters[std::size_t(cell)] = imageCharacters[std::size_t(cell)];
-      attributes[std::size_t(cell)] = imageColours[std::size_t(cell)];
-      written[std::size_t(cell)] = true;
-    }
+  // The last run: the last run of blanks, else the window layer's last.
+  int lastCell = kPlaneCells - 1;
+  while (lastCell >= 0 && !blank(lastCell)) --lastCell;
+  const bool lastIsBlank = lastCell >= 0;
+  if (!lastIsBlank) {
+    lastCell = kPlaneCells - 1;
+    while (lastCell >= 0 && !fromImage(lastCell)) --lastCell;
+    if (lastCell < 0) return true;  // nothing is written
   }
-  for (int row = 0; row < kFrameRows; ++row) {
+  const int lastEnd = lastCell + 1;
+  int lastFirst = lastCell;
+  while (lastFirst % kFrameColumns > 0 && (lastIsBlank ? blank(lastFirst - 1) : fromImage(lastFirst - 1)))
+    --lastFirst;
+
+  // Every cell as it stands before the last run, then the last run.
+  CellRun run;
+  const std::uint8_t* characters = image.data();
+  const std::uint8_t* attributes = imageColours.data();
+  const std::int16_t* blanks = imageBlanks.data();
+  // A row's cells from `from` to `to`, as they stand before the last run.
+  auto writeCells = [&](int row, int from, int to) {
     const int at = row * kFrameColumns;
-    int column = 0;
-    while (column < kFrameColumns) {
-      if (!written[std::size_t(at + column)]) {
-        ++column;
-        continue;
+    for (int column = from; column < to; ++column) {
+      const int cell = at + column;
+      std::uint8_t c = ' ', a;
+      if (blanks[cell] >= 0) {
+        a = std::uint8_t(blanks[cell]);
+      } else {
+        c = characters[cell] == 0 ? std::uint8_t(' ') : characters[cell];
+        a = attributes[cell];
+        if (c == ' ' && (a >> 4) == background) {
+          run.Write();
+          continue;
+        }
       }
-      const int end = RunEnd(written.data() + at, column);
-      WriteRunAt(row, column, characters.data() + at + column, attributes.data() + at + column, end - column);
-      column = end;
+      run.Add(row, column, c, a);
     }
+    run.Write();
+  };
+  const int lastRow = lastFirst / kFrameColumns;
+  for (int row = 0; row < kFrameRows; ++row) {
+    if (row != lastRow) {
+      writeCells(row, 0, kFrameColumns);
+      continue;
+    }
+    const int from = lastFirst % kFrameColumns, to = lastCell % kFrameColumns + 1;
+    writeCells(row, 0, from);
+    // The last run's cells that an earlier write gave their value: the
+    // window layer's under a last run of blanks.
+    for (int column = from; column < to; ++column) {
+      const int cell = row * kFrameColumns + column;
+      const std::uint8_t c = characters[cell] == 0 ? std::uint8_t(' ') : characters[cell];
+      if (lastIsBlank && !(c == ' ' && (attributes[cell] >> 4) == background))
+        run.Add(row, column, c, attributes[cell]);
+      else
+        run.Write();
+    }
+    run.Write();
+    writeCells(row, to, kFrameColumns);
   }
-  // The last run as it was written.
-  const int at = lastRow * kFrameColumns + lastFirst;
-  if (lastIsBlank) {
-    std::array<std::uint8_t, kFrameColumns> blanks;
-    blanks.fill(' ');
-    WriteRunAt(lastRow, lastFirst, blanks.data(), blankAttributes.data() + at, lastEnd - lastFirst);
-  } else {
-    WriteRunAt(lastRow, lastFirst, imageCharacters.data() + at, imageColours.data() + at, lastEnd - lastFirst);
+  for (int c = lastFirst; c < lastEnd; ++c) {
+    if (lastIsBlank)
+      run.Add(lastRow, c % kFrameColumns, ' ', std::uint8_t(imageBlanks[std::size_t(c)]));
+    else
+      run.Add(lastRow, c % kFrameColumns, character(c), imageColours[std::size_t(c)]);
   }
+  run.Write();
   return true;
 }
 
