@@ -1,15 +1,28 @@
+#include <algorithm>
+#include <cstring>
+
 #include "calclib.h"
 
 namespace calclib {
 
 std::int32_t LENSYM(std::string_view TEXT, const char& CH) {
-  // The end of the caller's text counts as its NUL.
-  for (std::int32_t i = 0; i < 80; ++i) {
-    if (static_cast<std::size_t>(i) >= TEXT.size()) return CH == '\0' ? i : 80;
-    const char ch = TEXT[static_cast<std::size_t>(i)];
-    if (CH == '\0' ? (ch == '\0' || ch == '$') : ch == CH) return i;
+  // The search stops after 80 characters; the end of the caller's text
+  // counts as its NUL.
+  const std::size_t limit = std::min<std::size_t>(TEXT.size(), 80);
+  const char ch = CH;
+  if (limit == 0) return ch == '\0' ? 0 : 80;
+  const char* text = TEXT.data();
+  if (ch != '\0') {
+    const void* found = std::memchr(text, ch, limit);
+    return found ? static_cast<std::int32_t>(static_cast<const char*>(found) - text) : 80;
   }
-  return 80;
+  // A NUL or a '$' ends the text.
+  std::size_t end = limit;
+  if (const void* nul = std::memchr(text, '\0', end))
+    end = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
+  if (const void* dollar = std::memchr(text, '$', end))
+    end = static_cast<std::size_t>(static_cast<const char*>(dollar) - text);
+  return static_cast<std::int32_t>(end);
 }
 
 }  // namespace calclib

@@ -54,6 +54,8 @@ class StdioConsole final : public Console {
     const char* pause = std::getenv("CALC_PAUSE");
     pauses_ = !(pause && std::strcmp(pause, "0") == 0);
   }
+  // A program that returns from main without End still shows all it wrote.
+  ~StdioConsole() override { FlushOutput(); }
 
   void Write(std::string_view bytes) override {
     if (!sizeChecked_) {
@@ -64,13 +66,13 @@ class StdioConsole final : public Console {
     if (cp866Output_) {
       WriteRaw(bytes);
     } else {
-      WriteRaw(cp866::ToUtf8(bytes));
+      cp866::AppendToUtf8(pending_, bytes);
     }
   }
 
   ReadStatus ReadLine(std::string& line) override {
-    std::fflush(stdout);
-    const ReadStatus status = isatty(STDIN_FILENO) && EnterRawMode() ? EditLine(line) : ReadPipedLine(line);
+    FlushOutput();
+    const ReadStatus status = inputIsTerminal_ && EnterRawMode() ? EditLine(line) : ReadPipedLine(line);
     if (status != ReadStatus::kError) {
       failedReads_ = 0;
       return status;
@@ -86,22 +88,23 @@ class StdioConsole final : public Console {
 
   void Pause(std::int64_t milliseconds) override {
     if (pauses_ && milliseconds > 0) {
-      std::fflush(stdout);
+      FlushOutput();
       std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
   }
 
   [[noreturn]] void End(int status) override {
-    // The files written are put in place (or, after a failure, removed)
-    // before the program goes.
+    // The screen is complete before anything goes to standard error; the
+    // files written are put in place (or, after a failure, removed) before
+    // the program goes.
+    FlushOutput();
     status = calcprog::EndOutputFiles(status);
-    std::fflush(stdout);
     if (host::TerminalTaken()) {
       host::GiveBackTerminal();  // writes g_leave
     } else if (isatty(STDOUT_FILENO)) {
       WriteRaw(g_leave);
     }
-    std::fflush(stdout);
+    FlushOutput();
     std::exit(status);
   }
 
@@ -123,6 +126,7 @@ class StdioConsole final : public Console {
                     ".\r\n" + "Увеличьте окно или нажмите Enter, чтобы продолжить так.");
     WriteRaw("\r\n");
     WriteRaw(cp866Output_ ? message : cp866::ToUtf8(message));
+    FlushOutput();
     for (;;) {
       const host::TerminalInput::Wait wait = input_.Read(kRecheckMilliseconds, 1);
       if (wait == host::TerminalInput::Wait::kClosed || wait == host::TerminalInput::Wait::kFailed) return;
@@ -150,8 +154,16 @@ class StdioConsole final : public Console {
     if (screenBlank_ != wasBlank) LeaveBelowTheScreen(screenBlank_);
   }
 
-  void WriteRaw(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  // Output is gathered and sent in one write when the program waits (a line
+  // read, a pause) or ends, so a screen goes out whole rather than record by
+  // record; the line editor sends each change as it is made.
+  void WriteRaw(std::string_view bytes) { pending_.append(bytes); }
+
+  void FlushOutput() {
+    if (!pending_.empty()) {
+      std::fwrite(pending_.data(), 1, pending_.size(), stdout);
+      pending_.clear();
+    }
     std::fflush(stdout);
   }
 
@@ -209,6 +221,7 @@ class StdioConsole final : public Console {
     }
     if (back > 0) out += "\x1b[" + std::to_string(back) + "D";
     WriteRaw(out);
+    FlushOutput();
   }
 
   ReadStatus EditLine(std::string& line) {
@@ -274,6 +287,7 @@ class StdioConsole final : public Console {
       ++cursor;
       WriteRaw("\x1b[C");
     }
+    FlushOutput();
   }
 
   // Reads in a row that may fail before the input counts as lost.
@@ -287,11 +301,13 @@ class StdioConsole final : public Console {
   }
 
   bool cp866Output_ = false;
+  bool inputIsTerminal_ = isatty(STDIN_FILENO) != 0;
   host::TerminalInput input_;
   bool pauses_ = true;
   int failedReads_ = 0;
   bool screenBlank_ = true;
   bool sizeChecked_ = false;
+  std::string pending_;  // output not yet sent
 };
 
 }  // namespace

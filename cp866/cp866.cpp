@@ -1,5 +1,8 @@
 #include "cp866.h"
 
+#include <array>
+#include <cstring>
+
 namespace cp866 {
 namespace {
 
@@ -165,22 +168,12 @@ constexpr Range RangeOf(char32_t first) {
 constexpr Range kCyrillic = RangeOf(0x0400);
 constexpr Range kBoxes = RangeOf(0x2500);
 
-int ByteIn(const Range& r, char32_t ch) {
+constexpr int ByteIn(const Range& r, char32_t ch) {
   if (ch < r.first || ch >= r.first + 0xA1) return -1;
   return r.bytes[ch - r.first] ? r.bytes[ch - r.first] : -1;
 }
 
-}  // namespace
-
-char32_t ToUnicode(std::uint8_t byte) { return byte < 0x80 ? char32_t(byte) : kHigh[byte - 0x80]; }
-
-char32_t GlyphToUnicode(std::uint8_t byte) {
-  if (byte < 0x20) return kControlGlyphs[byte];
-  if (byte == 0x7F) return 0x2302;
-  return ToUnicode(byte);
-}
-
-int FromUnicode(char32_t ch) {
+constexpr int ByteOf(char32_t ch) {
   if (ch < 0x80) return int(ch);
   if (int b = ByteIn(kCyrillic, ch); b >= 0) return b;
   if (int b = ByteIn(kBoxes, ch); b >= 0) return b;
@@ -192,6 +185,32 @@ int FromUnicode(char32_t ch) {
   if (ch == 0x2302) return 0x7F;
   return -1;
 }
+
+// The byte (or -1) of every character below U+0800, the characters of two
+// UTF-8 bytes, worked out at compile time.
+struct TwoByteTable {
+  std::int16_t bytes[0x800];
+};
+
+constexpr TwoByteTable TwoByteBytes() {
+  TwoByteTable t{};
+  for (char32_t ch = 0; ch < 0x800; ++ch) t.bytes[ch] = std::int16_t(ByteOf(ch));
+  return t;
+}
+
+constexpr TwoByteTable kTwoByte = TwoByteBytes();
+
+}  // namespace
+
+char32_t ToUnicode(std::uint8_t byte) { return byte < 0x80 ? char32_t(byte) : kHigh[byte - 0x80]; }
+
+char32_t GlyphToUnicode(std::uint8_t byte) {
+  if (byte < 0x20) return kControlGlyphs[byte];
+  if (byte == 0x7F) return 0x2302;
+  return ToUnicode(byte);
+}
+
+int FromUnicode(char32_t ch) { return ByteOf(ch); }
 
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
@@ -245,10 +264,50 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
   return ch;
 }
 
+namespace {
+
+// The UTF-8 form of every byte (each at most three bytes long: the code page
+// has nothing beyond U+FFFF), worked out at compile time.
+struct Utf8Form {
+  char bytes[3];
+  std::uint8_t size;
+};
+
+constexpr std::array<Utf8Form, 256> Utf8Forms() {
+  std::array<Utf8Form, 256> forms{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t ch = byte < 0x80 ? char32_t(byte) : kHigh[byte - 0x80];
+    Utf8Form& f = forms[std::size_t(byte)];
+    if (ch < 0x80) {
+      f = {{char(ch), 0, 0}, 1};
+    } else if (ch < 0x800) {
+      f = {{char(0xC0 | (ch >> 6)), char(0x80 | (ch & 0x3F)), 0}, 2};
+    } else {
+      f = {{char(0xE0 | (ch >> 12)), char(0x80 | ((ch >> 6) & 0x3F)), char(0x80 | (ch & 0x3F))}, 3};
+    }
+  }
+  return forms;
+}
+
+constexpr std::array<Utf8Form, 256> kUtf8Forms = Utf8Forms();
+
+}  // namespace
+
+void AppendToUtf8(std::string& out, std::string_view bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size() * 3);
+  char* p = out.data() + start;
+  for (char c : bytes) {
+    const Utf8Form& f = kUtf8Forms[std::uint8_t(c)];
+    std::memcpy(p, f.bytes, 3);
+    p += f.size;
+  }
+  out.resize(std::size_t(p - out.data()));
+}
+
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) AppendUtf8(out, ToUnicode(std::uint8_t(c)));
+  AppendToUtf8(out, bytes);
   return out;
 }
 
@@ -260,18 +319,30 @@ std::string GlyphsToUtf8(std::string_view bytes) {
 }
 
 std::string FromUtf8(std::string_view utf8, char missing) {
-  std::string out;
-  out.reserve(utf8.size());
+  // Never longer than the UTF-8 text: one byte per character.
+  std::string out(utf8.size(), '\0');
+  char* p = out.data();
+  const std::size_t size = utf8.size();
   std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    if (std::uint8_t(utf8[pos]) < 0x80) {
-      out += utf8[pos++];
+  while (pos < size) {
+    const std::uint8_t b0 = std::uint8_t(utf8[pos]);
+    if (b0 < 0x80) {
+      *p++ = char(b0);
+      ++pos;
       continue;
     }
-    char32_t ch = DecodeUtf8(utf8, pos);
-    int b = FromUnicode(ch);
-    out += b < 0 ? missing : char(b);
+    const std::uint8_t b1 = pos + 1 < size ? std::uint8_t(utf8[pos + 1]) : 0;
+    int b;
+    if ((b0 & 0xE0) == 0xC0 && (b1 & 0xC0) == 0x80) {
+      // Two bytes (the Cyrillic letters), decoded as DecodeUtf8 does.
+      b = kTwoByte.bytes[(unsigned(b0 & 0x1F) << 6) | (b1 & 0x3F)];
+      pos += 2;
+    } else {
+      b = ByteOf(DecodeUtf8(utf8, pos));
+    }
+    *p++ = b < 0 ? missing : char(b);
   }
+  out.resize(std::size_t(p - out.data()));
   return out;
 }
 

@@ -20,6 +20,8 @@ int FromUnicode(char32_t ch);
 
 // CP866 bytes to UTF-8 text.
 std::string ToUtf8(std::string_view bytes);
+// The same, appended to `out`.
+void AppendToUtf8(std::string& out, std::string_view bytes);
 // CP866 screen bytes to UTF-8, control codes as their screen glyphs.
 std::string GlyphsToUtf8(std::string_view bytes);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cp866.h"
 
 namespace {
@@ -28,6 +30,46 @@ TEST(Cp866, EveryByteMatchesIconvBothWays) {
     EXPECT_EQ(cp866::ToUtf8(bytes), utf8) << "byte " << b;
     EXPECT_EQ(cp866::FromUtf8(utf8), bytes) << "byte " << b;
   }
+}
+
+// The byte a character reads back as, from the byte-to-character tables: the
+// first byte that shows it, else the control code whose screen glyph it is.
+std::map<char32_t, int> ExpectedBytes() {
+  std::map<char32_t, int> bytes;
+  for (int b = 0; b < 256; ++b) bytes.emplace(cp866::ToUnicode(std::uint8_t(b)), b);
+  for (int b = 1; b < 256; ++b) bytes.emplace(cp866::GlyphToUnicode(std::uint8_t(b)), b);
+  return bytes;
+}
+
+TEST(Cp866, EveryCharacterReadsBackAsTheTablesSay) {
+  const std::map<char32_t, int> bytes = ExpectedBytes();
+  // Every character of two and three UTF-8 bytes, alone and between others.
+  for (char32_t ch = 0x80; ch < 0x10000; ++ch) {
+    if (ch >= 0xD800 && ch < 0xE000) continue;
+    std::string utf8;
+    cp866::AppendUtf8(utf8, ch);
+    const auto found = bytes.find(ch);
+    const int expected = found == bytes.end() ? -1 : found->second;
+    const std::string byte(1, expected < 0 ? '?' : char(expected));
+    ASSERT_EQ(cp866::FromUtf8(utf8), byte) << "U+" << std::hex << unsigned(ch);
+    ASSERT_EQ(cp866::FromUtf8("a" + utf8 + utf8 + "z"), "a" + byte + byte + "z")
+        << "U+" << std::hex << unsigned(ch);
+  }
+}
+
+TEST(Cp866, LongTextsConvertAsTheirCharacters) {
+  std::string all, utf8;
+  for (int round = 0; round < 3; ++round) {
+    for (int b = 0; b < 256; ++b) {
+      all += char(b);
+      utf8 += IconvToUtf8((unsigned char)b);
+    }
+  }
+  EXPECT_EQ(cp866::ToUtf8(all), utf8);
+  EXPECT_EQ(cp866::FromUtf8(utf8), all);
+  std::string appended = "head:";
+  cp866::AppendToUtf8(appended, all);
+  EXPECT_EQ(appended, "head:" + utf8);
 }
 
 TEST(Cp866, LookAlikeLettersStayApart) {
