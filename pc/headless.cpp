@@ -1,13 +1,12 @@
 #include "headless.h"
 
-#include <optional>
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "host/ending_signals.h"
 #include "machine.h"

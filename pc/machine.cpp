@@ -420,8 +420,8 @@ void Machine::SyncTicks() {
     last_tick_ms_ = ms;
   }
   const std::uint32_t ticks = last_ticks_;
-  std::uint32_t a = Linear(kBiosDataSeg, bda::kTicks);
-  for (int i = 0; i < 4; ++i) ram_[a + i] = std::uint8_t(ticks >> (8 * i));
+  std::uint8_t* count = ram_ + Linear(kBiosDataSeg, bda::kTicks);
+  for (int i = 0; i < 4; ++i) count[i] = std::uint8_t(ticks >> (8 * i));
   std::int64_t day = last_day_;
   if (tick_day_known_ && day != last_tick_day_) ram_[Linear(kBiosDataSeg, bda::kMidnight)] = 1;
   last_tick_day_ = day;

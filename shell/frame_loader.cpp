@@ -15,6 +15,10 @@ namespace {
 // The next byte of the frame stream; every byte past the chain's end is 2.
 // `ended` is set once the stream has no more bytes of its own.
 std::uint8_t FrameByte(CourseSlot& slot, bool& ended) {
+  // A byte of the block in hand, as ReadStreamByte gives it, straight from the buffer.
+  StreamState& stream = slot.container.stream;
+  if (stream.position >= 1 && stream.position <= kRecordBytes)
+    return (*slot.streamBuffer)[std::size_t(stream.position++ - 1)];
   std::uint8_t byte = 2;
   if (ReadStreamByte(slot.container, byte, *slot.streamBuffer) != kStreamDone) {
     byte = 2;

@@ -169,16 +169,25 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
                   const std::array<std::uint8_t, 80>& switchMarks, const Sink& sink) {
   const ColourPlane& colours = *slot.colourPlane;
   const int frameBackground = FrameAttribute(slot) >> 4;
-  std::array<std::uint8_t, 80> cells = output;
+  std::array<std::uint8_t, 80> cells;
+  const std::uint8_t* rowColours = colours.data() + row * kFrameColumns;
   for (int c = 0; c < kFrameColumns; ++c) {
-    std::uint8_t attribute = colours[std::size_t(row * kFrameColumns + c)];
-    if (cells[std::size_t(c)] == ' ' && (attribute >> 4) != frameBackground) cells[std::size_t(c)] = 0;
+    const std::uint8_t character = output[std::size_t(c)];
+    cells[std::size_t(c)] =
+        character == ' ' && (rowColours[c] >> 4) != frameBackground ? std::uint8_t(0) : character;
   }
   int last = kFrameColumns - 1;
   while (last >= 0 && cells[std::size_t(last)] == ' ') --last;
   if (last < 0) return;
 
   bool written = false;  // a character of the row has been written
+  // The frame's colours are set and no switched character changed them
+  // since: setting them again would change nothing.
+  bool frameColours = false;
+  auto setFrameColours = [&] {
+    if (!frameColours) SetFrameColours(slot);
+    frameColours = true;
+  };
   int c = 0;
   while (c <= last) {
     if (cells[std::size_t(c)] == ' ') {
@@ -186,12 +195,13 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
       while (end <= last && cells[std::size_t(end)] == ' ') ++end;
       const int run = end - c;
       if (!written || run >= 4) {
-        SetFrameColours(slot);
+        setFrameColours();
         sink.Skip(end);
       } else if (switchMarks[std::size_t(end)] == '*') {
         for (int k = c; k < end; ++k) sink.Switched(slot, k, ' ');
+        frameColours = false;
       } else {
-        SetFrameColours(slot);
+        setFrameColours();
         sink.Blanks(c, end);
       }
       c = end;
@@ -199,13 +209,14 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
     }
     if (switchMarks[std::size_t(c)] == '*') {
       sink.Switched(slot, c, cells[std::size_t(c)]);
+      frameColours = false;
     } else {
       sink.Cell(c, cells[std::size_t(c)], colours[std::size_t(row * kFrameColumns + c)]);
     }
     written = true;
     ++c;
   }
-  SetFrameColours(slot);
+  setFrameColours();
 }
 
 void ParseRow(MarkupState& state) {
@@ -373,14 +384,17 @@ struct CellRun {
 bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8_t>& image,
                             const ColourPlane& imageColours, const std::vector<std::int16_t>& imageBlanks) {
   const toolkit::KernelState& k = toolkit::Kernel();
-  if (!toolkit::IsTextMode() || k.textColumns != kFrameColumns || k.textRows < kFrameRows || (k.textOptions & 1))
+  if (!toolkit::IsTextMode() || k.textColumns != kFrameColumns || k.textRows < kFrameRows ||
+      (k.textOptions & 1))
     return false;
   toolkit::WindowStyle style;
   GetWindowStyle(style);  // as WriteFrameImage takes it
   const std::uint8_t background = FrameAttribute(slot) >> 4;
   // What the window layer writes of a cell (it passes over blanks on the
   // frame's background, a field's cell being a blank), and the blanks.
-  auto character = [&](int cell) { return image[std::size_t(cell)] == 0 ? std::uint8_t(' ') : image[std::size_t(cell)]; };
+  auto character = [&](int cell) {
+    return image[std::size_t(cell)] == 0 ? std::uint8_t(' ') : image[std::size_t(cell)];
+  };
   auto fromImage = [&](int cell) {
     return !(character(cell) == ' ' && (imageColours[std::size_t(cell)] >> 4) == background);
   };
@@ -405,9 +419,17 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
   const std::uint8_t* characters = image.data();
   const std::uint8_t* attributes = imageColours.data();
   const std::int16_t* blanks = imageBlanks.data();
-  // A row's cells from `from` to `to`, as they stand before the last run.
+  // A row's cells from `from` to `to`, as they stand before the last run,
+  // gathered in locals (the pairs' bytes could alias any other field).
   auto writeCells = [&](int row, int from, int to) {
     const int at = row * kFrameColumns;
+    std::uint8_t pairs[2 * kFrameColumns + 2];
+    int count = 0, first = from;
+    auto write = [&] {
+      pairs[2 * count] = pairs[2 * count + 1] = 0;
+      if (toolkit::SetTextPosition(row, first) == 0) toolkit::WriteCells(pairs);
+      count = 0;
+    };
     for (int column = from; column < to; ++column) {
       const int cell = at + column;
       std::uint8_t c = ' ', a;
@@ -417,13 +439,16 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
         c = characters[cell] == 0 ? std::uint8_t(' ') : characters[cell];
         a = attributes[cell];
         if (c == ' ' && (a >> 4) == background) {
-          run.Write();
+          if (count > 0) write();
           continue;
         }
       }
-      run.Add(row, column, c, a);
+      if (count == 0) first = column;
+      pairs[2 * count] = c;
+      pairs[2 * count + 1] = a;
+      ++count;
     }
-    run.Write();
+    if (count > 0) write();
   };
   const int lastRow = lastFirst / kFrameColumns;
   for (int row = 0; row < kFrameRows; ++row) {
@@ -465,7 +490,8 @@ void WriteComposedFrame(const CourseSlot& slot, const std::vector<std::uint8_t>&
   WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
   for (int cell = 0; cell < kPlaneCells; ++cell) {
     if (imageBlanks[std::size_t(cell)] < 0) continue;
-    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ', std::uint8_t(imageBlanks[std::size_t(cell)]));
+    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ',
+                std::uint8_t(imageBlanks[std::size_t(cell)]));
   }
 }
 

@@ -2,6 +2,7 @@
 #include "markup_state.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "case_conversion.h"
 
@@ -61,16 +62,18 @@ void CopyMarkupText(MarkupState& state, bool markup) {
   const std::uint8_t* source = state.source.data();
   std::uint8_t* output = state.output.data();
   std::uint8_t* marks = state.switchMarks.data();
-  int in = state.inputColumn, out = state.outputColumn;
-  while (in <= kFrameColumns && out <= kFrameColumns) {
-    const std::uint8_t character = source[in - 1];
-    if (markup && character == marker) break;
-    if (mark) marks[out - 1] = '*';
-    output[out - 1] = character;
-    ++in, ++out;
+  const int in = state.inputColumn, out = state.outputColumn;
+  if (in > kFrameColumns || out > kFrameColumns) return;
+  // Up to the marker or to the end of the line or of the output, at once.
+  int count = std::min(kFrameColumns + 1 - in, kFrameColumns + 1 - out);
+  if (markup) {
+    const void* stop = std::memchr(source + in - 1, marker, std::size_t(count));
+    if (stop != nullptr) count = int(static_cast<const std::uint8_t*>(stop) - (source + in - 1));
   }
-  state.inputColumn = in;
-  state.outputColumn = out;
+  std::memcpy(output + out - 1, source + in - 1, std::size_t(count));
+  if (mark) std::memset(marks + out - 1, '*', std::size_t(count));
+  state.inputColumn = in + count;
+  state.outputColumn = out + count;
 }
 
 void CopyTokenLiterally(MarkupState& state) {

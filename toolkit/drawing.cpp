@@ -167,12 +167,8 @@ void ClearScreen(std::uint16_t colour) {
   pc::Machine& m = Hardware();
   if (!Graphics(k)) {
     std::uint8_t attribute = std::uint8_t((colour << 4) | 7);
-    std::vector<std::uint8_t> blanks(k.pageSize & ~1u);
-    for (std::size_t off = 0; off < blanks.size(); off += 2) {
-      blanks[off] = ' ';
-      blanks[off + 1] = attribute;
-    }
-    m.WriteBytes(k.drawSegment, 0, blanks.data(), blanks.size());
+    // Blank cells, a word each: the character in the low byte.
+    m.FillWords(k.drawSegment, 0, std::uint16_t(attribute << 8 | ' '), (k.pageSize & ~1u) / 2);
     return;
   }
   std::uint8_t mapped = k.foregroundMap[colour % 16] & 0x0F;
