@@ -32,6 +32,14 @@ std::vector<double> Cut(const std::string& row, int lead, const std::vector<int>
   return dyncheck::Cut(row, static_cast<std::size_t>(lead), widths);
 }
 
+// A run of dynam34 linked dynamically, for the runs with the write-fault
+// layer (a static program never loads it); otherwise as RunDynam34.
+ProgramRun RunPreloadable(const std::vector<std::string>& lines,
+                          const std::function<void(const std::filesystem::path&)>& prepare,
+                          const calctest::Environment& environment) {
+  return calctest::RunOnFreshDrive(DYNAM34_PRELOADABLE, lines, environment, prepare);
+}
+
 std::size_t LineStarting(const std::vector<std::string>& lines, const std::string& start) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind(start, 0) == 0) return i;
@@ -287,7 +295,7 @@ TEST(OutputFiles, FilesThatCannotBeWrittenWholeLeaveTheOldOnes) {
   for (const char* watched : {"r.dat", "h.fpd"}) {
     const calctest::TempFolder logs("dynam34-faults");
     const std::string log = (logs.Path() / "log").string();
-    const ProgramRun clean = RunDynam34(
+    const ProgramRun clean = RunPreloadable(
         lines, OldFiles,
         write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {watched, 0, {}, "ENOSPC", log})));
     ASSERT_EQ(clean.exitStatus, 0);
@@ -296,10 +304,11 @@ TEST(OutputFiles, FilesThatCannotBeWrittenWholeLeaveTheOldOnes) {
     ASSERT_NE(newReport, kOldReport);
     ASSERT_NE(newHandOver, kOldHandOver);
     const std::vector<write_fault::Operation> operations = write_fault::ReadLog(log);
+    ASSERT_FALSE(operations.empty()) << watched << ": the write-fault layer saw nothing";
     for (int at : output_faults::Chosen(operations)) {
       const std::string what =
           std::string(watched) + ": " + operations[std::size_t(at - 1)].kind + " " + std::to_string(at);
-      const ProgramRun run = RunDynam34(
+      const ProgramRun run = RunPreloadable(
           lines, OldFiles,
           write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {watched, at, {}, "EIO", ""})));
       EXPECT_EQ(run.exitStatus, 1) << what;
@@ -340,7 +349,7 @@ TEST(OutputFiles, AnInterruptedRunLeavesTheOldFiles) {
 TEST(FullDisk, ReportThatCannotBeWrittenEndsWithStatusOne) {
   Case c = SampleNo3();
   c.report = "b:\\full";
-  const ProgramRun run = RunDynam34(FinishedRun(c), {}, write_fault::FullDisk("full"));
+  const ProgramRun run = RunPreloadable(FinishedRun(c), {}, write_fault::FullDisk("full"));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(cp866::ToUtf8(run.screen).find("Ошибка записи файла b:\\full"), std::string::npos);
   // A run that failed leaves neither of the files it was writing.
@@ -349,7 +358,8 @@ TEST(FullDisk, ReportThatCannotBeWrittenEndsWithStatusOne) {
 }
 
 TEST(FullDisk, HandOverFileThatCannotBeCreatedEndsWithStatusOne) {
-  const ProgramRun run = RunDynam34({"3", "Y", "b:\\r.dat", "b:\\full"}, {}, write_fault::FullDisk("full"));
+  const ProgramRun run =
+      RunPreloadable({"3", "Y", "b:\\r.dat", "b:\\full"}, {}, write_fault::FullDisk("full"));
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(cp866::ToUtf8(run.screen).find("Не удается создать файл b:\\full"), std::string::npos);
 }

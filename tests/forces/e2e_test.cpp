@@ -511,19 +511,20 @@ TEST(Files, AReportThatCannotBeWrittenWholeLeavesTheOldOne) {
     Drive drive("faults-clean");
     drive.Write("d.fpd", HandOverNo3(1));
     drive.Write("r.dat", old);
-    ASSERT_EQ(drive.Run(FORCES34_PATH, script,
+    ASSERT_EQ(drive.Run(FORCES34_PRELOADABLE, script,
                         write_fault::Pairs(
                             write_fault::Variables(WRITE_FAULT_LIBRARY, {"r.dat", 0, {}, "ENOSPC", log}))),
               0);
     EXPECT_NE(drive.Bytes("r.dat"), old);
     operations = write_fault::ReadLog(log);
   }
+  ASSERT_FALSE(operations.empty()) << "the write-fault layer saw nothing";
   for (int at : output_faults::Chosen(operations)) {
     const std::string what = operations[std::size_t(at - 1)].kind + " " + std::to_string(at);
     Drive drive("faults");
     drive.Write("d.fpd", HandOverNo3(1));
     drive.Write("r.dat", old);
-    EXPECT_EQ(drive.Run(FORCES34_PATH, script,
+    EXPECT_EQ(drive.Run(FORCES34_PRELOADABLE, script,
                         write_fault::Pairs(
                             write_fault::Variables(WRITE_FAULT_LIBRARY, {"r.dat", at, {}, "EIO", ""}))),
               1)
@@ -538,7 +539,7 @@ TEST(Files, AReportThatCannotBeWrittenWholeLeavesTheOldOne) {
 TEST(Files, FullDiskEndsWithStatus1AndSaysSo) {
   Drive drive("fulldisk");
   drive.Write("d.fpd", HandOverNo3(1));
-  EXPECT_EQ(drive.Run(FORCES34_PATH, FileScript(kNo3, "b:\\full.dat", "b:\\d.fpd"),
+  EXPECT_EQ(drive.Run(FORCES34_PRELOADABLE, FileScript(kNo3, "b:\\full.dat", "b:\\d.fpd"),
                       write_fault::FullDisk("/full.dat")),
             1);
   EXPECT_NE(drive.Bytes("stdout.txt").find("Ошибка записи в файл  b:\\full.dat"), std::string::npos);

@@ -22,6 +22,8 @@ namespace kintest {
 namespace {
 
 std::string Program() { return KINEM14_PATH; }
+// The same program linked dynamically, for the runs with the write-fault layer.
+std::string PreloadableProgram() { return KINEM14_PRELOADABLE; }
 
 const std::string kRetry = "исправьте, пожалуйста, ошибку и повторите ввод";
 
@@ -154,16 +156,17 @@ TEST(Kinem14Files, AReportThatCannotBeWrittenWholeLeavesTheOldOne) {
   const calctest::TempFolder logs("kinem14-faults");
   const std::string log = (logs.Path() / "log").string();
   ProgramRun clean = calctest::RunOnFreshDrive(
-      Program(), typed,
+      PreloadableProgram(), typed,
       write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {"k.dat", 0, {}, "ENOSPC", log})),
       oldReport);
   ASSERT_EQ(clean.exitStatus, 0);
   EXPECT_NE(ReadFile(clean.drive / "k.dat"), kOldReport);
   const std::vector<write_fault::Operation> operations = write_fault::ReadLog(log);
+  ASSERT_FALSE(operations.empty()) << "the write-fault layer saw nothing";
   for (int at : output_faults::Chosen(operations)) {
     const std::string what = operations[std::size_t(at - 1)].kind + " " + std::to_string(at);
     ProgramRun run = calctest::RunOnFreshDrive(
-        Program(), typed,
+        PreloadableProgram(), typed,
         write_fault::Pairs(write_fault::Variables(WRITE_FAULT_LIBRARY, {"k.dat", at, {}, "EIO", ""})),
         oldReport);
     EXPECT_EQ(run.exitStatus, 1) << what;
