@@ -1,8 +1,10 @@
 // The window front end under an X server of its own (xvfb-run): the probe's
 // window shows the renderer's picture, scaled and stretched to 4:3, takes
-// keys with the shift state, and closing it ends the program as Ctrl-C does.
+// keys with the shift state, and closing it ends the program as Ctrl-C does;
+// the demo course's plotter shows in it as in a headless run's picture.
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -21,6 +23,8 @@
 #include <thread>
 
 #include "pc/machine.h"
+#include "png_reader.h"
+#include "tests/support/headless.h"
 #include "pc/renderer.h"
 #include "probe_picture.h"
 #include "toolkit/toolkit_state.h"
@@ -89,10 +93,22 @@ class WindowFrontend : public ::testing::Test {
     return s.str();
   }
 
-  Window WaitForWindow() {
+  // verant in a copy of the demo course, in the window.
+  void StartVerant(const fs::path& folder) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("PC_FRONTEND", "window", 1);
+      std::string err = (dir_ / "stderr").string();
+      if (!freopen(err.c_str(), "w", stderr) || chdir(folder.c_str()) != 0) _exit(90);
+      execl(VERANT, "verant", static_cast<char*>(nullptr));
+      _exit(91);
+    }
+  }
+
+  Window WaitForWindow(const char* title = "graphics_probe") {
     Window w = 0;
     WaitUntil([&] {
-      w = FindWindow(display_, DefaultRootWindow(display_), "graphics_probe");
+      w = FindWindow(display_, DefaultRootWindow(display_), title);
       XWindowAttributes a{};
       return w && XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable;
     });
@@ -103,30 +119,47 @@ class WindowFrontend : public ::testing::Test {
   // place, the picture's width times a whole factor and its height
   // stretched to three quarters of that.
   ::testing::AssertionResult Shows(Window w, const pc::Picture& p) {
+    return Shows(w, p.width, p.height, p.height, [&](int x, int y) { return p.At(x, y); });
+  }
+  // The same for the first `rows` rows of a picture read from a PNG file.
+  ::testing::AssertionResult Shows(Window w, const probe::RgbImage& p, int rows) {
+    return Shows(w, p.width, p.height, rows, [&](int x, int y) { return p.At(x, y); });
+  }
+  ::testing::AssertionResult Shows(Window w, int width, int height, int rows,
+                                   const std::function<pc::Rgb(int, int)>& at) {
     XWindowAttributes a{};
     XGetWindowAttributes(display_, w, &a);
     int scale = 1;
-    while (p.width * (scale + 1) <= a.width && p.width * (scale + 1) * 3 / 4 <= a.height) ++scale;
-    int shownWidth = p.width * scale, shownHeight = shownWidth * 3 / 4;
+    while (width * (scale + 1) <= a.width && width * (scale + 1) * 3 / 4 <= a.height) ++scale;
+    int shownWidth = width * scale, shownHeight = shownWidth * 3 / 4;
     int left = (a.width - shownWidth) / 2, top = (a.height - shownHeight) / 2;
     XImage* image = XGetImage(display_, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
     if (!image) return ::testing::AssertionFailure() << "no screenshot";
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    for (int y = 0; y < p.height && result; ++y)
-      for (int x = 0; x < p.width; ++x) {
-        int sx = left + x * scale + scale / 2, sy = top + (2 * y + 1) * shownHeight / (2 * p.height);
+    for (int y = 0; y < rows && result; ++y)
+      for (int x = 0; x < width; ++x) {
+        int sx = left + x * scale + scale / 2, sy = top + (2 * y + 1) * shownHeight / (2 * height);
         unsigned long v = XGetPixel(image, sx, sy);
         pc::Rgb got{std::uint8_t((v & image->red_mask) >> 16), std::uint8_t((v & image->green_mask) >> 8),
                     std::uint8_t(v & image->blue_mask)};
-        if (!(got == p.At(x, y))) {
-          result = ::testing::AssertionFailure()
-                   << "pixel (" << x << ", " << y << ") of " << p.width << "x" << p.height << " in a "
-                   << a.width << "x" << a.height << " window";
+        if (!(got == at(x, y))) {
+          result = ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") of " << width << "x"
+                                                 << height << " in a " << a.width << "x" << a.height << " window";
           break;
         }
       }
     XDestroyImage(image);
     return result;
+  }
+
+  pc::Rgb WindowPixel(Window w, int x, int y) {
+    XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return {};
+    unsigned long v = XGetPixel(image, 0, 0);
+    pc::Rgb got{std::uint8_t((v & image->red_mask) >> 16), std::uint8_t((v & image->green_mask) >> 8),
+                std::uint8_t(v & image->blue_mask)};
+    XDestroyImage(image);
+    return got;
   }
 
   void Press(KeySym key, bool down) {
@@ -136,6 +169,23 @@ class WindowFrontend : public ::testing::Test {
   void Type(KeySym key) {
     Press(key, true);
     Press(key, false);
+  }
+  // A text typed key by key, Shift held for the characters that need it.
+  void TypeText(const std::string& text) {
+    for (char c : text) {
+      const KeySym key = KeySym(std::uint8_t(c));
+      const KeyCode code = XKeysymToKeycode(display_, key);
+      const bool shift = XkbKeycodeToKeysym(display_, code, 0, 0) != key;
+      if (shift) Press(XK_Shift_L, true);
+      Type(key);
+      if (shift) Press(XK_Shift_L, false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+  }
+  void TypeLine(const std::string& text) {
+    TypeText(text);
+    Type(XK_Return);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 
   static pc::Picture Expected(std::uint8_t mode) {
@@ -211,6 +261,76 @@ TEST_F(WindowFrontend, WithoutADisplayTheRunStopsWithAMessage) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_NE(Stderr().find("PC_FRONTEND=window"), std::string::npos) << Stderr();
+}
+
+// The demo's plotter frame in the window: the curve of the crank-slider's
+// piston typed as its frame says, then a zoom into a box and the cross-hair's
+// read-out, each shown as the headless run of the same keys shows it (the
+// graph and its texts, rows 0 to 239).
+TEST_F(WindowFrontend, TheDemosPlotterDrawsZoomsAndReadsCoordinatesAsHeadless) {
+  const std::string formula = "0.1*COS(X)+SQRT(0.16-0.01*SIN(X)^2)";
+  const std::vector<std::string> lines = {"", "LINKS", "102", "PETROV", "TM", "", formula, "0", "6.2832", "0.2", "0.6"};
+  // After the drawing: F1, the box's second corner 3 steps of 4 right and
+  // down, Enter; then F2, 5 right, 3 down, Enter.
+  const std::vector<KeySym> zoom = {XK_F1, XK_Tab, XK_F2, XK_Right, XK_Right, XK_Right, XK_Down, XK_Down, XK_Down,
+                                    XK_Return};
+  const std::vector<KeySym> crossHair = {XK_F2, XK_Right, XK_Right, XK_Right, XK_Right, XK_Right,
+                                         XK_Down, XK_Down, XK_Down, XK_Return};
+  auto script = [](const std::vector<KeySym>& keys) {
+    std::string text;
+    for (KeySym k : keys) text += k == XK_F1 ? "F1\n" : k == XK_F2 ? "F2\n" : k == XK_Tab ? "Tab\n"
+                                  : k == XK_Right ? "Right\n" : k == XK_Down ? "Down\n" : "Enter\n";
+    return text + "wait:1\nsnap\n";
+  };
+
+  headless::Options o;
+  o.workDir = (dir_ / "headless").string();
+  fs::create_directories(o.workDir);
+  const fs::path course = dir_ / "course";
+  fs::create_directories(course);
+  for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) {
+    fs::copy_file(fs::path(DEMO_COURSE) / file, fs::path(o.workDir) / file);
+    fs::copy_file(fs::path(DEMO_COURSE) / file, course / file);
+  }
+  for (const std::string& line : lines) o.keys += (line.empty() ? "" : "text:" + line + "\n") + "Enter\n";
+  o.keys += "wait:1\nsnap\n" + script(zoom) + script(crossHair);
+  o.env["PC_PICTURES"] = (dir_ / "pictures").string();
+  headless::Result r = headless::Run(VERANT, o);
+  ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
+  probe::RgbImage expected[3];
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(probe::ReadPng((dir_ / "pictures" / ("snap-" + std::to_string(k + 1) + ".png")).string(),
+                               expected[k]));
+    ASSERT_EQ(expected[k].height, 480);
+  }
+
+  StartVerant(course);
+  Window w = WaitForWindow("verant");
+  ASSERT_NE(w, 0u) << Stderr();
+  XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+  XSync(display_, False);
+  // The start-up file's line that waits for a key, then the registration
+  // frame on its blue background. A key typed before the window takes keys
+  // is lost, so Enter is typed until the frame shows (one more Enter in its
+  // empty section field does nothing).
+  bool registration = false;
+  for (int attempt = 0; attempt < 10 && !registration; ++attempt) {
+    TypeLine(lines.front());
+    registration = WaitUntil([&] { return WindowPixel(w, 2, 2) == pc::Rgb{0, 0, 170}; }, 1000);
+  }
+  ASSERT_TRUE(registration) << Stderr();
+  for (std::size_t k = 1; k < lines.size(); ++k) TypeLine(lines[k]);
+  constexpr int kRows = 240;
+  EXPECT_TRUE(WaitUntil([&] { return bool(Shows(w, expected[0], kRows)); }))
+      << "the curve: " << Shows(w, expected[0], kRows).message();
+  for (int step = 1; step <= 2; ++step) {
+    for (KeySym k : step == 1 ? zoom : crossHair) {
+      Type(k);
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return bool(Shows(w, expected[step], kRows)); }))
+        << (step == 1 ? "the zoom: " : "the cross-hair: ") << Shows(w, expected[step], kRows).message();
+  }
 }
 
 }  // namespace
