@@ -67,7 +67,6 @@ Settings SettingsFromEnvironment(std::string& error) {
   s.picturesFolder = Env("PC_PICTURES");
 
   std::string clock = Env("PC_CLOCK");
-  ParseClockSetting(kDefaultClock, s.clockStart);
   if (!clock.empty() && !ParseClockSetting(clock, s.clockStart))
     fail("PC_CLOCK must look like " + std::string(kDefaultClock) + ", not \"" + clock + "\"");
 

@@ -14,7 +14,8 @@ struct Settings {
   std::string keys;                         // PC_KEYS: the key script text
   std::string screenFile;                   // PC_SCREEN: where snapshots go ("" none)
   std::string picturesFolder;               // PC_PICTURES: where the snapshots' PNG pictures go ("" none)
-  std::int64_t clockStart = 1768471200000;  // PC_CLOCK as milliseconds of civil time since 1970
+  // PC_CLOCK as milliseconds of civil time since 1970; 2026-01-15T10:00:00 when unset.
+  std::int64_t clockStart = 1768471200000;
                                             // (default 2026-01-15T10:00:00)
   Adapter adapter = Adapter::Vga;
   std::string fontFolder = "/usr/share/consolefonts";

@@ -14,6 +14,7 @@ void VideoMemory::Reset(Adapter kind) {
     for (int p = 0; p < 4; ++p) planes_[p] = storage_.get() + p * kPlaneSize;
   }
   latches_ = {};
+  last_fill_ = {};
   planar_ = kind == Adapter::Vga || kind == Adapter::Ega;
   switch (kind) {
     case Adapter::Cga:
@@ -71,6 +72,7 @@ std::uint8_t VideoMemory::CpuRead(std::uint32_t linear, const Sequencer& seq, co
 
 void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Sequencer& seq,
                            const GraphicsController& gc) {
+  last_fill_.valid = false;
   if (!planar_) {
     if (linear >= flat_start_ && linear < flat_start_ + flat_size_)
       planes_[0][(linear - flat_start_) & flat_mask_] = value;
@@ -91,6 +93,7 @@ void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Seque
 
 void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t count,
                               const Sequencer& seq, const GraphicsController& gc) {
+  last_fill_.valid = false;
   // The text screens' case in one pass: odd/even addressing, the run inside
   // the memory map, and every byte reaching its planes unchanged.
   GraphicsController::MemoryMap map = gc.memoryMap();
@@ -172,6 +175,11 @@ void VideoMemory::CpuFillWords(std::uint32_t linear, std::uint16_t word, std::ui
   // reaching its planes unchanged.
   bool plain = planar_ && !seq.chain4() && linear >= map.start && linear + count <= map.start + map.size &&
                first + count <= kPlaneSize && gc.PassesCpuByte(0x0F & mask);
+  // The same fill again over its own result, nothing written since, stores
+  // what the planes hold already (a screen cleared twice by two mode sets).
+  const Fill fill{true, linear - map.start, count, word, mask, seq.oddEven()};
+  if (plain && fill == last_fill_) return;
+  last_fill_.valid = false;
   if (plain && seq.oddEven() && first % 2 == 0) {
     // Even addresses to planes 0 and 2, odd ones to 1 and 3, both at the even offset.
     for (int p = 0; p < 4; ++p) {
@@ -181,11 +189,13 @@ void VideoMemory::CpuFillWords(std::uint32_t linear, std::uint16_t word, std::ui
       else
         FillEvenBytes(planes_[p], first, first + (count & ~1u), high);
     }
+    last_fill_ = fill;
     return;
   }
   if (plain && !seq.oddEven() && low == high) {
     for (int p = 0; p < 4; ++p)
       if (mask & (1 << p)) std::memset(planes_[p] + first, low, count);
+    last_fill_ = fill;
     return;
   }
   for (std::uint32_t i = 0; i < count; ++i) CpuWrite(linear + i, i % 2 ? high : low, seq, gc);

@@ -58,6 +58,18 @@ class VideoMemory {
   std::unique_ptr<std::uint8_t[], Free> storage_;
   std::array<std::uint8_t*, 4> planes_{};
   PlaneBytes latches_{};
+  // The last fill that stored its words straight into the planes, while no
+  // write has changed them since: where in the planes, what, and the
+  // sequencer state that placed it.
+  struct Fill {
+    bool valid = false;
+    std::uint32_t offset = 0, count = 0;
+    std::uint16_t word = 0;
+    std::uint8_t mapMask = 0;
+    bool oddEven = false;
+    bool operator==(const Fill&) const = default;
+  };
+  Fill last_fill_;
 };
 
 }  // namespace pc

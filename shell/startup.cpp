@@ -3,11 +3,13 @@
 #include "startup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "field_editor.h"
 #include "pc/dos.h"
 #include "toolkit/console.h"
+#include "toolkit/kernel.h"
 #include "toolkit/registers.h"
 
 namespace shell {
@@ -67,10 +69,13 @@ void SplitFifthField(CommandLine& result) {
 bool IsEchoLine(const Text80& line) { return line[0] == '^' || line[0] == ' '; }
 
 void ShowEchoLine(const Text80& line) {
-  toolkit::ConsolePutChar(' ');
-  int last = TrimmedLength(line);
-  for (int column = 2; column <= last; ++column) toolkit::ConsolePutChar(std::uint8_t(line[column - 1]));
-  toolkit::ConsoleNewLine();
+  {
+    toolkit::CursorBatch batch;  // the hardware cursor follows once the line is written
+    toolkit::ConsolePutChar(' ');
+    int last = TrimmedLength(line);
+    for (int column = 2; column <= last; ++column) toolkit::ConsolePutChar(std::uint8_t(line[column - 1]));
+    toolkit::ConsoleNewLine();
+  }
   if (line[0] == '^') WaitKey();
 }
 
@@ -145,16 +150,23 @@ bool ReadFileLine(StartupFile& file, Text80& line) {
   if (AtEndOfFile(file)) return false;
   int column = 0;
   while (FillBuffer(file)) {
-    std::uint8_t c = file.buffer[file.position];
-    if (c == 0x1A) break;  // the end of the file: left for AtEndOfFile
-    ++file.position;
-    if (c == '\n') break;
-    if (c == '\r') {
-      if (FillBuffer(file) && file.buffer[file.position] == '\n') ++file.position;
-      break;
+    // The line's characters in the buffer, up to its end or the buffer's, at once.
+    const std::uint8_t* from = file.buffer.data() + file.position;
+    const std::uint8_t* end = file.buffer.data() + file.fill;
+    const std::uint8_t* stop = end;
+    for (const std::uint8_t mark : {std::uint8_t('\n'), std::uint8_t('\r'), std::uint8_t(0x1A)}) {
+      if (const void* at = std::memchr(from, mark, std::size_t(stop - from)))
+        stop = static_cast<const std::uint8_t*>(at);
     }
-    if (column < 80) line[std::size_t(column)] = char(c);
-    ++column;  // characters beyond column 80 are skipped
+    const int count = int(stop - from);
+    if (column < 80) std::copy_n(from, std::min(count, 80 - column), line.begin() + column);
+    column += count;  // characters beyond column 80 are skipped
+    file.position = std::uint16_t(file.position + count);
+    if (stop == end) continue;
+    if (*stop == 0x1A) break;  // the end of the file: left for AtEndOfFile
+    ++file.position;
+    if (*stop == '\r' && FillBuffer(file) && file.buffer[file.position] == '\n') ++file.position;
+    break;
   }
   return true;
 }

@@ -29,6 +29,7 @@ void MoveTo(Cursor c) { SetTextPosition(c.row, c.column); }
 }  // namespace
 
 void ConsolePutChar(std::uint8_t character) {
+  CursorBatch batch;  // the hardware cursor is programmed once, where the character leaves it
   Cursor c = ActiveCursor();
   MoveTo(c);
   WriteCharRepeat(character, 1);

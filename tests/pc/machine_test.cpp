@@ -205,6 +205,30 @@ TEST_F(MachineMemoryTest, WordFillsLandAsSingleWordWrites) {
   }
 }
 
+// A fill repeated over its own result leaves it; one repeated after a
+// write, or in another mode, puts its words back.
+TEST_F(MachineMemoryTest, RepeatedWordFillsStoreTheirWordsAgain) {
+  m.FillWords(0xB800, 0, 0x0720, 0x4000);
+  m.FillWords(0xB800, 0, 0x0720, 0x4000);
+  EXPECT_EQ(Char(3, 5), 0x20);
+  Fill(3, 5, 'X', 0x1E);
+  m.FillWords(0xB800, 0, 0x0720, 0x4000);
+  EXPECT_EQ(Char(3, 5), 0x20);
+  EXPECT_EQ(Attr(3, 5), 0x07);
+  std::uint8_t run[2] = {'Y', 0x4F};
+  m.WriteBytes(0xB800, 2, run, 2);
+  m.FillWords(0xB800, 0, 0x0720, 0x4000);
+  EXPECT_EQ(Char(0, 1), 0x20);
+  EXPECT_EQ(Attr(0, 1), 0x07);
+  // The same fill with every plane enabled reaches planes 2 and 3 too.
+  EXPECT_EQ(m.video().memory().Plane(2, 0), 0x00);
+  m.Out(0x3C4, 2);
+  m.Out(0x3C5, 0x0F);
+  m.FillWords(0xB800, 0, 0x0720, 0x4000);
+  EXPECT_EQ(m.video().memory().Plane(2, 0), 0x20);
+  EXPECT_EQ(m.video().memory().Plane(3, 0), 0x07);
+}
+
 TEST(Settings, DefaultClockIsTheDocumentedStart) {
   std::int64_t ms = 0;
   ASSERT_TRUE(ParseClockSetting("2026-01-15T10:00:00", ms));
