@@ -10,8 +10,7 @@ namespace {
 constexpr std::int64_t kMsPerDay = 86400000;
 }
 
-std::int64_t Clock::NowMs() const {
-  if (virtual_) return now_;
+std::int64_t Clock::HostNowMs() {
   timeval tv{};
   gettimeofday(&tv, nullptr);
   std::time_t t = tv.tv_sec;
@@ -22,6 +21,7 @@ std::int64_t Clock::NowMs() const {
 
 CivilTime Clock::Now() const {
   std::int64_t ms = NowMs();
+  if (calendar_known_ && ms == calendar_ms_) return calendar_;
   std::int64_t second = ms / 1000;
   // The calendar changes once a second; programs that wait ask many times.
   if (!calendar_known_ || second != calendar_second_) {
@@ -33,9 +33,9 @@ CivilTime Clock::Now() const {
     calendar_second_ = second;
     calendar_known_ = true;
   }
-  CivilTime now = calendar_;
-  now.hundredths = int(ms % 1000 / 10);
-  return now;
+  calendar_.hundredths = int(ms % 1000 / 10);
+  calendar_ms_ = ms;
+  return calendar_;
 }
 
 std::uint32_t Clock::TicksAt(std::int64_t ms) {

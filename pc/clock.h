@@ -22,7 +22,7 @@ class Clock {
   bool isVirtual() const { return virtual_; }
 
   // Milliseconds of local civil time since 1970-01-01 00:00.
-  std::int64_t NowMs() const;
+  std::int64_t NowMs() const { return virtual_ ? now_ : HostNowMs(); }
   // Moves a virtual clock on; a host clock cannot be moved.
   void Advance(std::int64_t ms) {
     if (virtual_ && ms > 0) now_ += ms;
@@ -40,11 +40,14 @@ class Clock {
   static std::int64_t DayAt(std::int64_t ms);
 
  private:
+  static std::int64_t HostNowMs();
+
   bool virtual_ = false;
   std::int64_t now_ = 0;
   // The calendar of the second last asked for.
   mutable bool calendar_known_ = false;
   mutable std::int64_t calendar_second_ = 0;
+  mutable std::int64_t calendar_ms_ = 0;  // the millisecond the hundredths are of
   mutable CivilTime calendar_{};
 };
 

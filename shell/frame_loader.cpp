@@ -164,22 +164,34 @@ void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& s
   slot.container.stream.position = slot.restartPosition;
 
   bool ended = false;
+  // The bytes of the block in hand come from locals (the plane's bytes
+  // could alias the stream's fields); FrameByte fetches the next block.
+  StreamState& stream = slot.container.stream;
+  int position = stream.position;
+  auto next = [&]() -> std::uint8_t {
+    if (position >= 1 && position <= kRecordBytes) return (*slot.streamBuffer)[std::size_t(position++ - 1)];
+    stream.position = position;
+    const std::uint8_t byte = FrameByte(slot, ended);
+    position = stream.position;
+    return byte;
+  };
   int i = 1;
-  std::uint8_t code = FrameByte(slot, ended);
+  std::uint8_t code = next();
   while (i <= kPlaneCells && code != 2) {
     if (code == 1) {
-      std::uint8_t character = FrameByte(slot, ended);
-      int count = FrameByte(slot, ended);
+      std::uint8_t character = next();
+      int count = next();
       if (ended) break;  // a code cut off by the chain's end writes nothing
-      for (int k = 0; k < count && i + k <= kPlaneCells; ++k) plane[std::size_t(i + k - 1)] = character;
+      std::fill_n(plane.begin() + (i - 1), std::min(count, kPlaneCells + 1 - i), character);
       i += count;
     } else {
       plane[std::size_t(i - 1)] = code;
       ++i;
     }
-    code = FrameByte(slot, ended);
+    code = next();
   }
-  for (; i <= kPlaneCells; ++i) plane[std::size_t(i - 1)] = ' ';
+  stream.position = position;
+  if (i <= kPlaneCells) std::fill(plane.begin() + (i - 1), plane.end(), std::uint8_t(' '));
 
   int background = slot.frameBackground;
   int foreground = slot.frameText;

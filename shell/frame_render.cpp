@@ -2,6 +2,7 @@
 #include "frame_render.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -169,12 +170,14 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
                   const std::array<std::uint8_t, 80>& switchMarks, const Sink& sink) {
   const ColourPlane& colours = *slot.colourPlane;
   const int frameBackground = FrameAttribute(slot) >> 4;
+  const std::uint8_t background = std::uint8_t(frameBackground);
   std::array<std::uint8_t, 80> cells;
   const std::uint8_t* rowColours = colours.data() + row * kFrameColumns;
   for (int c = 0; c < kFrameColumns; ++c) {
+    // Without branches, so that the compiler does many cells at once.
     const std::uint8_t character = output[std::size_t(c)];
-    cells[std::size_t(c)] =
-        character == ' ' && (rowColours[c] >> 4) != frameBackground ? std::uint8_t(0) : character;
+    const int field = (character == ' ') & (std::uint8_t(rowColours[c] >> 4) != background);
+    cells[std::size_t(c)] = std::uint8_t(character & (field - 1));
   }
   int last = kFrameColumns - 1;
   while (last >= 0 && cells[std::size_t(last)] == ' ') --last;
@@ -419,36 +422,43 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
   const std::uint8_t* characters = image.data();
   const std::uint8_t* attributes = imageColours.data();
   const std::int16_t* blanks = imageBlanks.data();
-  // A row's cells from `from` to `to`, as they stand before the last run,
-  // gathered in locals (the pairs' bytes could alias any other field).
+  // A row's cells from `from` to `to`, as they stand before the last run:
+  // first what each cell would show and whether it is written, then the
+  // runs of written cells.
   auto writeCells = [&](int row, int from, int to) {
     const int at = row * kFrameColumns;
+    std::uint8_t shown[kFrameColumns], colour[kFrameColumns], written[kFrameColumns];
+    for (int column = from; column < to; ++column) {
+      // Without branches, so that the compiler does many cells at once.
+      const std::int16_t blankAttribute = blanks[at + column];
+      const std::uint8_t raw = characters[at + column];
+      const std::uint8_t c = std::uint8_t(raw | (-int(raw == 0) & ' '));
+      const std::uint8_t a = attributes[at + column];
+      const int isBlank = blankAttribute >= 0;
+      const std::uint8_t m = std::uint8_t(-isBlank);  // FFh for a blank
+      shown[column] = std::uint8_t((m & ' ') | (~m & c));
+      colour[column] = std::uint8_t((m & std::uint8_t(blankAttribute)) | (~m & a));
+      written[column] = std::uint8_t(isBlank | (c != ' ') | (std::uint8_t(a >> 4) != background));
+    }
     std::uint8_t pairs[2 * kFrameColumns + 2];
-    int count = 0, first = from;
-    auto write = [&] {
+    int column = from;
+    while (column < to) {
+      if (!written[column]) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      const void* gap = std::memchr(written + first, 0, std::size_t(to - first));
+      const int end = gap != nullptr ? int(static_cast<const std::uint8_t*>(gap) - written) : to;
+      const int count = end - first;
+      for (int k = 0; k < count; ++k) {
+        pairs[2 * k] = shown[first + k];
+        pairs[2 * k + 1] = colour[first + k];
+      }
       pairs[2 * count] = pairs[2 * count + 1] = 0;
       if (toolkit::SetTextPosition(row, first) == 0) toolkit::WriteCells(pairs);
-      count = 0;
-    };
-    for (int column = from; column < to; ++column) {
-      const int cell = at + column;
-      std::uint8_t c = ' ', a;
-      if (blanks[cell] >= 0) {
-        a = std::uint8_t(blanks[cell]);
-      } else {
-        c = characters[cell] == 0 ? std::uint8_t(' ') : characters[cell];
-        a = attributes[cell];
-        if (c == ' ' && (a >> 4) == background) {
-          if (count > 0) write();
-          continue;
-        }
-      }
-      if (count == 0) first = column;
-      pairs[2 * count] = c;
-      pairs[2 * count + 1] = a;
-      ++count;
+      column = end;
     }
-    if (count > 0) write();
   };
   const int lastRow = lastFirst / kFrameColumns;
   for (int row = 0; row < kFrameRows; ++row) {

@@ -72,11 +72,12 @@ int WriteOpaqueTextRun(KernelState& k, Next next) {
   int written = 0;
   std::uint8_t character = 0, attribute = 0;
   const bool translate = k.displayCodePage != 0;
+  const int columns = k.textColumns;  // a local: the bytes' stores could alias the state
   for (int i = 0; written < 256 && next(i, character, attribute); ++i) {
     bytes[2 * written] = translate ? TranslateDisplayChar(character) : character;
     bytes[2 * written + 1] = attribute;
     ++written;
-    if (column + 1 >= k.textColumns) break;
+    if (column + 1 >= columns) break;
     ++column;
   }
   if (written > 0) {
