@@ -62,6 +62,10 @@ class WindowFrontend : public ::testing::Test {
   void SetUp() override {
     display_ = XOpenDisplay(nullptr);
     if (!display_) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    // A window that goes away while the tree is searched (the previous
+    // test's) gives BadWindow, which by default ends this process: the calls
+    // on it fail instead and the search goes on.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     dir_ = fs::temp_directory_path() / ("window_test_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
