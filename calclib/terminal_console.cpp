@@ -139,10 +139,23 @@ class StdioConsole final : public Console {
     }
   }
 
+  // Where the last "clear the screen" sequence of a record starts (npos when
+  // it has none), found by its escape characters, which are few.
+  static std::size_t LastClear(std::string_view bytes) {
+    constexpr std::string_view kClearScreen = "\x1b[2J";
+    std::size_t end = bytes.size();
+    while (const void* found = end == 0 ? nullptr : memrchr(bytes.data(), '\x1b', end)) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+      if (bytes.substr(at, kClearScreen.size()) == kClearScreen) return at;
+      end = at;
+    }
+    return std::string_view::npos;
+  }
+
   // Whether nothing but blanks was written since the screen was last cleared.
   void NoteBlankScreen(std::string_view bytes) {
     constexpr std::string_view kClearScreen = "\x1b[2J";
-    const std::size_t clear = bytes.rfind(kClearScreen);
+    const std::size_t clear = LastClear(bytes);
     const std::size_t after = clear == std::string_view::npos ? 0 : clear + kClearScreen.size();
     const bool onlyBlanksAfter = bytes.find_first_not_of(' ', after) == std::string_view::npos;
     const bool wasBlank = screenBlank_;

@@ -267,10 +267,10 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
 namespace {
 
 // The UTF-8 form of every byte (each at most three bytes long: the code page
-// has nothing beyond U+FFFF), worked out at compile time.
+// has nothing beyond U+FFFF) and, in its fourth byte, its length, worked out
+// at compile time; a form is copied as one four-byte word.
 struct Utf8Form {
-  char bytes[3];
-  std::uint8_t size;
+  char bytes[4];
 };
 
 constexpr std::array<Utf8Form, 256> Utf8Forms() {
@@ -279,11 +279,11 @@ constexpr std::array<Utf8Form, 256> Utf8Forms() {
     const char32_t ch = byte < 0x80 ? char32_t(byte) : kHigh[byte - 0x80];
     Utf8Form& f = forms[std::size_t(byte)];
     if (ch < 0x80) {
-      f = {{char(ch), 0, 0}, 1};
+      f = {{char(ch), 0, 0, 1}};
     } else if (ch < 0x800) {
-      f = {{char(0xC0 | (ch >> 6)), char(0x80 | (ch & 0x3F)), 0}, 2};
+      f = {{char(0xC0 | (ch >> 6)), char(0x80 | (ch & 0x3F)), 0, 2}};
     } else {
-      f = {{char(0xE0 | (ch >> 12)), char(0x80 | ((ch >> 6) & 0x3F)), char(0x80 | (ch & 0x3F))}, 3};
+      f = {{char(0xE0 | (ch >> 12)), char(0x80 | ((ch >> 6) & 0x3F)), char(0x80 | (ch & 0x3F)), 3}};
     }
   }
   return forms;
@@ -295,12 +295,13 @@ constexpr std::array<Utf8Form, 256> kUtf8Forms = Utf8Forms();
 
 void AppendToUtf8(std::string& out, std::string_view bytes) {
   const std::size_t start = out.size();
-  out.resize(start + bytes.size() * 3);
+  // Room for three bytes a character and the fourth byte of the last word.
+  out.resize(start + bytes.size() * 3 + 1);
   char* p = out.data() + start;
   for (char c : bytes) {
     const Utf8Form& f = kUtf8Forms[std::uint8_t(c)];
-    std::memcpy(p, f.bytes, 3);
-    p += f.size;
+    std::memcpy(p, f.bytes, 4);
+    p += f.bytes[3];
   }
   out.resize(std::size_t(p - out.data()));
 }
