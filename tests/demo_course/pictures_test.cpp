@@ -197,9 +197,11 @@ TEST_F(DemoPictures, ACgaPictureIsRevealedFromItsPackedBytes) {
 // l = 0.4 m): S = r cos X + sqrt(l^2 - (r sin X)^2) over a whole turn.
 TEST_F(DemoPictures, ThePlotterFramePlotsThePistonPositionOverAWholeTurn) {
   const std::string formula = "0.1*COS(X)+SQRT(0.16-0.01*SIN(X)^2)";
-  std::string keys = "Enter\ntext:LINKS\nEnter\ntext:102\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\n";
+  std::string keys =
+      "Enter\ntext:LINKS\nEnter\ntext:102\nEnter\ntext:Петров\nEnter\ntext:ТМ-21\nEnter\nsnap\n";
   keys += "Enter\ntext:" + formula + "\nEnter\n";
-  for (const char* range : {"0", "6.2832", "0.2", "0.6"}) keys += std::string("Alt-L\ntext:") + range + "\nEnter\n";
+  for (const char* range : {"0", "6.2832", "0.2", "0.6"})
+    keys += std::string("Alt-L\ntext:") + range + "\nEnter\n";
   keys += "wait:1\nsnap\nEsc\ntext:Д\nwait:1\nsnap\n";
   headless::Result r = Play(keys);
   ASSERT_EQ(r.snaps.size(), 3u) << r.stderrText;
@@ -213,7 +215,8 @@ TEST_F(DemoPictures, ThePlotterFramePlotsThePistonPositionOverAWholeTurn) {
     const double s = crank * std::cos(angle) + std::sqrt(rod * rod - std::pow(crank * std::sin(angle), 2));
     const double row = 130 - (s - 0.2) / 0.4 * 105;
     bool near = false;
-    for (int y = 25; y <= 130; ++y) near = near || (EgaIndex(plot.At(x, y)) == 1 && std::fabs(y - row) <= 1.5);
+    for (int y = 25; y <= 130; ++y)
+      near = near || (EgaIndex(plot.At(x, y)) == 1 && std::fabs(y - row) <= 1.5);
     EXPECT_TRUE(near) << "column " << x << ", piston at " << s;
   }
   // Leaving goes on to the lesson's next frame.

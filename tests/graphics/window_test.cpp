@@ -147,8 +147,9 @@ class WindowFrontend : public ::testing::Test {
         pc::Rgb got{std::uint8_t((v & image->red_mask) >> 16), std::uint8_t((v & image->green_mask) >> 8),
                     std::uint8_t(v & image->blue_mask)};
         if (!(got == at(x, y))) {
-          result = ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") of " << width << "x"
-                                                 << height << " in a " << a.width << "x" << a.height << " window";
+          result = ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") of " << width << "x" << height << " in a " << a.width
+                   << "x" << a.height << " window";
           break;
         }
       }
@@ -273,17 +274,23 @@ TEST_F(WindowFrontend, WithoutADisplayTheRunStopsWithAMessage) {
 // graph and its texts, rows 0 to 239).
 TEST_F(WindowFrontend, TheDemosPlotterDrawsZoomsAndReadsCoordinatesAsHeadless) {
   const std::string formula = "0.1*COS(X)+SQRT(0.16-0.01*SIN(X)^2)";
-  const std::vector<std::string> lines = {"", "LINKS", "102", "PETROV", "TM", "", formula, "0", "6.2832", "0.2", "0.6"};
+  const std::vector<std::string> lines = {"",      "LINKS", "102",    "PETROV", "TM", "",
+                                          formula, "0",     "6.2832", "0.2",    "0.6"};
   // After the drawing: F1, the box's second corner 3 steps of 4 right and
   // down, Enter; then F2, 5 right, 3 down, Enter.
-  const std::vector<KeySym> zoom = {XK_F1, XK_Tab, XK_F2, XK_Right, XK_Right, XK_Right, XK_Down, XK_Down, XK_Down,
-                                    XK_Return};
-  const std::vector<KeySym> crossHair = {XK_F2, XK_Right, XK_Right, XK_Right, XK_Right, XK_Right,
-                                         XK_Down, XK_Down, XK_Down, XK_Return};
+  const std::vector<KeySym> zoom = {XK_F1,    XK_Tab,  XK_F2,   XK_Right, XK_Right,
+                                    XK_Right, XK_Down, XK_Down, XK_Down,  XK_Return};
+  const std::vector<KeySym> crossHair = {XK_F2,    XK_Right, XK_Right, XK_Right, XK_Right,
+                                         XK_Right, XK_Down,  XK_Down,  XK_Down,  XK_Return};
   auto script = [](const std::vector<KeySym>& keys) {
     std::string text;
-    for (KeySym k : keys) text += k == XK_F1 ? "F1\n" : k == XK_F2 ? "F2\n" : k == XK_Tab ? "Tab\n"
-                                  : k == XK_Right ? "Right\n" : k == XK_Down ? "Down\n" : "Enter\n";
+    for (KeySym k : keys)
+      text += k == XK_F1      ? "F1\n"
+              : k == XK_F2    ? "F2\n"
+              : k == XK_Tab   ? "Tab\n"
+              : k == XK_Right ? "Right\n"
+              : k == XK_Down  ? "Down\n"
+                              : "Enter\n";
     return text + "wait:1\nsnap\n";
   };
 

@@ -64,8 +64,10 @@ class PlotterScreen_ : public LessonFolder {
   void SetUp() override {
     LessonFolder::SetUp();
     BuildCourse(kPlotSections);
+    // The font the program draws its texts with (PC_FONTS is not set).
     std::string error;
-    font_ = pc::LoadPsfFont("/usr/share/consolefonts/cp866-8x16.psf.gz", 16, error);
+    for (const char* file : {"cp866-8x16.psf.gz", "cp866-8x16.psf"})
+      if (font_.empty()) font_ = pc::LoadPsfFont(std::string("/usr/share/consolefonts/") + file, 16, error);
     ASSERT_FALSE(font_.empty()) << error;
   }
 
@@ -76,7 +78,8 @@ class PlotterScreen_ : public LessonFolder {
 
   probe::RgbImage Snap(int n) {
     probe::RgbImage image;
-    EXPECT_TRUE(probe::ReadPng((dir_ / "pics" / ("snap-" + std::to_string(n) + ".png")).string(), image)) << n;
+    EXPECT_TRUE(probe::ReadPng((dir_ / "pics" / ("snap-" + std::to_string(n) + ".png")).string(), image))
+        << n;
     return image;
   }
 
@@ -115,7 +118,8 @@ class PlotterScreen_ : public LessonFolder {
     for (char& b : bytes) {
       const int g = std::uint8_t(b);
       for (int h = 32; h < g; ++h)
-        if (std::equal(&font_[std::size_t(h * 16)], &font_[std::size_t(h * 16 + 16)], &font_[std::size_t(g * 16)])) {
+        if (std::equal(&font_[std::size_t(h * 16)], &font_[std::size_t(h * 16 + 16)],
+                       &font_[std::size_t(g * 16)])) {
           b = char(h);
           break;
         }
@@ -129,7 +133,8 @@ class PlotterScreen_ : public LessonFolder {
 int Colour(const probe::RgbImage& image, int x, int y) { return probe::EgaIndex(image.At(x, y)); }
 
 // Rows of a column that have the colour, between two rows inclusive.
-std::vector<int> RowsOf(const probe::RgbImage& image, int x, int colour, int top = kTop, int bottom = kBottom) {
+std::vector<int> RowsOf(const probe::RgbImage& image, int x, int colour, int top = kTop,
+                        int bottom = kBottom) {
   std::vector<int> rows;
   for (int y = top; y <= bottom; ++y)
     if (Colour(image, x, y) == colour) rows.push_back(y);
@@ -146,7 +151,8 @@ std::vector<int> RowsOf(const probe::RgbImage& image, int x, int colour, int top
   for (int r : RowsOf(image, x, colour)) {
     if (std::fabs(r - row) <= 1.5) near = true;
     if (std::fabs(r - row) > 3)
-      return ::testing::AssertionFailure() << "column " << x << ": a pixel at row " << r << ", curve at " << row;
+      return ::testing::AssertionFailure()
+             << "column " << x << ": a pixel at row " << r << ", curve at " << row;
   }
   if (!near) {
     std::string around;
@@ -188,7 +194,9 @@ TEST_F(PlotterScreen_, ALineAndAParabolaLieWhereTheirFormulasPutThemAmongTheAxes
     const double parabola = X * X / 10 - 3;
     if (std::fabs(parabola - X / 4) < 0.5) continue;
     // The axes and ticks drawn again for formula 2 cover formula 1 where it meets them.
-    if (std::fabs(X / 4) > 0.4 && std::abs(x - 420) > 3) EXPECT_TRUE(CurveAt(curves, x, X / 4, -5, 5, 1));
+    if (std::fabs(X / 4) > 0.4 && std::abs(x - 420) > 3) {
+      EXPECT_TRUE(CurveAt(curves, x, X / 4, -5, 5, 1));
+    }
     if (std::fabs(parabola) < 4.8) {
       EXPECT_TRUE(CurveAt(curves, x, parabola, -5, 5, 2));
     } else if (std::fabs(parabola) > 5.3) {
@@ -254,7 +262,8 @@ TEST_F(PlotterScreen_, TheZoomBoxBecomesTheRangesAndTheGraphIsDrawnInThem) {
   headless::Result r = Run(Formula("X+14") + Ranges("-10", "10", "-5", "5") + "F1\nEnter\nwait:1\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
   const probe::RgbImage s = Snap(1);
-  const char* const labels[4] = {"X мин  =    -10", "X макс =    -9", "Y мин  =    3.143", "Y макс =    5.048"};
+  const char* const labels[4] = {"X мин  =    -10", "X макс =    -9", "Y мин  =    3.143",
+                                 "Y макс =    5.048"};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(TextAt(s, kRangeRow + k, 2, 23), Shown(labels[k])) << k;
   const double yMin = 33.0 / 10.5, yMax = 53.0 / 10.5;
   for (int x = kLeft + 2; x < kRight - 2; x += 9)
@@ -289,15 +298,16 @@ TEST_F(PlotterScreen_, AfterAFormulaThatDoesNotCompileTheScreensTextsAreFrame75s
   // "No" clears the question; F3 shows the number prompt.
   const probe::RgbImage choosing = Snap(2);
   EXPECT_EQ(TextAt(choosing, kQuestionRow, 0, 80), "");
-  EXPECT_EQ(TextAt(choosing, kMessageRow, 2, 60), Shown("Номер (цвет) формулы: стрелки влево, вправо и Enter"));
+  EXPECT_EQ(TextAt(choosing, kMessageRow, 2, 60),
+            Shown("Номер (цвет) формулы: стрелки влево, вправо и Enter"));
 }
 
 TEST_F(PlotterScreen_, AMaximumNotAboveItsMinimumIsRefusedWithTheNote) {
-  headless::Result r =
-      Run("Alt-L\ntext:X\nEnter\nAlt-L\ntext:1\nEnter\nAlt-L\ntext:1\nEnter\nsnap\nEnter\n" +
-          Ranges("-1", "1", "-5", "5") + "snap\n");
+  headless::Result r = Run("Alt-L\ntext:X\nEnter\nAlt-L\ntext:1\nEnter\nAlt-L\ntext:1\nEnter\nsnap\nEnter\n" +
+                           Ranges("-1", "1", "-5", "5") + "snap\n");
   ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
-  EXPECT_EQ(TextAt(Snap(1), kNoteRow, 2, 70), Shown("Максимум должен быть больше минимума. Нажмите любую клавишу."));
+  EXPECT_EQ(TextAt(Snap(1), kNoteRow, 2, 70),
+            Shown("Максимум должен быть больше минимума. Нажмите любую клавишу."));
   const probe::RgbImage drawn = Snap(2);
   EXPECT_EQ(TextAt(drawn, kNoteRow, 0, 80), "");
   // x from -1 to 1: the curve X at the window's middle column crosses the origin row 78.
@@ -308,8 +318,8 @@ TEST_F(PlotterScreen_, EscDuringACurveStopsItAndTheFormulaStaysStored) {
   // The points are drawn a millisecond of the virtual clock apart: the Esc
   // typed a tenth of a second after the last range stops the curve after
   // about a hundred columns. F8 twice draws it again, whole.
-  headless::Result r = Run("Alt-L\ntext:X/4\nEnter\n" + RangesOnly("-10", "10", "-5", "5") + "Esc\n" + kDrawn +
-                           "snap\nF8\n" + kDrawn + "F8\n" + kDrawn + "snap\n");
+  headless::Result r = Run("Alt-L\ntext:X/4\nEnter\n" + RangesOnly("-10", "10", "-5", "5") + "Esc\n" +
+                           kDrawn + "snap\nF8\n" + kDrawn + "F8\n" + kDrawn + "snap\n");
   ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
   const probe::RgbImage stopped = Snap(1), again = Snap(2);
   EXPECT_TRUE(CurveAt(stopped, kLeft + 5, (-10 + 5 * 0.05) / 4, -5, 5, 1));
@@ -321,7 +331,8 @@ TEST_F(PlotterScreen_, EscDuringACurveStopsItAndTheFormulaStaysStored) {
 TEST_F(PlotterScreen_, LeavingKeepsTheScreenAndTheLessonsVariables) {
   // The formula assigns B and the plotter keeps the first value in M, both
   // on a copy of the variables: the lesson's A, B and M are as they were.
-  headless::Result r = Run(Formula("B=X/4") + Ranges("-10", "10", "-5", "5") + kLeave + "snap\nEnter\nsnap\n");
+  headless::Result r =
+      Run(Formula("B=X/4") + Ranges("-10", "10", "-5", "5") + kLeave + "snap\nEnter\nsnap\n");
   ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
   const probe::RgbImage left = Snap(1);
   EXPECT_EQ(left.height, 480) << "still the plotter's screen";
