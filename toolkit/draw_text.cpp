@@ -1,6 +1,7 @@
 // Text output of the kernel: runs of cells or glyphs from the text position.
 #include "draw_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "bios.h"
@@ -154,9 +155,32 @@ int WriteCharRepeat(std::uint8_t character, int count) {
   });
 }
 
+// Pairs of cells on a text screen without a code page to translate to, as
+// WriteOpaqueTextRun writes them, taken straight from the caller's pairs.
+int WriteOpaquePairs(KernelState& k, const std::uint8_t* pairs) {
+  pc::Machine& m = Hardware();
+  const int row = k.cursorRow, start = k.cursorColumn, columns = k.textColumns;
+  const int limit = std::min(256, columns - start);
+  int written = 0;
+  while (written < limit && pairs[2 * written] != 0) ++written;
+  // The text position stays on the last column once a cell was written there.
+  const int column = written == columns - start ? columns - 1 : start + written;
+  if (written > 0) {
+    std::uint16_t first = std::uint16_t((row * columns + start) * 2);
+    std::uint16_t last = std::uint16_t(first + 2 * (written - 1) + 1);
+    m.WriteBytes(k.drawSegment, first, pairs, std::size_t(2 * written - 1));
+    m.ReadByte(k.drawSegment, last);
+    m.WriteByte(k.drawSegment, last, pairs[2 * written - 1]);
+  }
+  SetTextPosition(row, column);
+  return written;
+}
+
 int WriteCells(const std::uint8_t* pairs) {
   if (pairs[0] == 0) return 0;
   KernelState& k = Kernel();
+  if (k.tableIndex == kTextIndex && !(k.textOptions & 1) && k.textColumns <= 256 && k.displayCodePage == 0)
+    return WriteOpaquePairs(k, pairs);
   if (k.tableIndex == kTextIndex) {
     return WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
       c = pairs[2 * i];
