@@ -272,6 +272,20 @@ TEST_F(PlotterScreen_, TheZoomBoxBecomesTheRangesAndTheGraphIsDrawnInThem) {
   EXPECT_EQ(RowsOf(s, 420, 15, kTop + 1, kBottom - 2), std::vector<int>{});
 }
 
+TEST_F(PlotterScreen_, TheZoomBoxFollowsTheMouse) {
+  // The first corner moved from (220, 25) to (300, 60), the right button
+  // makes the second corner the one that moves, to (400, 100); Enter. The
+  // box reaches one past its corners: x from -6 to -0.95, y from -23 / 10.5
+  // to 18 / 10.5 about the origin row 78.
+  headless::Result r = Run(Formula("X/4") + Ranges("-10", "10", "-5", "5") +
+                           "F1\nmouse:300,60\nclick:right\nwait:1\nmouse:400,100\nEnter\nwait:1\nsnap\n");
+  ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
+  const probe::RgbImage s = Snap(1);
+  const char* const labels[4] = {"X мин  =    -6", "X макс =    -0.950", "Y мин  =    -2.190",
+                                 "Y макс =    1.714"};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(TextAt(s, kRangeRow + k, 2, 23), Shown(labels[k])) << k;
+}
+
 TEST_F(PlotterScreen_, RangesEnteredBeforeAnyDrawingGiveTheCrossHairItsScales) {
   // A formula that does not compile draws nothing; the cross-hair then
   // reads the corner in the ranges just entered.
@@ -347,14 +361,19 @@ TEST_F(PlotterScreen_, EscInTheNumberChoiceLeavesWithoutTheQuestion) {
   EXPECT_TRUE(r.snaps[1].Contains("A-IS 7")) << r.snaps[1].Text();
 }
 
-// The demo's start-up file with picture mode 1: the 640 x 350 mode, the
-// window in rows 35 to 235.
-TEST_F(PlotterScreen_, PictureMode1PutsTheWindowInRows35To235) {
-  std::string startup = ReadFile(dir_ / "VERANT.SYS");
-  const std::size_t at = startup.find("\n3\r\n1\r\n0\r\n2\r\n");
+// The demo's start-up file with another adapter class or picture mode.
+void SetStartupDigit(const fs::path& startup, int offset, char digit) {
+  std::string text = ReadFile(startup);
+  const std::size_t at = text.find("\n3\r\n1\r\n0\r\n2\r\n");
   ASSERT_NE(at, std::string::npos);
-  startup[at + 10] = '1';
-  std::ofstream(dir_ / "VERANT.SYS", std::ios::binary | std::ios::trunc) << startup;
+  text[at + std::size_t(offset)] = digit;
+  std::ofstream(startup, std::ios::binary | std::ios::trunc) << text;
+}
+constexpr int kAdapterClass = 4, kPictureMode = 10;
+
+// Picture mode 1: the 640 x 350 mode, the window in rows 35 to 235.
+TEST_F(PlotterScreen_, PictureMode1PutsTheWindowInRows35To235) {
+  SetStartupDigit(dir_ / "VERANT.SYS", kPictureMode, '1');
   headless::Result r = Run(Formula("X/4") + Ranges("-10", "10", "-5", "5") + "snap\n");
   ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
   const probe::RgbImage s = Snap(1);
@@ -363,6 +382,18 @@ TEST_F(PlotterScreen_, PictureMode1PutsTheWindowInRows35To235) {
   for (int y = 36; y < 120; ++y) ASSERT_EQ(Colour(s, kLeft, y), 15) << y;
   // y scale 20: the curve X/4 at column 460 (X = 2) on row 135 - 10.
   EXPECT_EQ(RowsOf(s, 460, 1, 36, 234), std::vector<int>{125});
+}
+
+// The CGA class: the two-colour 640 x 200 mode, where every curve is drawn
+// in colour 1 (any other number would not show).
+TEST_F(PlotterScreen_, WithTheCgaClassEveryCurveIsDrawnInColour1) {
+  SetStartupDigit(dir_ / "VERANT.SYS", kAdapterClass, '0');
+  headless::Result r = Run(Formula("3") + Ranges("-10", "10", "-5", "5") + Formula("4") + "snap\n");
+  ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
+  const probe::RgbImage s = Snap(1);
+  ASSERT_EQ(s.height, 200);
+  // 3 and 4 at rows 78 - 31.5 and 78 - 42 (rounded to even).
+  EXPECT_EQ(RowsOf(s, 300, 15, 26, 70), (std::vector<int>{36, 46}));
 }
 
 }  // namespace
