@@ -71,9 +71,12 @@ bool IsEchoLine(const Text80& line) { return line[0] == '^' || line[0] == ' '; }
 void ShowEchoLine(const Text80& line) {
   {
     toolkit::CursorBatch batch;  // the hardware cursor follows once the line is written
-    toolkit::ConsolePutChar(' ');
-    int last = TrimmedLength(line);
-    for (int column = 2; column <= last; ++column) toolkit::ConsolePutChar(std::uint8_t(line[column - 1]));
+    std::uint8_t text[80];
+    text[0] = ' ';
+    int count = 1;
+    const int last = TrimmedLength(line);
+    for (int column = 2; column <= last; ++column) text[count++] = std::uint8_t(line[column - 1]);
+    toolkit::ConsoleWrite(text, count);
     toolkit::ConsoleNewLine();
   }
   if (line[0] == '^') WaitKey();

@@ -1,6 +1,8 @@
 // The text console over the kernel's text output.
 #include "console.h"
 
+#include <algorithm>
+
 #include "bios.h"
 #include "draw_text.h"
 #include "drawing.h"
@@ -43,6 +45,37 @@ void ConsolePutChar(std::uint8_t character) {
     c.column = columns - 2;  // rows 23 and 24 never scroll from a character write
   }
   MoveTo(c);
+}
+
+void ConsoleWrite(const std::uint8_t* text, int count) {
+  const KernelState& k = Kernel();
+  const int columns = BiosWord(bda::kColumns);
+  Cursor c = ActiveCursor();
+  // Where the kernel writes where the console's cursor is, each piece of
+  // the text up to the row's end goes out as one run of cells.
+  const bool runs = k.tableIndex == kTextIndex && k.drawPage == BiosByte(bda::kActivePage) &&
+                    columns == k.textColumns && c.row < k.textRows && c.column < columns;
+  if (!runs) {
+    for (int i = 0; i < count; ++i) ConsolePutChar(text[i]);
+    return;
+  }
+  CursorBatch batch;
+  while (count > 0) {
+    const int piece = std::min(count, columns - c.column);
+    MoveTo(c);
+    WriteChars(text, piece);
+    text += piece;
+    count -= piece;
+    if (c.column + piece < columns) {
+      c.column += piece;
+    } else if (c.row < kFrameRows - 1) {
+      c.row += 1;
+      c.column = 0;
+    } else {
+      c.column = columns - 2;  // rows 23 and 24 never scroll from a character write
+    }
+    MoveTo(c);
+  }
 }
 
 void ConsoleNewLine() {

@@ -2,6 +2,8 @@
 // video memory and the BIOS data area.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "machine_fixture.h"
 #include "toolkit/console.h"
 #include "toolkit/kernel.h"
@@ -46,6 +48,57 @@ INSTANTIATE_TEST_SUITE_P(Moves, ConsolePutCharMoves,
                            return "Row" + std::to_string(info.param.row) + "Column" +
                                   std::to_string(info.param.column);
                          });
+
+// A text written at once lands as the same characters put one by one: the
+// cells of every page, the BIOS cursors, the kernel's position and the
+// hardware cursor, from wherever the cursor stands and however the pages
+// and the mode are set.
+TEST_F(Console, WriteLandsAsCharactersPutOneByOne) {
+  struct Case {
+    const char* name;
+    std::uint8_t mode;
+    int drawPage;
+    int row, column, count;
+  };
+  const Case cases[] = {
+      {"a line", 3, 0, 4, 0, 60},
+      {"across rows", 3, 0, 5, 70, 100},
+      {"to the last column", 3, 0, 9, 0, 80},
+      {"on row 23", 3, 0, 23, 75, 11},
+      {"on row 24", 3, 0, 24, 79, 7},
+      {"nothing", 3, 0, 3, 3, 0},
+      {"drawn on another page", 3, 1, 6, 10, 30},
+      {"40 columns", 1, 0, 2, 30, 25},
+      {"a cursor off the screen", 1, 0, 2, 60, 5},
+  };
+  std::uint8_t text[120];
+  for (int i = 0; i < 120; ++i) text[i] = std::uint8_t('!' + i % 90);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> seen[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      PowerOn(pc::Adapter::Vga);
+      ASSERT_EQ(SetVideoMode(c.mode), 0);
+      SetDrawPage(std::uint8_t(c.drawPage));
+      SetBiosCursor(c.row, c.column);
+      if (pass == 0)
+        ConsoleWrite(text, c.count);
+      else
+        for (int i = 0; i < c.count; ++i) ConsolePutChar(text[i]);
+      for (std::uint16_t off = 0; off < 0x8000; ++off) seen[pass].push_back(M().ReadByte(0xB800, off));
+      for (std::uint16_t off = 0x50; off < 0x60; ++off) seen[pass].push_back(M().ReadByte(0x40, off));
+      int row = 0, column = 0;
+      GetTextPosition(row, column);
+      seen[pass].push_back(row);
+      seen[pass].push_back(column);
+      for (std::uint8_t r : {0x0E, 0x0F}) {
+        M().Out(0x3D4, r);
+        seen[pass].push_back(M().In(0x3D5));
+      }
+    }
+    EXPECT_TRUE(seen[0] == seen[1]);
+  }
+}
 
 TEST_F(Console, PutCharUsesCurrentColours) {
   ConsoleSetForeground(0x1E);  // low four bits: yellow
