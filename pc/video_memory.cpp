@@ -1,5 +1,6 @@
 #include "video_memory.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -120,6 +121,24 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
       std::uint8_t* __restrict to0 = characters + first;
       std::uint8_t* __restrict to1 = attributes + first;
       const std::uint8_t* __restrict from = bytes;
+      // Four pairs at a time: the characters are the run's even bytes, which
+      // go to the even bytes of plane 0, the attributes its odd bytes, which
+      // go to those of plane 1; the planes' odd bytes stay.
+      constexpr std::uint8_t kEvenBytes[8] = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+      std::uint64_t even;
+      std::memcpy(&even, kEvenBytes, 8);
+      for (; i + 8 <= count; i += 8) {
+        std::uint64_t run, plane0, plane1;
+        std::memcpy(&run, from + i, 8);
+        std::memcpy(&plane0, to0 + i, 8);
+        std::memcpy(&plane1, to1 + i, 8);
+        // The odd bytes moved one byte down in memory order.
+        const std::uint64_t odd = std::endian::native == std::endian::little ? run >> 8 : run << 8;
+        plane0 = (plane0 & ~even) | (run & even);
+        plane1 = (plane1 & ~even) | (odd & even);
+        std::memcpy(to0 + i, &plane0, 8);
+        std::memcpy(to1 + i, &plane1, 8);
+      }
       for (; i + 1 < count; i += 2) {
         to0[i] = from[i];
         to1[i] = from[i + 1];

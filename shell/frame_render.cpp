@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frame_pictures.h"
@@ -164,6 +165,30 @@ struct ComposedRow {
   }
 };
 
+// What the walk below does with a composed row that has no switched
+// characters: the frame's colours set, and the blanks noted, which are the
+// field cells and the gaps of fewer than four blanks after the row's first
+// character.
+void ComposedBlanks(CourseSlot& slot, const std::array<std::uint8_t, 80>& cells,
+                    const std::uint8_t* rowColours, int last, const ComposedRow& sink) {
+  SetFrameColours(slot);
+  if (sink.blanks == nullptr) return;
+  int c = 0;
+  while (cells[std::size_t(c)] == ' ') ++c;  // a leading gap is passed over
+  for (; c <= last; ++c) {
+    const std::uint8_t character = cells[std::size_t(c)];
+    if (character == 0) {
+      sink.blanks[c] = rowColours[c];
+    } else if (character == ' ') {
+      int end = c;
+      while (cells[std::size_t(end)] == ' ') ++end;  // the row's last cell is no blank
+      if (end - c < 4)
+        for (int k = c; k < end; ++k) sink.blanks[k] = sink.frameAttribute;
+      c = end - 1;
+    }
+  }
+}
+
 // One row of the frame, as WriteFrameRow describes it, to a sink.
 template <typename Sink>
 void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>& output,
@@ -182,6 +207,12 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
   int last = kFrameColumns - 1;
   while (last >= 0 && cells[std::size_t(last)] == ' ') --last;
   if (last < 0) return;
+  if constexpr (std::is_same_v<Sink, ComposedRow>) {
+    if (std::memchr(switchMarks.data(), '*', std::size_t(last + 1)) == nullptr) {
+      ComposedBlanks(slot, cells, rowColours, last, sink);
+      return;
+    }
+  }
 
   bool written = false;  // a character of the row has been written
   // The frame's colours are set and no switched character changed them
