@@ -12,6 +12,14 @@ std::int32_t LENSYM(std::string_view TEXT, const char& CH) {
   const char ch = CH;
   if (limit == 0) return ch == '\0' ? 0 : 80;
   const char* text = TEXT.data();
+  if (limit <= 16) {
+    // A short text: the loop costs less than the library's searches.
+    for (std::size_t i = 0; i < limit; ++i) {
+      if (ch == '\0' ? (text[i] == '\0' || text[i] == '$') : text[i] == ch)
+        return static_cast<std::int32_t>(i);
+    }
+    return ch == '\0' ? static_cast<std::int32_t>(limit) : 80;
+  }
   if (ch != '\0') {
     const void* found = std::memchr(text, ch, limit);
     return found ? static_cast<std::int32_t>(static_cast<const char*>(found) - text) : 80;

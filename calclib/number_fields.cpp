@@ -1,6 +1,7 @@
 #include "number_fields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,15 @@ namespace {
 std::string RightJustify(std::string text, int width) {
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;
+}
+
+// The value as printf's "%.*e" or "%.*f" prints it (the library's exact
+// conversion gives the same digits, rounded the same way, at a fraction of
+// the cost), ended by a NUL.
+void Printed(char (&buffer)[64], float value, std::chars_format format, int precision) {
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<double>(value), format, precision);
+  *(error == std::errc() ? end : buffer) = '\0';
 }
 
 }  // namespace
@@ -30,11 +40,11 @@ std::string GeneralField(float value, int width, int digits) {
   if (value == 0.0f) return RightJustify("0." + std::string(digits - 1, '0'), width - 4) + "    ";
   char buffer[64];
   // The value rounded to `digits` significant digits decides the form.
-  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+  Printed(buffer, value, std::chars_format::scientific, digits - 1);
   const char* e = std::strchr(buffer, 'e');
   const int exponent = std::atoi(e + 1) + 1;  // value = 0.ddd * 10^exponent
   if (exponent >= 0 && exponent <= digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", digits - exponent, static_cast<double>(value));
+    Printed(buffer, value, std::chars_format::fixed, digits - exponent);
     std::string fixed = buffer;
     if (digits == exponent) fixed += '.';  // no decimals: the point still shows
     return RightJustify(fixed, width - 4) + "    ";

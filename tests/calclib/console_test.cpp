@@ -2,6 +2,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "calclib_fixture.h"
 #include "number_fields.h"
@@ -176,6 +183,56 @@ TEST(NumberFields, GeneralFieldLayouts) {
   }
   EXPECT_EQ(calclib::IntegerField(-32768), " -32768");
   EXPECT_EQ(calclib::IntegerField(0), "      0");
+}
+
+// The general field laid out with printf's own conversions: an independent
+// source of the digits and their rounding.
+std::string PrintfGeneralField(float value, int width, int digits) {
+  const auto justified = [](std::string text, int w) {
+    if (static_cast<int>(text.size()) < w) text.insert(0, std::size_t(w) - text.size(), ' ');
+    return text;
+  };
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+  const char* e = std::strchr(buffer, 'e');
+  const int exponent = std::atoi(e + 1) + 1;
+  if (exponent >= 0 && exponent <= digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", digits - exponent, static_cast<double>(value));
+    std::string fixed = buffer;
+    if (digits == exponent) fixed += '.';
+    return justified(fixed, width - 4) + "    ";
+  }
+  std::string mantissa;
+  for (const char* p = buffer; p < e; ++p)
+    if (*p >= '0' && *p <= '9') mantissa += *p;
+  std::snprintf(buffer, sizeof buffer, "%c0.%sE%c%02d", value < 0 ? '-' : ' ', mantissa.c_str(),
+                exponent < 0 ? '-' : '+', std::abs(exponent));
+  return justified(buffer, width);
+}
+
+TEST(NumberFields, GeneralFieldHasPrintfDigits) {
+  // Ties at every digit count, values at the edges of the fixed form, the
+  // extremes of single precision, and random bit patterns of all magnitudes.
+  std::vector<float> values = {0.5f,       1.5f,       2.5f,          0.125f,         0.375f,
+                               1234.5f,    98765.25f,  0.05f,         9.999999f,      99999.995f,
+                               1.0e-5f,    1.0e38f,    3.4028235e38f, 1.1754944e-38f, 1.0e-45f,
+                               0.0999999f, 9999999.0f, 99999990.0f,   1.0e9f,         123456789.0f};
+  std::mt19937 random(20261228);
+  std::uniform_int_distribution<std::uint32_t> bits(0, 0x7F7FFFFFu);
+  for (int i = 0; i < 4000; ++i) {
+    std::uint32_t pattern = bits(random);
+    float v = 0;
+    std::memcpy(&v, &pattern, sizeof v);
+    values.push_back(i % 2 ? v : -v);
+  }
+  std::uniform_real_distribution<float> ordinary(-1000.0f, 1000.0f);
+  for (int i = 0; i < 2000; ++i) values.push_back(ordinary(random));
+  for (float v : values) {
+    if (v == 0.0f) continue;
+    for (int digits = 1; digits <= 9; ++digits)
+      ASSERT_EQ(calclib::GeneralField(v, 15, digits), PrintfGeneralField(v, 15, digits))
+          << v << " " << digits;
+  }
 }
 
 TEST(NumberFields, ReadingAGeneralField) {
