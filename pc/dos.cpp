@@ -104,9 +104,15 @@ DosDate DosGetDate() {
   return {r.cx, r.dh(), r.dl(), r.al()};
 }
 
+// What interrupt 21h function 2Ch does, without the register record: the
+// tick count brought up to date, the read of the time noted, the clock's
+// time (programs that wait on the clock ask for it at every key poll).
 DosTime DosGetTime() {
-  Regs r = Call(0x2C00);
-  return {r.ch(), r.cl(), r.dh(), r.dl()};
+  Machine& m = TheMachine();
+  m.SyncTicks();
+  m.NoteTimeOfDayRead();
+  const CivilTime t = m.clock().Now();
+  return {std::uint8_t(t.hour), std::uint8_t(t.minute), std::uint8_t(t.second), std::uint8_t(t.hundredths)};
 }
 
 }  // namespace pc

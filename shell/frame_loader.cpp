@@ -187,6 +187,20 @@ void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& s
     } else {
       plane[std::size_t(i - 1)] = code;
       ++i;
+      // The characters that follow it in the block in hand, up to a code,
+      // the block's end or the plane's end, as the steps above take them.
+      if (position >= 1 && i <= kPlaneCells) {
+        const int n = std::min(kRecordBytes + 1 - position, kPlaneCells + 1 - i);
+        const std::uint8_t* from = slot.streamBuffer->data() + (position - 1);
+        std::uint8_t* to = plane.data() + (i - 1);
+        int k = 0;
+        while (k < n && from[k] != 1 && from[k] != 2) {
+          to[k] = from[k];
+          ++k;
+        }
+        i += k;
+        position += k;
+      }
     }
     code = next();
   }
