@@ -71,8 +71,11 @@ class StdioConsole final : public Console {
   }
 
   ReadStatus ReadLine(std::string& line) override {
-    FlushOutput();
-    const ReadStatus status = inputIsTerminal_ && EnterRawMode() ? EditLine(line) : ReadPipedLine(line);
+    const bool terminal = inputIsTerminal_ && EnterRawMode();
+    // A line from a pipe or file shows the screen first only when the
+    // program has to wait for it (see NextPipedByte).
+    if (terminal) FlushOutput();
+    const ReadStatus status = terminal ? EditLine(line) : ReadPipedLine(line);
     if (status != ReadStatus::kError) {
       failedReads_ = 0;
       return status;
@@ -82,6 +85,7 @@ class StdioConsole final : public Console {
     // asked for ever, so the program ends with a failure instead.
     if (++failedReads_ < kFailedReadLimit) return status;
     const int error = errno;
+    FlushOutput();
     std::fprintf(stderr, "\nstandard input cannot be read: %s\n", std::strerror(error));
     End(1);
   }
@@ -181,19 +185,38 @@ class StdioConsole final : public Console {
   }
 
   // A plain line from a pipe or file, echoed as it would appear when typed.
+  // The next byte from a pipe or file, kPipeEnd at its end (which stays), or
+  // kPipeFailed when reading failed (errno says why; the next call reads
+  // again). The input is read in blocks; what was written goes out before
+  // the program waits for the next block, so a screen is complete whenever
+  // the program waits for input, and lines typed ahead take no write each.
+  static constexpr int kPipeEnd = -1, kPipeFailed = -2;
+  int NextPipedByte() {
+    if (pipedNext_ == pipedEnd_) {
+      if (pipeEnded_) return kPipeEnd;
+      FlushOutput();
+      const ssize_t got = read(STDIN_FILENO, piped_, sizeof piped_);
+      if (got < 0) return kPipeFailed;
+      if (got == 0) {
+        pipeEnded_ = true;
+        return kPipeEnd;
+      }
+      pipedNext_ = 0;
+      pipedEnd_ = static_cast<std::size_t>(got);
+    }
+    return static_cast<unsigned char>(piped_[pipedNext_++]);
+  }
+
   ReadStatus ReadPipedLine(std::string& line) {
     std::string raw;
     int ch = 0;
     bool any = false;
-    while ((ch = std::getc(stdin)) != EOF) {
+    while ((ch = NextPipedByte()) >= 0) {
       any = true;
       if (ch == '\n') break;
       raw += static_cast<char>(ch);
     }
-    if (ch == EOF && std::ferror(stdin)) {
-      std::clearerr(stdin);  // so that the next line is really read again
-      return ReadStatus::kError;
-    }
+    if (ch == kPipeFailed) return ReadStatus::kError;
     if (!any) return ReadStatus::kEndOfInput;
     std::optional<std::string> typed = AsTyped(cp866Output_ ? raw : cp866::FromUtf8(raw));
     if (!typed) return ReadStatus::kEndOfInput;
@@ -321,6 +344,9 @@ class StdioConsole final : public Console {
   bool screenBlank_ = true;
   bool sizeChecked_ = false;
   std::string pending_;  // output not yet sent
+  char piped_[4096];     // input from a pipe or file not yet taken
+  std::size_t pipedNext_ = 0, pipedEnd_ = 0;
+  bool pipeEnded_ = false;
 };
 
 }  // namespace
