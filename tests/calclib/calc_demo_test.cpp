@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ansi_screen.h"
+#include "tmux_session.h"
 
 namespace {
 
@@ -124,124 +125,54 @@ TEST(CalcDemo, InputThatCannotBeReadEndsTheRunWithStatusOne) {
   }
 }
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    pclose(pipe);
-  }
-  return out;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(CalcDemo, TerminalRunShowsTheSameScreenAsThePipe) {
   if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  const std::string tmux = "tmux -L calc_demo_" + std::to_string(getpid()) + " -f /dev/null ";
-  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 24 -s demo 'env CALC_PAUSE=0 LANG=C.UTF-8 " +
-                         CALC_DEMO_PATH + "' && " + tmux + "set -g status off > /dev/null")
-                            .c_str()),
-            0);
-  // Type only once the program has drawn its first screen: keys typed
-  // before it takes the terminal would be echoed by the terminal itself.
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    if (Shell(tmux + "capture-pane -p -t demo").find_first_not_of(" \n") != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  for (const std::string& line : kLines) {
-    std::system(
-        (tmux + "send-keys -t demo -l '" + line + "' && " + tmux + "send-keys -t demo Enter").c_str());
-  }
+  tests::TmuxSession demo(std::string("env CALC_PAUSE=0 LANG=C.UTF-8 ") + CALC_DEMO_PATH, 80, 24);
+  ASSERT_TRUE(demo.started());
+  // Type only once the program has drawn its first screen and waits: keys
+  // typed before it takes the terminal would be echoed by the terminal
+  // itself. Then every line at once, ahead of the questions.
+  ASSERT_TRUE(tests::TmuxSession::WaitUntil([&] {
+    for (const std::string& line : demo.Pane())
+      if (line.find_first_not_of(' ') != std::string::npos) return true;
+    return false;
+  }));
+  ASSERT_TRUE(demo.WaitReady()) << demo.Describe();
+  for (const std::string& line : kLines) demo.Line(line);
   const tests::AnsiScreen piped = ScreenBeforeTheEnd(RunPiped(kLines).output);
-  std::vector<std::string> pane;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    pane = SplitLines(Shell(tmux + "capture-pane -p -t demo"));
-    if (pane.size() >= 22 && pane[21].find("(Y/N)") != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  std::system((tmux + "send-keys -t demo n Enter").c_str());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::system((tmux + "kill-server > /dev/null 2>&1").c_str());
-  pane.resize(24);
+  std::vector<std::string> pane = demo.WaitFor(22, "(Y/N)");
   for (int row = 1; row <= 24; ++row) {
     std::string line = pane[row - 1];
     while (!line.empty() && line.back() == ' ') line.pop_back();
     EXPECT_EQ(line, piped.TrimmedRow(row)) << "row " << row;
   }
+  demo.Line("n");
 }
 
-// A tmux session running the demo, for driving the line editor by keys.
-class TmuxDemo {
-  static int& sessions() {
-    static int count = 0;
-    return count;
-  }
-  static std::string Socket() {
-    return "tmux -L calc_edit_" + std::to_string(getpid()) + "_" + std::to_string(++sessions()) +
-           " -f /dev/null ";
-  }
-
+// The demo in a tmux session, for driving the line editor by keys. After
+// the program: its status and whether the terminal is in its normal
+// (canonical, echoing) mode again. The shell keeps running after an
+// interrupt (a handler, not an ignored signal, so the program still gets
+// the default action).
+class TmuxDemo : public tests::TmuxSession {
  public:
-  TmuxDemo() : tmux_(Socket()) {
-    // After the program: its status and whether the terminal is in its
-    // normal (canonical, echoing) mode again.
-    // The shell keeps running after an interrupt (a handler, not an ignored
-    // signal, so the program still gets the default action).
-    script_ = TempPath("demo_script") + "_" + std::to_string(sessions());
-    {
-      std::ofstream file(script_);
-      file << "trap : INT\n"
-           << "env CALC_PAUSE=0 LANG=C.UTF-8 " << CALC_DEMO_PATH << "\n"
-           << "echo STATUS=$?\n"
-           << "stty -a | grep -o -- '-icanon\\|-echo ' | tr -d '\\n'\n"
-           << "echo END\n"
-           << "sleep 30\n";
-    }
-    started_ = std::system((tmux_ + "new-session -d -x 80 -y 24 -s demo 'bash " + script_ + "' && " + tmux_ +
-                            "set -g status off > /dev/null")
-                               .c_str()) == 0;
-  }
-  ~TmuxDemo() {
-    std::system((tmux_ + "kill-server > /dev/null 2>&1").c_str());
-    std::remove(script_.c_str());
-  }
-  bool started() const { return started_; }
+  TmuxDemo()
+      : tests::TmuxSession(std::string("trap : INT\n") + "env CALC_PAUSE=0 LANG=C.UTF-8 " + CALC_DEMO_PATH + "\n" +
+                               "echo STATUS=$?\n" + "stty -a | grep -o -- '-icanon\\|-echo ' | tr -d '\\n'\n" +
+                               "echo END\n" + "sleep 30\n",
+                           80, 24) {}
 
-  void Keys(const std::string& keys) { std::system((tmux_ + "send-keys -t demo " + keys).c_str()); }
   // Sends `signal` to the demo program (the child of the pane's shell).
   void Signal(const std::string& signal) {
-    const std::string shellPid = Shell(tmux_ + "display -p -t demo '#{pane_pid}'");
-    std::system(("kill -" + signal + " $(ps -o pid= --ppid " + shellPid.substr(0, shellPid.find('\n')) + ")")
-                    .c_str());
-  }
-  void Text(const std::string& text) { Keys("-l '" + text + "'"); }
-
-  // The pane once `row` (from 1; 0: any row) contains `text`.
-  std::vector<std::string> WaitFor(int row, const std::string& text) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::vector<std::string> pane = SplitLines(Shell(tmux_ + "capture-pane -p -t demo"));
-      pane.resize(24);
-      for (int r = 1; r <= 24; ++r) {
-        if ((row == 0 || r == row) && pane[r - 1].find(text) != std::string::npos) return pane;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ADD_FAILURE() << "row " << row << " never showed " << text;
-    return std::vector<std::string>(24);
+    std::system(("kill -" + signal + " $(ps -o pid= --ppid " + std::to_string(PanePid()) + ")").c_str());
   }
 
- private:
-  std::string tmux_;
-  std::string script_;
-  bool started_ = false;
+  // The screen after the run, all rows.
+  std::string End() {
+    std::string all;
+    for (const std::string& line : WaitForText(0, "END")) all += line + "\n";
+    return all;
+  }
 };
 
 TEST(CalcDemo, LineEditorInATerminal) {
@@ -269,9 +200,7 @@ TEST(CalcDemo, LineEditorInATerminal) {
   EXPECT_EQ(pane[10], "");  // Enter never moved to the next row
   // Ctrl-D ends the input: the screen cleared, a normal end, the terminal back.
   demo.Keys("C-d");
-  pane = demo.WaitFor(0, "END");
-  std::string all;
-  for (const std::string& line : pane) all += line + "\n";
+  const std::string all = demo.End();
   EXPECT_EQ(all.find("STATUS=0"), 1u) << all;  // after the cleared row 1
   EXPECT_EQ(all.find("-icanon"), std::string::npos) << all;
   EXPECT_EQ(all.find("-echo "), std::string::npos) << all;
@@ -282,15 +211,17 @@ TEST(CalcDemo, EscAloneTakesNoKeyInTheLineEditor) {
   TmuxDemo demo;
   ASSERT_TRUE(demo.started());
   demo.WaitFor(7, "OA =");
+  // Each Esc is taken alone: the next key comes once the program has given
+  // up waiting for the rest of a sequence and waits again.
   demo.Text("0,");
   demo.Keys("Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(demo.WaitReady()) << demo.Describe();
   demo.Text("1");
   demo.Keys("Enter");
   demo.WaitFor(8, "AB =");
   demo.Text("0,35");
   demo.Keys("Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(demo.WaitReady()) << demo.Describe();
   demo.Keys("Enter");
   const std::vector<std::string> pane = demo.WaitFor(9, "BC =");
   EXPECT_EQ(pane[6], "         Длина кривошипа OA, м:      OA = 0,1");
@@ -306,9 +237,7 @@ TEST(CalcDemo, TerminalIsRestoredAfterAnInterrupt) {
   demo.Keys("Enter");
   demo.WaitFor(8, "AB =");
   demo.Keys("C-c");
-  const std::vector<std::string> pane = demo.WaitFor(0, "END");
-  std::string all;
-  for (const std::string& line : pane) all += line + "\n";
+  const std::string all = demo.End();
   EXPECT_NE(all.find("STATUS=130"), std::string::npos) << all;
   EXPECT_EQ(all.find("-icanon"), std::string::npos) << all;
 }
@@ -323,9 +252,7 @@ TEST(CalcDemo, TerminalIsRestoredAfterARunTimeFault) {
     demo.Keys("Enter");
     demo.WaitFor(8, "AB =");
     demo.Signal(signal);
-    const std::vector<std::string> pane = demo.WaitFor(0, "END");
-    std::string all;
-    for (const std::string& line : pane) all += line + "\n";
+    const std::string all = demo.End();
     EXPECT_NE(all.find("STATUS=13"), std::string::npos) << signal << "\n" << all;  // 134 or 139
     EXPECT_EQ(all.find("-icanon"), std::string::npos) << signal << "\n" << all;
     EXPECT_EQ(all.find("-echo "), std::string::npos) << signal << "\n" << all;

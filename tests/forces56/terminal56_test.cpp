@@ -2,35 +2,22 @@
 // and the program writes the same report as through a pipe, for No. 5 from
 // a hand-over file and for No. 6 from typed data.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cases56.h"
 #include "handover56.h"
 #include "pipe_run.h"
+#include "tmux_session.h"
 
 namespace {
 
 using Script = std::vector<std::string>;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    pclose(pipe);
-  }
-  return out;
-}
 
 std::string Typed(float v) {
   char buffer[32];
@@ -41,28 +28,25 @@ std::string Typed(float v) {
 // Types `lines` into forces56 running in tmux in `folder` (drive B:), each
 // once the program waits for it, and waits for the program to end.
 void RunInTerminal(const std::filesystem::path& folder, const Script& lines) {
-  const std::string tmux = "tmux -L forces56_" + std::to_string(::getpid()) + " -f /dev/null ";
-  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 24 -s run -c '" + folder.string() +
-                         "' 'env CALC_PAUSE=0 LANG=C.UTF-8 " + FORCES56_PATH + "; touch ended' && " + tmux +
-                         "set -g status off > /dev/null")
-                            .c_str()),
-            0);
-  // Type only once the program has drawn its first screen.
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    if (Shell(tmux + "capture-pane -p -t run").find_first_not_of(" \n") != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::filesystem::path ended = folder / "ended";
+  tests::TmuxSession run(std::string("env CALC_PAUSE=0 LANG=C.UTF-8 ") + FORCES56_PATH + "; touch ended", 80, 24,
+                         folder.string());
+  ASSERT_TRUE(run.started());
+  // Type only once the program has drawn its first screen and waits.
+  ASSERT_TRUE(tests::TmuxSession::WaitUntil([&] {
+    for (const std::string& line : run.Pane())
+      if (line.find_first_not_of(' ') != std::string::npos) return true;
+    return false;
+  }));
   for (const std::string& line : lines) {
-    std::system(
-        (tmux + "send-keys -t run -l -- '" + line + "' && " + tmux + "send-keys -t run Enter").c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(tests::TmuxSession::WaitUntil([&] { return std::filesystem::exists(ended) || run.ReadyNow(); }))
+        << "forces56 did not come to wait for " << line << ":\n"
+        << run.Describe();
+    ASSERT_FALSE(std::filesystem::exists(ended)) << "forces56 ended before " << line;
+    run.Line(line);
   }
-  for (int attempt = 0; attempt < 200 && !std::filesystem::exists(folder / "ended"); ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::system((tmux + "kill-server > /dev/null 2>&1").c_str());
-  EXPECT_TRUE(std::filesystem::exists(folder / "ended")) << "forces56 did not end";
+  EXPECT_TRUE(tests::TmuxSession::WaitUntil([&] { return std::filesystem::exists(ended); }))
+      << "forces56 did not end";
 }
 
 const Script kPairs5 = {"R16x,R16y", "R12x,R12y", "R23x,R23y", "R36x,R36y", "R24x,R24y", "R45y", "M56"};

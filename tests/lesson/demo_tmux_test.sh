@@ -30,115 +30,89 @@ SCRIPT
 
 tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.sh"
 
-pane() { tmux -L "$socket" capture-pane -p -t t; }
-# The program's context switches so far; they stop growing while it waits
-# for a key (blocked in the terminal's read).
-switches() {
-  local pid
-  pid="$(cat "$work/pid.txt" 2>/dev/null)" || return 0
-  awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status" 2>/dev/null || true
-}
+tw_socket="$socket"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/terminal_wait.sh"
 # A frame is on the screen a moment before the lesson empties the keyboard
-# buffer and waits: a key is typed once the program has been blocked for a
-# while, so it is not lost; a program that keeps polling (a text viewer's
-# scrolling) is given the old fixed moment.
-settle() {
-  local before after
-  for _ in 1 2 3 4 5 6; do
-    before="$(switches)"
-    sleep 0.05
-    after="$(switches)"
-    [ -n "$before" ] && [ "$before" = "$after" ] && return 0
-  done
-  return 0
-}
-wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 20 ))); do
-    if pane | grep -qF -- "$1"; then settle; return 0; fi
-    sleep 0.05
-  done
-  echo "timed out waiting for: $1"
-  echo "--- pane ---"
-  pane
-  return 1
-}
-keys() { tmux -L "$socket" send-keys -t t "$@"; }
-text() { tmux -L "$socket" send-keys -t t -l "$1"; }
+# buffer and waits: each key is typed once the program is blocked waiting
+# for it, so none is lost.
+pane() { tw_pane t "$@"; }
+wait_for() { tw_wait t "$@"; }  # text [seconds]
+keys() { tw_keys t "$@"; }
+text() { tw_text t "$1"; }
 
-wait_for "Нажмите любую клавишу..." 20
+wait_for "Нажмите любую клавишу..."
 keys Enter
-wait_for "Обучающая программа: регистрация" 5
+wait_for "Обучающая программа: регистрация"
 text LINKS; keys Enter
-wait_for "Начать с кадра" 5
+wait_for "Начать с кадра"
 keys Enter
-wait_for "Фамилия:" 5
+wait_for "Фамилия:"
 text "Петров"; keys Enter
-wait_for "Группа:" 5
+wait_for "Группа:"
 text "ТМ-21"; keys Enter
-wait_for "СТРОЕНИЕ РЫЧАЖНЫХ МЕХАНИЗМОВ" 5
+wait_for "СТРОЕНИЕ РЫЧАЖНЫХ МЕХАНИЗМОВ"
 keys Enter
-wait_for "Вопрос 1." 5
+wait_for "Вопрос 1."
 text "балка"; keys Enter
-wait_for "Неверно. Подумайте ещё раз" 5
+wait_for "Неверно. Подумайте ещё раз"
 cursor() { tmux -L "$socket" display -p -t t '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
 # The service menu reads one character at its field (the cursor hidden,
 # as for every one-character field, but standing there); Esc goes back to
 # the frame, whose answer field has the cursor again.
 keys F2
-wait_for "СЛУЖЕБНОЕ МЕНЮ" 5
-[ "$(cursor)" = "24,8,0" ] || { echo "the menu's cursor is at $(cursor), not at its field 24,8"; pane; exit 1; }
+wait_for "СЛУЖЕБНОЕ МЕНЮ"
+tw_until '[ "$(cursor)" = "24,8,0" ]' 5 || { echo "the menu's cursor is at $(cursor), not at its field 24,8"; pane; exit 1; }
 keys Escape
-wait_for "Вопрос 1." 5
-[ "$(cursor)" = "9,5,1" ] || { echo "back at the frame the cursor is at $(cursor), not in the answer field"; exit 1; }
+wait_for "Вопрос 1."
+tw_until '[ "$(cursor)" = "9,5,1" ]' 5 || { echo "back at the frame the cursor is at $(cursor), not in the answer field"; exit 1; }
 keys F1
-wait_for "РЕЗУЛЬТАТЫ РАБОТЫ" 5
-wait_for "Петров" 5
+wait_for "РЕЗУЛЬТАТЫ РАБОТЫ"
+wait_for "Петров"
 keys Enter
-wait_for "Вопрос 1." 5
+wait_for "Вопрос 1."
 # The field keeps the wrong answer: clear it and type the right one.
 keys Home; keys M-l
 text "стойка"; keys Enter
-wait_for "Вопрос 2." 5
+wait_for "Вопрос 2."
 text "кривошип"; keys Enter
-wait_for "Вопрос 3." 5
+wait_for "Вопрос 3."
 keys Up
-wait_for "одним входным звеном - кривошипом" 5
+wait_for "одним входным звеном - кривошипом"
 keys Enter
 # The text viewer on the course's text about linkages: the end, the start, F5.
-wait_for "РЫЧАЖНЫЕ МЕХАНИЗМЫ КУРСА" 5
+wait_for "РЫЧАЖНЫЕ МЕХАНИЗМЫ КУРСА"
 keys C-NPage
-wait_for "КОНЕЦ ФАЙЛА" 5
+wait_for "КОНЕЦ ФАЙЛА"
 keys C-PPage
-wait_for "НАЧАЛО ФАЙЛА" 5
+wait_for "НАЧАЛО ФАЙЛА"
 keys F5
-wait_for "Прочитайте текст о рычажных механизмах" 5
+wait_for "Прочитайте текст о рычажных механизмах"
 keys Enter
 # The calculator frame: its explanation, a formula, Esc back to the frame.
-wait_for "Наберите формулу над переменными" 5
+wait_for "Наберите формулу над переменными"
 keys Enter
-wait_for "Формат списка" 5
+wait_for "Формат списка"
 text "W=3*3-2*4"; keys Enter
-wait_for "Результат M = 1E+0" 5
+wait_for "Результат M = 1E+0"
 keys Escape
-wait_for "Проверим подвижность четырёхзвенника" 5
+wait_for "Проверим подвижность четырёхзвенника"
 keys Enter
 # The degrees of freedom of a four-bar linkage: n, p5 and p4 typed, W computed.
-wait_for "Число подвижных звеньев n:" 5
+wait_for "Число подвижных звеньев n:"
 text 3; keys Enter
-wait_for "Число низших пар p5" 5
+wait_for "Число низших пар p5"
 text 4; keys Enter
-wait_for "Число высших пар p4:" 5
+wait_for "Число высших пар p4:"
 text 0; keys Enter
-wait_for "Подвижность механизма W = 1" 5
+wait_for "Подвижность механизма W = 1"
 keys Enter
-wait_for "Урок окончен. Нажмите Enter." 5
+wait_for "Урок окончен. Нажмите Enter."
 keys Enter
-wait_for "ИТОГИ УРОКА" 5
+wait_for "ИТОГИ УРОКА"
 keys Enter; keys Enter
-wait_for "Обучающая программа: регистрация" 5
+wait_for "Обучающая программа: регистрация"
 keys F8
-for _ in $(seq 1 100); do [ -s "$work/rc.txt" ] && [ -s "$work/after.txt" ] && break; sleep 0.1; done
-[ -s "$work/after.txt" ] || { echo "the run did not end"; pane; exit 1; }
+tw_until '[ -s "$work/rc.txt" ] && [ -s "$work/after.txt" ]' || { echo "the run did not end"; pane; exit 1; }
 
 rc="$(cat "$work/rc.txt")"
 [ "$rc" = 0 ] || { echo "exit code $rc, expected 0"; pane; exit 1; }

@@ -29,58 +29,39 @@ SCRIPT
 
 tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.sh"
 
-pane() { tmux -L "$socket" capture-pane -p -t t; }
+tw_socket="$socket"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/terminal_wait.sh"
+# A menu polls the mouse as well: it never blocks, and its polls count as
+# waiting for a key.
+TW_SPIN=1
+pane() { tw_pane t "$@"; }
 flag() { tmux -L "$socket" display -p -t t "#{$1}"; }
-# The program's context switches stop growing while it waits for a key
-# (blocked in the terminal's read) or polls; input is sent once it has
-# been quiet or steady for a while, so it reaches the screen it was meant for.
-switches() {
-  local pid
-  pid="$(cat "$work/pid.txt" 2>/dev/null)" || return 0
-  awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status" 2>/dev/null || true
-}
-settle() {
-  local before after
-  for _ in $(seq 1 20); do
-    before="$(switches)"
-    sleep 0.05
-    after="$(switches)"
-    [ -n "$before" ] && [ "$before" = "$after" ] && return 0
-  done
-  return 0  # a menu polls the mouse: it is never quite still
-}
-wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 20 ))); do
-    if pane | grep -qF -- "$1"; then settle; sleep 0.2; return 0; fi
-    sleep 0.05
-  done
-  echo "timed out waiting for: $1"
-  pane
-  exit 1
-}
-keys() { tmux -L "$socket" send-keys -t t "$@"; }
+wait_for() { tw_wait t "$@" || exit 1; }  # text [seconds]
+keys() { tw_keys t "$@"; }
 # A mouse report as the terminal would send it (1-based column and row).
-report() { tmux -L "$socket" send-keys -t t -l $'\e'"[<$1;$2;$3$4"; }
+report() { tw_keys t -l $'\e'"[<$1;$2;$3$4"; }
 
-wait_for "Нажмите любую клавишу..." 20
+wait_for "Нажмите любую клавишу..."
 [ "$(flag mouse_sgr_flag)" = 1 ] && [ "$(flag mouse_any_flag)" = 1 ] ||
   { echo "mouse reports are not on while the program runs"; exit 1; }
 keys Enter
-wait_for "Обучающая программа: регистрация" 5
+wait_for "Обучающая программа: регистрация"
 keys F2
-wait_for "РАЗДЕЛЫ КУРСА" 5
+wait_for "РАЗДЕЛЫ КУРСА"
 # The list's rows: LINKS, SYSTEM, TEST, one a row, with the border on their left.
-wait_for "║ TEST " 5
+wait_for "║ TEST "
 row=$(( $(pane | grep -n "║ TEST " | cut -d: -f1) ))
+before="$(pane -e | sed -n "${row}p")"
 report 35 10 "$row" M   # the pointer comes to the row
 report 0 10 "$row" M    # and the left button goes down there
 report 0 10 "$row" m
-sleep 0.3
+# The click is taken once the row is drawn highlighted.
+tw_until '[ "$(pane -e | sed -n "${row}p")" != "$before" ]' ||
+  { echo "the clicked row is not highlighted"; pane; exit 1; }
 keys F4
-wait_for "Раздел курса: TEST" 5
+wait_for "Раздел курса: TEST"
 keys F8
-for _ in $(seq 1 100); do [ -s "$work/rc.txt" ] && break; sleep 0.05; done
-[ -s "$work/rc.txt" ] || { echo "the run did not end"; pane; exit 1; }
+tw_until '[ -s "$work/rc.txt" ]' || { echo "the run did not end"; pane; exit 1; }
 [ "$(cat "$work/rc.txt")" = 0 ] || { echo "exit code $(cat "$work/rc.txt")"; exit 1; }
 [ "$(flag mouse_any_flag)" = 0 ] && [ "$(flag mouse_sgr_flag)" = 0 ] && [ "$(flag mouse_button_flag)" = 0 ] ||
   { echo "mouse reporting left on"; exit 1; }
