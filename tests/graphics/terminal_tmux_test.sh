@@ -13,13 +13,10 @@ cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-wait_for() {
-  for _ in $(seq 1 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+tw_socket="$sock"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/terminal_wait.sh"
+wait_for() { tw_until "$1"; }  # wait_for 'COMMAND'
+
 
 cat >"$work/run.sh" <<SCRIPT
 stty -a >"$work/before"
@@ -31,6 +28,7 @@ sleep 60
 SCRIPT
 tmux_ new-session -d -s g -x 80 -y 25 "bash $work/run.sh"
 wait_for "tmux_ capture-pane -p -t g | grep -q '▀'" || fail "no half blocks appeared"
+tw_ready g && tw_settled g
 [ "$(tmux_ display -p -t g '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
 [ "$(tmux_ display -p -t g '#{cursor_flag}')" = 0 ] || fail "the cursor shows on a graphics screen"
 screen=$(tmux_ capture-pane -e -p -t g)
@@ -40,7 +38,7 @@ sed -n 1p <<<"$screen" | grep -qF $'\e[34m\e[44m▀' || fail "the blue top third
 sed -n 10,20p <<<"$screen" | grep -qF $'\e[31m\e[41m▀' || fail "the red ellipse is missing"
 rows=$(tmux_ capture-pane -p -t g | grep -c '▀')
 [ "$rows" -ge 24 ] || fail "only $rows rows of half blocks"
-tmux_ send-keys -t g a
+tw_keys g a
 # The probe writes the key on text row 0: a change in the top cells.
 wait_for "grep -q 'key 1E61' '$work/stderr'" || fail "the key did not reach the program"
 tmux_ send-keys -t g Escape

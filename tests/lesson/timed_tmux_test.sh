@@ -34,31 +34,24 @@ sleep 600
 SCRIPT
 tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.sh"
 
-pane() { tmux -L "$socket" capture-pane -p -t t; }
-wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 20 ))); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  echo "timed out waiting for: $1"
-  pane
-  return 1
-}
+tw_socket="$socket"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/terminal_wait.sh"
+pane() { tw_pane t; }
+wait_for() { tw_wait t "$@"; }  # text [seconds]
 switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$(cat "$work/pid.txt")/status"; }
-keys() { tmux -L "$socket" send-keys -t t "$@"; }
+keys() { tw_keys t "$@"; }
 
-wait_for "Нажмите любую клавишу..." 20
+wait_for "Нажмите любую клавишу..."
 keys Enter
-wait_for "Обучающая программа: регистрация" 5
+wait_for "Обучающая программа: регистрация"
 keys -l TIMED; keys Enter
-wait_for "Начать с кадра" 5
+wait_for "Начать с кадра"
 keys Enter
-wait_for "Фамилия:" 5
+wait_for "Фамилия:"
 keys -l PETROV; keys Enter
-wait_for "Группа:" 5
+wait_for "Группа:"
 keys -l TM-21; keys Enter
-wait_for "TIMED-FRAME" 5
-sleep 0.2
+wait_for "TIMED-FRAME"
 before="$(switches)"
 sleep 1
 after="$(switches)"

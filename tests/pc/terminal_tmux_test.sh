@@ -20,13 +20,12 @@ tmux_ new-session -d -s keepalive "sleep 600"
 # each failure is a line of one file.
 fail() { echo "FAIL: $*"; echo "$*" >>"$work/failures"; }
 
-wait_for() {  # wait_for FILE-or-TEXT-test...
-  for _ in $(seq 1 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+tw_socket="$sock"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/terminal_wait.sh"
+wait_for() { tw_until "$1"; }  # wait_for 'COMMAND'
+# Waits until the pc_demo in session $1 has taken the keys sent to it and
+# waits for the next.
+taken() { tw_ready "$1" >/dev/null || fail "$1: pc_demo did not take the keys: $(tw_pane "$1" | head -3)"; }
 
 # run_case NAME ARG ACTION: starts pc_demo ARG in a fresh pane, does ACTION
 # (a key or a signal), then checks the screen and the terminal state.
@@ -49,6 +48,7 @@ SCRIPT
     tmux_ kill-session -t "$name"
     return
   fi
+  tw_ready "$name" >/dev/null && tw_settled "$name"
   local screen
   screen=$(tmux_ capture-pane -p -t "$name")
   grep -q "pc_demo: line one through DOS" <<<"$screen" || fail "$name: DOS line missing"
@@ -96,8 +96,9 @@ size_case() {
   wait_for "tmux_ capture-pane -p -t $name | grep -q 'This terminal is 70x20; the screen needs 80x25 or more.'" ||
     { fail "$name: no line with the size needed: $(tmux_ capture-pane -p -t $name | head -3)"; return; }
   tmux_ capture-pane -p -t "$name" | grep -q 'pc_demo' && fail "$name: the screen is drawn into a small terminal"
-  tmux_ send-keys -t "$name" F1
-  sleep 0.3
+  tw_ready "$name" >/dev/null
+  tw_keys "$name" F1
+  taken "$name"
   tmux_ resize-window -t "$name" -x 80 -y 25
   wait_for "tmux_ capture-pane -p -t $name | grep -q 'Press a key'" || { fail "$name: no screen once large enough"; return; }
   [ "$(tmux_ capture-pane -p -t "$name" | sed -n 1p)" = "pc_demo: line one through DOS" ] ||
@@ -121,11 +122,12 @@ keys_case() {
   local name="$1" sent="$2" expected="$3" literal="${4:-}"
   tmux_ new-session -d -s "$name" -x 100 -y 40 "$demo keys; sleep 60"
   wait_for "tmux_ capture-pane -p -t $name | grep -q 'Press a key'" || { fail "$name: no screen"; return; }
+  tw_ready "$name" >/dev/null
   for k in $sent; do
-    tmux_ send-keys -t "$name" "$k"
-    sleep 0.03
+    tw_keys "$name" "$k"
+    taken "$name"
   done
-  [ -n "$literal" ] && tmux_ send-keys -t "$name" -l "$literal"
+  [ -n "$literal" ] && tw_text "$name" "$literal"
   local last="${expected##* }" got
   wait_for "tmux_ capture-pane -p -t $name | grep -q 'key $last'" || true
   got=$(tmux_ capture-pane -p -t "$name" | grep -o 'key [0-9A-F]\{4\}' | cut -c5- | tr '\n' ' ' | sed 's/ $//')

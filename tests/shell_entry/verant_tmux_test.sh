@@ -35,27 +35,19 @@ SCRIPT
 
 tmux -L "$socket" -f /dev/null new-session -d -s t -x 80 -y 25 "bash $work/run.sh"
 
-pane() { tmux -L "$socket" capture-pane -p -t t; }
-wait_for() {  # text, seconds
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    if pane | grep -qF "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1"
-  echo "--- pane ---"
-  pane
-  return 1
-}
+tw_socket="$socket"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/terminal_wait.sh"
+pane() { tw_pane t; }
+wait_for() { tw_wait t "$@"; }  # text [seconds]
 
-wait_for "ТММ: теория механизмов и машин" 20
-wait_for "Нажмите любую клавишу..." 5
+wait_for "ТММ: теория механизмов и машин"
+wait_for "Нажмите любую клавишу..."
 [ "$(tmux -L "$socket" display -p -t t '#{alternate_on}')" = 1 ] || { echo "verant is not on the alternate screen"; exit 1; }
 
-tmux -L "$socket" send-keys -t t Enter   # ends the '^' line's wait
-wait_for "registration frame" 5
-tmux -L "$socket" send-keys -t t F8      # ends the run
-for _ in $(seq 1 100); do [ -s "$work/rc.txt" ] && [ -s "$work/after.txt" ] && break; sleep 0.1; done
-[ -s "$work/after.txt" ] || { echo "verant did not end"; pane; exit 1; }
+tw_keys t Enter   # ends the '^' line's wait
+wait_for "registration frame"
+tw_keys t F8      # ends the run
+tw_until '[ -s "$work/rc.txt" ] && [ -s "$work/after.txt" ]' || { echo "verant did not end"; pane; exit 1; }
 
 rc="$(cat "$work/rc.txt")"
 [ "$rc" = 0 ] || { echo "exit code $rc, expected 0"; exit 1; }

@@ -12,6 +12,7 @@
 #   tw_keys SESSION KEYS...                   send-keys (tw_text: literally)
 #   tw_wait SESSION TEXT [SECONDS]            TEXT on the pane, the program ready
 #   tw_ready SESSION [SECONDS]                until the program is ready
+#   tw_settled SESSION                        until the pane stays the same
 #   tw_until 'COMMAND' [SECONDS]              until COMMAND succeeds
 # SECONDS only matter when a test fails: by default TW_TIMEOUT, 60.
 # TW_SPIN=1 counts a program that polls the terminal every millisecond (a
@@ -202,6 +203,21 @@ tw_ready() {  # SESSION [SECONDS]
     return 1
   fi
   unset "tw_switches_at_keys[$1]" "tw_held_count[$1]" "tw_held_since[$1]"
+}
+
+# tw_settled SESSION: until the pane (its cells, colours and cursor) has
+# stayed the same for a moment: tmux has drawn all that the program wrote.
+# For checks of the screen once the program is ready.
+tw_settled() {
+  local before now
+  before="$(tw_pane "$1" -e; tmux_tw display -p -t "$1" '#{cursor_x},#{cursor_y},#{cursor_flag}')"
+  for _ in $(seq 1 1000); do
+    sleep 0.02
+    now="$(tw_pane "$1" -e; tmux_tw display -p -t "$1" '#{cursor_x},#{cursor_y},#{cursor_flag}')"
+    [ "$now" = "$before" ] && return 0
+    before="$now"
+  done
+  return 0
 }
 
 tw_has() {  # SESSION TEXT
