@@ -147,15 +147,15 @@ void DrawAxes(PlotterState& s) {
 }
 
 int PixelRow(const PlotterState& s, float value, bool& outside) {
-  const double r = double(s.originRow) - double(value) * double(s.yScale);
+  const float r = float(s.originRow) - value * s.yScale;
   outside = false;
   int row;
-  if (!(r <= 32000.0)) {
+  if (!(r <= 32000.0f)) {
     row = s.bottom, outside = true;  // also NaN
-  } else if (r < -32000.0) {
+  } else if (r < -32000.0f) {
     row = s.top, outside = true;
   } else {
-    row = RoundHalfEven(r);
+    row = RoundHalfEven(double(r));
   }
   if (row < s.top) row = s.top, outside = true;
   if (row > s.bottom) row = s.bottom, outside = true;
@@ -184,9 +184,11 @@ bool PlotCurve(int k, PlotterState& s, FormulaVariables variables, std::uint16_t
   int previousRow = s.top;
   if (error == 0) {
     variables[kVariableM] = value;
+    // The first point is only clamped: a curve that comes in from beyond
+    // the window starts at its edge, as it does where it comes back in.
     bool outside = false;
     previousRow = PixelRow(s, value, outside);
-    penDown = !outside;  // a first point outside the window draws no line to the next
+    penDown = true;
   }
   toolkit::SetForeground(CurveColour(s, k, adapterClass));
   int previousColumn = s.left;
@@ -238,8 +240,11 @@ bool PlotAllFormulas(PlotterState& s, const FormulaVariables& variables, std::ui
     if (TrimmedLength(text) > 0 && CompileError(text, position) != 0) compiled = false;
   if (!compiled) return false;
   DrawAxes(s);
+  // A slot blanked by a formula that did not compile is passed over: the
+  // formulas stored after it are still drawn.
   for (int k = 1; k <= kPlotterFormulas; ++k)
-    if (!PlotCurve(k, s, variables, adapterClass)) return false;
+    if (TrimmedLength(s.formulas[std::size_t(k - 1)]) > 0 && !PlotCurve(k, s, variables, adapterClass))
+      return false;
   return true;
 }
 
@@ -247,6 +252,8 @@ AddedFormula AddFormula(PlotterState& s, FormulaCursor& cursor, const Text80& fi
                         const FormulaVariables& variables, std::uint16_t adapterClass, int& error,
                         int& position, const std::function<void()>& beforeDrawing) {
   error = 0, position = 0;
+  // An empty field never takes a slot, also when all five are in use.
+  if (TrimmedLength(field) == 0) return AddedFormula::kUnchanged;
   for (const Text80& text : s.formulas)
     if (text == field) return AddedFormula::kUnchanged;
   const std::size_t slot = std::size_t(cursor.nextSlot - 1);

@@ -65,8 +65,9 @@ int PixelRow(const PlotterState& state, float value, bool& outside);
 // false when it does not compile or Esc stopped it.
 bool PlotCurve(int k, PlotterState& state, FormulaVariables variables, std::uint16_t adapterClass);
 // Compiles the stored formulas, draws the axes and then the curves of
-// slots 1 to 5 in turn, stopping at the first that cannot be drawn (a blank
-// slot does not compile); false then, or when the ranges are empty.
+// slots 1 to 5 in turn, passing over blank slots and stopping when Esc
+// stops a curve; false then, or when the ranges are empty or a stored
+// formula does not compile.
 bool PlotAllFormulas(PlotterState& state, const FormulaVariables& variables, std::uint16_t adapterClass);
 
 // Where the next formula goes and the formula number (colour) it gets.
@@ -75,8 +76,8 @@ struct FormulaCursor {
   int number = 1;
 };
 enum class AddedFormula { kUnchanged, kDrawn, kNotCompiled };
-// A formula typed into the field: a text already stored (a blank field
-// matches a blank slot) changes nothing; else it goes into the next slot
+// A formula typed into the field: a blank field or a text already stored
+// changes nothing; else it goes into the next slot
 // (the sixth replaces the first) with the current number and is drawn. One
 // that does not compile is blanked again and its slot stays the next one
 // (error and position then tell why); the number moves on either way.

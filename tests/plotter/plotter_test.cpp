@@ -208,6 +208,21 @@ TEST_F(Plotter_, APoleLiftsThePenInsteadOfDrawingAlongTheWholeHeight) {
   for (int c = 410; c <= 430; ++c) EXPECT_LT(CountInColumn(c, 35, 235, 2), 30) << c;
 }
 
+TEST_F(Plotter_, ACurveComingInFromBeyondTheWindowStartsAtItsEdge) {
+  Ranges(-10, 10, -5, 5);  // x step 0.05, y scale 20, origin row 135
+  state.display = 0;
+  // 100 (far above the window) at the first point, about 0 at the second,
+  // then ever farther below the window.
+  Formula(1, "(X+9.95)*(-2000)", 2);
+  DrawAxes(state);
+  ASSERT_TRUE(PlotCurve(1, state, {}, 2));
+  // From the clamped first point at the top edge down to the second point on row 135.
+  EXPECT_GT(CountInColumn(220, 35, 135, 2) + CountInColumn(221, 35, 135, 2), 95);
+  // No line down to the points beyond the bottom, none along the bottom edge.
+  EXPECT_EQ(CountInColumn(221, 137, 235, 2) + CountInColumn(222, 136, 235, 2), 0);
+  for (int c = 223; c <= 621; ++c) ASSERT_EQ(CountInColumn(c, 35, 235, 2), 0) << c;
+}
+
 TEST_F(Plotter_, EscStopsACurveAndOtherKeysAreDropped) {
   Ranges(-10, 10, -5, 5);
   state.display = 0;
@@ -362,18 +377,25 @@ TEST_F(Plotter_, FormulasFillTheSlotsInTurnAndOnlyOneThatDoesNotCompileIsBlanked
   EXPECT_EQ(state.colours[0], 1);
   EXPECT_EQ(cursor.nextSlot, 2);
   EXPECT_EQ(cursor.number, 2);
+  // An empty field takes no slot, though none of the five is blank now.
+  EXPECT_EQ(AddFormula(state, cursor, BlankText80(), {}, 2, error, position), AddedFormula::kUnchanged);
+  EXPECT_EQ(cursor.nextSlot, 2);
+  EXPECT_EQ(cursor.number, 2);
+  EXPECT_EQ(state.formulas[1], text("2"));
   // One that does not compile blanks its slot, which stays the next; the number moves on.
   EXPECT_EQ(AddFormula(state, cursor, text("(X+"), {}, 2, error, position), AddedFormula::kNotCompiled);
   EXPECT_NE(error, 0);
   EXPECT_EQ(state.formulas[1], BlankText80());
   EXPECT_EQ(cursor.nextSlot, 2);
   EXPECT_EQ(cursor.number, 3);
-  // Drawing all of them draws the axes and stops at the blank slot 2.
+  // Drawing all of them draws the axes and every stored formula around the blank slot 2.
   toolkit::ClearScreen(0);
-  EXPECT_FALSE(PlotAllFormulas(state, {}, 2));
+  EXPECT_TRUE(PlotAllFormulas(state, {}, 2));
   EXPECT_EQ(GetPoint(420, 100), 15);
-  EXPECT_EQ(GetPoint(300, 55), 1);  // slot 1, "4"
-  EXPECT_EQ(GetPoint(300, 75), 0);  // slot 3, "3", not reached
+  EXPECT_EQ(GetPoint(300, 55), 1);   // slot 1, "4"
+  EXPECT_EQ(GetPoint(300, 95), 0);   // slot 2, blank
+  EXPECT_EQ(GetPoint(300, 75), 3);   // slot 3, "3"
+  EXPECT_EQ(GetPoint(300, 155), 5);  // slot 5, "-1"
   EXPECT_EQ(AddFormula(state, cursor, text("3/2"), {}, 2, error, position), AddedFormula::kDrawn);
   toolkit::ClearScreen(0);
   EXPECT_TRUE(PlotAllFormulas(state, {}, 2));
