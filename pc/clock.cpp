@@ -6,10 +6,6 @@
 
 namespace pc {
 
-namespace {
-constexpr std::int64_t kMsPerDay = 86400000;
-}
-
 std::int64_t Clock::HostNowMs() {
   timeval tv{};
   gettimeofday(&tv, nullptr);
@@ -37,12 +33,5 @@ CivilTime Clock::Now() const {
   calendar_ms_ = ms;
   return calendar_;
 }
-
-std::uint32_t Clock::TicksAt(std::int64_t ms) {
-  std::int64_t msOfDay = ms % kMsPerDay;
-  return std::uint32_t(msOfDay * 1193180 / 65536 / 1000);
-}
-
-std::int64_t Clock::DayAt(std::int64_t ms) { return ms / kMsPerDay; }
 
 }  // namespace pc

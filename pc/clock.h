@@ -36,8 +36,11 @@ class Clock {
   std::uint32_t TicksSinceMidnight() const { return TicksAt(NowMs()); }
   std::int64_t DayNumber() const { return DayAt(NowMs()); }
   // The same at a time of NowMs.
-  static std::uint32_t TicksAt(std::int64_t ms);
-  static std::int64_t DayAt(std::int64_t ms);
+  static std::uint32_t TicksAt(std::int64_t ms) {
+    return std::uint32_t(ms % kMsPerDay * 1193180 / 65536 / 1000);
+  }
+  static std::int64_t DayAt(std::int64_t ms) { return ms / kMsPerDay; }
+  static constexpr std::int64_t kMsPerDay = 86400000;
 
  private:
   static std::int64_t HostNowMs();

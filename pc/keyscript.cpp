@@ -124,17 +124,6 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
   return true;
 }
 
-std::int64_t KeyTimeline::DueTime() const {
-  const ScriptItem& item = script_.items[next_];
-  if (item.kind == ScriptItem::Kind::Text && next_char_ > 0) return base_;
-  return base_ + kReactionMs + item.waitMs;
-}
-
-std::optional<std::int64_t> KeyTimeline::NextTime() const {
-  if (in_flight_ || next_ >= script_.items.size()) return std::nullopt;
-  return DueTime();
-}
-
 void KeyTimeline::RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push,
                          const std::function<void()>& snap,
                          const std::function<void(const ScriptItem&)>& mouse) {

@@ -55,7 +55,10 @@ class KeyTimeline {
   void RunDue(std::int64_t now, const std::function<bool(std::uint16_t)>& push,
               const std::function<void()>& snap, const std::function<void(const ScriptItem&)>& mouse = {});
   // The time of the next item, when one can still happen before a key is taken.
-  std::optional<std::int64_t> NextTime() const;
+  std::optional<std::int64_t> NextTime() const {
+    if (in_flight_ || next_ >= script_.items.size()) return std::nullopt;
+    return DueTime();
+  }
   // The program took a key out of the buffer at `now`.
   void KeyTaken(std::int64_t now);
 
@@ -64,7 +67,11 @@ class KeyTimeline {
   std::int64_t runOutTime() const { return base_ + script_.trailingWaitMs; }
 
  private:
-  std::int64_t DueTime() const;
+  std::int64_t DueTime() const {
+    const ScriptItem& item = script_.items[next_];
+    if (item.kind == ScriptItem::Kind::Text && next_char_ > 0) return base_;
+    return base_ + kReactionMs + item.waitMs;
+  }
 
   KeyScript script_;
   std::size_t next_ = 0;       // the next item

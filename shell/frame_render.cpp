@@ -204,7 +204,13 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
     const int field = (character == ' ') & (std::uint8_t(rowColours[c] >> 4) != background);
     cells[std::size_t(c)] = std::uint8_t(character & (field - 1));
   }
+  // The row's last character: eight blanks at a time, then one at a time.
   int last = kFrameColumns - 1;
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  for (std::uint64_t eight; last >= 7; last -= 8) {
+    std::memcpy(&eight, cells.data() + (last - 7), 8);
+    if (eight != kEightBlanks) break;
+  }
   while (last >= 0 && cells[std::size_t(last)] == ' ') --last;
   if (last < 0) return;
   if constexpr (std::is_same_v<Sink, ComposedRow>) {
