@@ -79,6 +79,9 @@ TEST(NumberText, FixedDigitsAreThoseOfPrintf) {
                                0.125f, 0.375f, 1e-8f, -1e-8f, 3.4e38f, -3.4e38f};
   for (int i = -2000; i <= 2000; ++i) values.push_back(float(i) / 8.0f);      // exact halves and quarters
   for (int i = 0; i < 3000; ++i) values.push_back(float(i) * 0.005f - 7.5f);  // near x.xx5
+  // Around 2^33, where the conversion changes its method, and the smallest values.
+  for (float v : {8589934592.0f, 8589933568.0f, 8589935616.0f, 17179869184.0f, 1.0e-45f, 1.1754942e-38f})
+    values.insert(values.end(), {v, -v});
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::uint32_t> bits;
   while (values.size() < 25000) {
@@ -88,7 +91,7 @@ TEST(NumberText, FixedDigitsAreThoseOfPrintf) {
     if (std::isfinite(v) && std::fabs(v) < 1e12f) values.push_back(v);
   }
   for (float v : values)
-    for (int decimals = 0; decimals <= 6; ++decimals) {
+    for (int decimals = 0; decimals <= 9; ++decimals) {
       char expected[512];
       std::snprintf(expected, sizeof expected, "%.*f", decimals, double(v));
       std::string text = Fixed(v, 60, decimals, kKeepsZeroSign);
