@@ -358,6 +358,21 @@ void DrawGlyphMinus(int x, int y) {
   for (int c = 0; c < 5; ++c) toolkit::DrawPoint(x + c, y - 3);
 }
 
+namespace {
+
+// The text (blanks removed) read as a number only when all of it is one:
+// "0,5", "1.5.3" or "ABC" would otherwise read as 0, 1.5 and 0.
+bool WholeNumber(const Text80& text, float& value) {
+  const int length = TrimmedLength(text);
+  int first = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  if (text[std::size_t(first)] == '.') ++first;
+  if (first >= length || text[std::size_t(first)] < '0' || text[std::size_t(first)] > '9') return false;
+  int position = 0;
+  return ScanNumber(text.data(), kFormulaWidth, position, value) == NumberScan::kOk && position == length;
+}
+
+}  // namespace
+
 void InputRealField(int width, float& value, std::int16_t& key) {
   if (width > kFormulaWidth) width = kFormulaWidth;
   FieldControl control;
@@ -379,7 +394,7 @@ void InputRealField(int width, float& value, std::int16_t& key) {
     text = packed;
     if (n == 0) continue;
     float read = 0;
-    if (TextToReal(text, read)) {
+    if (WholeNumber(text, read)) {
       value = read;
       return;
     }

@@ -106,8 +106,8 @@ void DrawGlyphMinus(int x, int y);
 
 // Edits a real number in a field of `width` (at most 80) at the console
 // cursor, starting with the value at 3 decimals, until its text without
-// blanks reads as a number; an empty text is edited again, one that is not
-// a number is erased and edited again. `key` is the key that ended the last edit.
+// blanks is a number, all of it; an empty text is edited again, one that is
+// not a number is erased and edited again. `key` is the key that ended the last edit.
 void InputRealField(int width, float& value, std::int16_t& key);
 
 // "X=2.500000 ": the letter, '=', the value (6 decimals from about 0.37 to

@@ -420,6 +420,15 @@ TEST_F(Plotter_, ARangeFieldIsEditedUntilItsTextIsANumber) {
        0,
        {0x5300, 0x0231, 0x1245, 0x0A39, 0x0A39, 0x1C0D, 0x0634, 0x1C0D},
        4},
+      // Not read as 0, 0 and 1.5: erased and edited again.
+      {"a comma is no decimal point", 7, {0x5300, 0x0B30, 0x332C, 0x0635, 0x1C0D, 0x0332, 0x1C0D}, 2},
+      {"letters are no number", 7, {0x5300, 0x1E41, 0x1C0D, 0x0433, 0x1C0D}, 3},
+      {"a sign alone is no number", 7, {0x5300, 0x0C2D, 0x1C0D, 0x0231, 0x1C0D}, 1},
+      {"a second point ends no number",
+       7,
+       {0x5300, 0x0231, 0x342E, 0x0635, 0x342E, 0x0433, 0x1C0D, 0x0635, 0x1C0D},
+       5},
+      {"a point before the digits", 7, {0x5300, 0x0C2D, 0x342E, 0x0635, 0x1C0D}, -0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
