@@ -16,6 +16,7 @@ void VideoMemory::Reset(Adapter kind) {
   }
   latches_ = {};
   last_fill_ = {};
+  zeroed_ = true;
   planar_ = kind == Adapter::Vga || kind == Adapter::Ega;
   switch (kind) {
     case Adapter::Cga:
@@ -74,6 +75,7 @@ std::uint8_t VideoMemory::CpuRead(std::uint32_t linear, const Sequencer& seq, co
 void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Sequencer& seq,
                            const GraphicsController& gc) {
   last_fill_.valid = false;
+  zeroed_ = false;
   if (!planar_) {
     if (linear >= flat_start_ && linear < flat_start_ + flat_size_)
       planes_[0][(linear - flat_start_) & flat_mask_] = value;
@@ -95,6 +97,7 @@ void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Seque
 void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t count,
                               const Sequencer& seq, const GraphicsController& gc) {
   last_fill_.valid = false;
+  zeroed_ = false;
   // The text screens' case in one pass: odd/even addressing, the run inside
   // the memory map, and every byte reaching its planes unchanged.
   GraphicsController::MemoryMap map = gc.memoryMap();
@@ -165,15 +168,20 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
 namespace {
 
 // Puts `value` into the even bytes of plane[from, to) (`from` even) and
-// leaves the odd ones, eight bytes at a time.
-void FillEvenBytes(std::uint8_t* plane, std::uint32_t from, std::uint32_t to, std::uint8_t value) {
+// leaves the odd ones, eight bytes at a time; where the odd ones are known
+// to be zero they are stored over without being read.
+void FillEvenBytes(std::uint8_t* plane, std::uint32_t from, std::uint32_t to, std::uint8_t value,
+                   bool oddBytesZero) {
   constexpr std::uint8_t kEvenBytes[8] = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
   std::uint64_t even;
   std::memcpy(&even, kEvenBytes, 8);
   const std::uint64_t pattern = even & (0x0101010101010101ull * value);
   std::uint8_t* at = plane + from;
   const std::size_t chunks = (to - from) / 8;
-  for (std::size_t k = 0; k < chunks; ++k) {
+  if (oddBytesZero) {
+    for (std::size_t k = 0; k < chunks; ++k) std::memcpy(at + 8 * k, &pattern, 8);
+  }
+  for (std::size_t k = 0; k < chunks && !oddBytesZero; ++k) {
     std::uint64_t chunk;
     std::memcpy(&chunk, at + 8 * k, 8);
     chunk = (chunk & ~even) | pattern;
@@ -199,14 +207,16 @@ void VideoMemory::CpuFillWords(std::uint32_t linear, std::uint16_t word, std::ui
   const Fill fill{true, linear - map.start, count, word, mask, seq.oddEven()};
   if (plain && fill == last_fill_) return;
   last_fill_.valid = false;
+  const bool zeroed = zeroed_;
+  zeroed_ = false;
   if (plain && seq.oddEven() && first % 2 == 0) {
     // Even addresses to planes 0 and 2, odd ones to 1 and 3, both at the even offset.
     for (int p = 0; p < 4; ++p) {
       if (!(mask & (1 << p))) continue;
       if (p % 2 == 0)
-        FillEvenBytes(planes_[p], first, first + count, low);
+        FillEvenBytes(planes_[p], first, first + count, low, zeroed);
       else
-        FillEvenBytes(planes_[p], first, first + (count & ~1u), high);
+        FillEvenBytes(planes_[p], first, first + (count & ~1u), high, zeroed);
     }
     last_fill_ = fill;
     return;

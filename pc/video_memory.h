@@ -70,6 +70,7 @@ class VideoMemory {
     bool operator==(const Fill&) const = default;
   };
   Fill last_fill_;
+  bool zeroed_ = false;  // every plane byte zero: reset, nothing written since
 };
 
 }  // namespace pc

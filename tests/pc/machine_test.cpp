@@ -208,6 +208,15 @@ TEST_F(MachineMemoryTest, WordFillsLandAsSingleWordWrites) {
 // A fill repeated over its own result leaves it; one repeated after a
 // write, or in another mode, puts its words back.
 TEST_F(MachineMemoryTest, RepeatedWordFillsStoreTheirWordsAgain) {
+  // Power-on's blanks over the fresh planes: characters and attributes at
+  // the even offsets of planes 0 and 1 up to the text window's end.
+  for (std::uint32_t off = 0; off < 0x10000; ++off) {
+    const bool blank = off % 2 == 0 && off < 0x8000;
+    ASSERT_EQ(m.video().memory().Plane(0, off), blank ? 0x20 : 0) << off;
+    ASSERT_EQ(m.video().memory().Plane(1, off), blank ? 0x07 : 0) << off;
+    ASSERT_EQ(m.video().memory().Plane(2, off), 0) << off;
+    ASSERT_EQ(m.video().memory().Plane(3, off), 0) << off;
+  }
   m.FillWords(0xB800, 0, 0x0720, 0x4000);
   m.FillWords(0xB800, 0, 0x0720, 0x4000);
   EXPECT_EQ(Char(3, 5), 0x20);
