@@ -442,6 +442,10 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
 
   // The last run: the last run of blanks, else the window layer's last.
   int lastCell = kPlaneCells - 1;
+  for (std::uint64_t four; lastCell >= 3; lastCell -= 4) {  // four cells without a blank (-1 each) at a time
+    std::memcpy(&four, imageBlanks.data() + (lastCell - 3), 8);
+    if (four != ~std::uint64_t(0)) break;
+  }
   while (lastCell >= 0 && !blank(lastCell)) --lastCell;
   const bool lastIsBlank = lastCell >= 0;
   if (!lastIsBlank) {

@@ -131,7 +131,11 @@ bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int to
   NameListReader reader{&slot.settings->nameList, 0, 0};
   for (int entry = 1; entry <= slot.settings->nameCount; ++entry) {
     const int size = NextNameListByte(reader);
-    bool match = size == tokenLength;
+    if (size != tokenLength) {  // cannot match: its characters are passed over
+      SkipNameListBytes(reader, size);
+      continue;
+    }
+    bool match = true;
     for (int k = 0; k < size; ++k) {
       std::uint8_t c = NextNameListByte(reader);
       if (match && c != key[std::size_t(k)]) match = false;
@@ -143,6 +147,23 @@ bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int to
     }
   }
   return false;
+}
+
+void SkipNameListBytes(NameListReader& reader, int count) {
+  const NameList& list = *reader.list;
+  while (count > 0) {
+    if (reader.position >= kNameChunkBytes) {
+      ++reader.chunk;
+      reader.position = 0;
+    }
+    if (reader.chunk >= list.chunks.size()) return;
+    const bool lastChunk = reader.chunk + 1 == list.chunks.size();
+    const int end = lastChunk ? std::min(list.fill, kNameChunkBytes) : kNameChunkBytes;
+    if (reader.position >= end) return;
+    const int step = std::min(count, end - reader.position);
+    reader.position += step;
+    count -= step;
+  }
 }
 
 std::uint8_t NextNameListByte(NameListReader& reader) {

@@ -84,5 +84,7 @@ struct NameListReader {
   int position = 0;
 };
 std::uint8_t NextNameListByte(NameListReader& reader);
+// Moves the reader on as `count` calls of NextNameListByte would.
+void SkipNameListBytes(NameListReader& reader, int count);
 
 }  // namespace shell

@@ -323,6 +323,32 @@ TEST_F(Markup, NameListEntriesOverChunks) {
   EXPECT_FALSE(shell::GetNameListEntry(slot_, 41, name, length));
 }
 
+// Passing over bytes leaves the reader where reading them one by one does:
+// inside a chunk, onto and across a chunk's end, into the last chunk's
+// unused bytes and past the list's end.
+TEST_F(Markup, NameListSkipMatchesReading) {
+  shell::NameList list;
+  for (int n = 0; n < 2 * shell::kNameChunkBytes + 17; ++n)
+    shell::AppendNameByte(list, std::uint8_t(n % 251 + 1));
+  ASSERT_EQ(list.chunks.size(), 3u);
+  for (int start :
+       {0, 5, shell::kNameChunkBytes - 1, shell::kNameChunkBytes, 2 * shell::kNameChunkBytes + 10}) {
+    for (int count :
+         {0, 1, 3, shell::kNameChunkBytes - 5, shell::kNameChunkBytes, 2 * shell::kNameChunkBytes + 1, 400}) {
+      shell::NameListReader read{&list, 0, 0}, skipped{&list, 0, 0};
+      for (int k = 0; k < start; ++k) {
+        shell::NextNameListByte(read);
+        shell::NextNameListByte(skipped);
+      }
+      for (int k = 0; k < count; ++k) shell::NextNameListByte(read);
+      shell::SkipNameListBytes(skipped, count);
+      EXPECT_EQ(skipped.chunk, read.chunk) << start << " + " << count;
+      EXPECT_EQ(skipped.position, read.position) << start << " + " << count;
+      EXPECT_EQ(shell::NextNameListByte(skipped), shell::NextNameListByte(read)) << start << " + " << count;
+    }
+  }
+}
+
 // The same frame written row by row and composed gives the same screen, on
 // a cleared screen and over the screen before it.
 TEST_F(Markup, ComposedAndRowByRowAgree) {
