@@ -16,20 +16,15 @@ cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-wait_for() {
-  for _ in $(seq 1 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-shows() { tmux_ capture-pane -p -t p | grep -qF -- "$1"; }
-# Types a line once the screen shows the text.
+tw_socket="$sock"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/terminal_wait.sh"
+wait_for() { tw_until "$1"; }  # wait_for 'COMMAND'
+shows() { tw_has p "$1"; }
+# Types a line once the screen shows the text and the program waits.
 answer() {  # text to wait for, keys
-  wait_for "shows '$1'" || fail "no '$1' on the screen"
-  sleep 0.2
-  [ -n "$2" ] && tmux_ send-keys -t p -l "$2"
-  tmux_ send-keys -t p Enter
+  tw_wait p "$1" >/dev/null || fail "no '$1' on the screen"
+  [ -n "$2" ] && tw_text p "$2"
+  tw_keys p Enter
 }
 cp "$course/DEMO.VRX" "$course/VERANT.SYS" "$work/"
 
@@ -48,15 +43,16 @@ answer "Фамилия" "PETROV"
 answer "Группа" "TM"
 answer "Постройте его график" ""
 wait_for "tmux_ capture-pane -p -t p | grep -q '▀'" || fail "no graphics screen"
-sleep 0.3
 # The formula, then the ranges X 0 to 6.2832, Y 0.2 to 0.6 (each field
-# edited over its 0).
+# edited over its 0), each once the plotter waits for it.
 for keys in "0.1*COS(X)+SQRT(0.16-0.01*SIN(X)^2)" 0 6.2832 0.2 0.6; do
-  tmux_ send-keys -t p -l "$keys"
-  tmux_ send-keys -t p Enter
-  sleep 0.2
+  tw_ready p || fail "the plotter does not wait for '$keys'"
+  tw_text p "$keys"
+  tw_keys p Enter
 done
-sleep 1
+# The curve drawn: the plotter waits again, and the pane stays the same.
+tw_ready p || fail "the plotter does not wait after drawing"
+tw_settled p
 
 # Each cell is two picture rows: the upper in the foreground, the lower in
 # the background colour. Cells of a terminal colour per row, 1 to 25.
@@ -95,9 +91,9 @@ for row in 7 8; do
 done
 [ "$legend" -ge 4 ] || fail "the legend lines are missing"
 
-tmux_ send-keys -t p Escape
-sleep 0.3
-tmux_ send-keys -t p y
+tw_keys p Escape
+tw_ready p || fail "the plotter does not wait after Esc"
+tw_keys p y
 wait_for "shows 'Урок окончен'" || fail "leaving the plotter did not go on to frame 104"
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))

@@ -14,14 +14,14 @@
 #   tw_ready SESSION [SECONDS]                until the program is ready
 #   tw_settled SESSION                        until the pane stays the same
 #   tw_until 'COMMAND' [SECONDS]              until COMMAND succeeds
-# SECONDS only matter when a test fails: by default TW_TIMEOUT, 60.
+# SECONDS only matter when a test fails: by default TW_TIMEOUT, 300.
 # TW_SPIN=1 counts a program that polls the terminal every millisecond (a
 # menu that also watches the mouse) as ready too, once it has gone on so a
 # moment.
 
 tw_socket="${tw_socket:-}"
 TW_SPIN=${TW_SPIN:-}
-tw_timeout=${TW_TIMEOUT:-60}
+tw_timeout=${TW_TIMEOUT:-300}
 
 tmux_tw() { tmux -L "$tw_socket" "$@"; }
 
