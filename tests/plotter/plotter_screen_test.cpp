@@ -240,6 +240,18 @@ TEST_F(PlotterScreen_, TheSixthFormulaReplacesTheFirstInTheColourOfItsNumber) {
   for (int k = 2; k <= 5; ++k) EXPECT_EQ(Colour(after, 300, 130 - 15 * k), k) << k;
 }
 
+TEST_F(PlotterScreen_, AFormulaThatDoesNotCompileInTheFirstSlotLeavesTheOthersOnTheGraph) {
+  // Five formulas; the sixth does not compile and frees slot 1. F8 twice
+  // draws the graph anew: the four others are still on it.
+  std::string keys = Formula("1") + Ranges("-10", "10", "0", "7");
+  for (const char* f : {"2", "3", "4", "5", "(X+"}) keys += Formula(f);
+  headless::Result r = Run(keys + "Enter\nF8\n" + kDrawn + "F8\n" + kDrawn + "snap\n");
+  ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
+  const probe::RgbImage after = Snap(1);
+  EXPECT_EQ(Colour(after, 300, 115), 0) << "slot 1 is free";
+  for (int k = 2; k <= 5; ++k) EXPECT_EQ(Colour(after, 300, 130 - 15 * k), k) << k;
+}
+
 TEST_F(PlotterScreen_, TheCrossHairWrapsAndWritesThePointsCoordinates) {
   // From the window's top-left corner Left wraps to the right edge: X 10;
   // the top row is 53 rows above the origin row 78: Y 53 / 10.5.
