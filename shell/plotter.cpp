@@ -240,11 +240,8 @@ bool PlotAllFormulas(PlotterState& s, const FormulaVariables& variables, std::ui
     if (TrimmedLength(text) > 0 && CompileError(text, position) != 0) compiled = false;
   if (!compiled) return false;
   DrawAxes(s);
-  // A slot blanked by a formula that did not compile is passed over: the
-  // formulas stored after it are still drawn.
   for (int k = 1; k <= kPlotterFormulas; ++k)
-    if (TrimmedLength(s.formulas[std::size_t(k - 1)]) > 0 && !PlotCurve(k, s, variables, adapterClass))
-      return false;
+    if (!PlotCurve(k, s, variables, adapterClass)) return false;
   return true;
 }
 

@@ -65,9 +65,8 @@ int PixelRow(const PlotterState& state, float value, bool& outside);
 // false when it does not compile or Esc stopped it.
 bool PlotCurve(int k, PlotterState& state, FormulaVariables variables, std::uint16_t adapterClass);
 // Compiles the stored formulas, draws the axes and then the curves of
-// slots 1 to 5 in turn, passing over blank slots and stopping when Esc
-// stops a curve; false then, or when the ranges are empty or a stored
-// formula does not compile.
+// slots 1 to 5 in turn, stopping at the first that cannot be drawn (a blank
+// slot does not compile); false then, or when the ranges are empty.
 bool PlotAllFormulas(PlotterState& state, const FormulaVariables& variables, std::uint16_t adapterClass);
 
 // Where the next formula goes and the formula number (colour) it gets.

@@ -240,16 +240,19 @@ TEST_F(PlotterScreen_, TheSixthFormulaReplacesTheFirstInTheColourOfItsNumber) {
   for (int k = 2; k <= 5; ++k) EXPECT_EQ(Colour(after, 300, 130 - 15 * k), k) << k;
 }
 
-TEST_F(PlotterScreen_, AFormulaThatDoesNotCompileInTheFirstSlotLeavesTheOthersOnTheGraph) {
-  // Five formulas; the sixth does not compile and frees slot 1. F8 twice
-  // draws the graph anew: the four others are still on it.
+TEST_F(PlotterScreen_, AfterAFormulaThatDoesNotCompileInSlot1RedrawingStopsThere) {
+  // Five formulas; the sixth does not compile and blanks slot 1. F8 twice
+  // draws the graph anew: the axes, and no curve until slot 1 is filled again.
   std::string keys = Formula("1") + Ranges("-10", "10", "0", "7");
   for (const char* f : {"2", "3", "4", "5", "(X+"}) keys += Formula(f);
-  headless::Result r = Run(keys + "Enter\nF8\n" + kDrawn + "F8\n" + kDrawn + "snap\n");
-  ASSERT_EQ(r.snaps.size(), 1u) << r.stderrText;
-  const probe::RgbImage after = Snap(1);
-  EXPECT_EQ(Colour(after, 300, 115), 0) << "slot 1 is free";
-  for (int k = 2; k <= 5; ++k) EXPECT_EQ(Colour(after, 300, 130 - 15 * k), k) << k;
+  headless::Result r =
+      Run(keys + "Enter\nF8\n" + kDrawn + "F8\n" + kDrawn + "snap\n" + Formula("6") + "snap\n");
+  ASSERT_EQ(r.snaps.size(), 2u) << r.stderrText;
+  const probe::RgbImage redrawn = Snap(1), refilled = Snap(2);
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(Colour(redrawn, 300, 130 - 15 * k), 0) << k;
+  EXPECT_EQ(Colour(redrawn, 420, 100), 15) << "the y axis";
+  // The formula number moved on to 2 with the one that failed.
+  EXPECT_EQ(Colour(refilled, 300, 130 - 15 * 6), 2);
 }
 
 TEST_F(PlotterScreen_, TheCrossHairWrapsAndWritesThePointsCoordinates) {

@@ -388,14 +388,12 @@ TEST_F(Plotter_, FormulasFillTheSlotsInTurnAndOnlyOneThatDoesNotCompileIsBlanked
   EXPECT_EQ(state.formulas[1], BlankText80());
   EXPECT_EQ(cursor.nextSlot, 2);
   EXPECT_EQ(cursor.number, 3);
-  // Drawing all of them draws the axes and every stored formula around the blank slot 2.
+  // Drawing all of them draws the axes and stops at the blank slot 2.
   toolkit::ClearScreen(0);
-  EXPECT_TRUE(PlotAllFormulas(state, {}, 2));
+  EXPECT_FALSE(PlotAllFormulas(state, {}, 2));
   EXPECT_EQ(GetPoint(420, 100), 15);
-  EXPECT_EQ(GetPoint(300, 55), 1);   // slot 1, "4"
-  EXPECT_EQ(GetPoint(300, 95), 0);   // slot 2, blank
-  EXPECT_EQ(GetPoint(300, 75), 3);   // slot 3, "3"
-  EXPECT_EQ(GetPoint(300, 155), 5);  // slot 5, "-1"
+  EXPECT_EQ(GetPoint(300, 55), 1);  // slot 1, "4"
+  EXPECT_EQ(GetPoint(300, 75), 0);  // slot 3, "3", not reached
   EXPECT_EQ(AddFormula(state, cursor, text("3/2"), {}, 2, error, position), AddedFormula::kDrawn);
   toolkit::ClearScreen(0);
   EXPECT_TRUE(PlotAllFormulas(state, {}, 2));
