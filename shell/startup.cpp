@@ -162,7 +162,7 @@ bool ReadFileLine(StartupFile& file, Text80& line) {
         stop = static_cast<const std::uint8_t*>(at);
     }
     const int count = int(stop - from);
-    if (column < 80) std::copy_n(from, std::min(count, 80 - column), line.begin() + column);
+    if (column < 80) std::memcpy(line.data() + column, from, std::size_t(std::min(count, 80 - column)));
     column += count;  // characters beyond column 80 are skipped
     file.position = std::uint16_t(file.position + count);
     if (stop == end) continue;
