@@ -2,6 +2,7 @@
 #include "frame_loader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "exits.h"
@@ -11,6 +12,13 @@
 namespace shell {
 
 namespace {
+
+// Whether one of the eight bytes of `word` is `byte`.
+bool HasByte(std::uint64_t word, std::uint8_t byte) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const std::uint64_t v = word ^ (kOnes * byte);  // a zero byte where `byte` was
+  return ((v - kOnes) & ~v & kHighs) != 0;
+}
 
 // The next byte of the frame stream; every byte past the chain's end is 2.
 // `ended` is set once the stream has no more bytes of its own.
@@ -194,6 +202,12 @@ void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& s
         const std::uint8_t* from = slot.streamBuffer->data() + (position - 1);
         std::uint8_t* to = plane.data() + (i - 1);
         int k = 0;
+        // Eight at a time while none of them is a code.
+        for (std::uint64_t eight; k + 8 <= n; k += 8) {
+          std::memcpy(&eight, from + k, 8);
+          if (HasByte(eight, 1) || HasByte(eight, 2)) break;
+          std::memcpy(to + k, &eight, 8);
+        }
         while (k < n && from[k] != 1 && from[k] != 2) {
           to[k] = from[k];
           ++k;
