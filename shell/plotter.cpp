@@ -358,8 +358,12 @@ void DrawGlyphMinus(int x, int y) {
 namespace {
 
 // The text (blanks removed) read as a number only when all of it is one:
-// "0,5", "1.5.3" or "ABC" would otherwise read as 0, 1.5 and 0.
-bool WholeNumber(const Text80& text, float& value) {
+// "0,5", "1.5.3" or "ABC" would otherwise read as 0, 1.5 and 0. The
+// exponent's letter may be typed small or in the Cyrillic layout (code
+// page 866 Е and е), as formulas take it.
+bool WholeNumber(Text80 text, float& value) {
+  for (char& c : text)
+    if (c == 'e' || std::uint8_t(c) == 0x85 || std::uint8_t(c) == 0xA5) c = 'E';
   const int length = TrimmedLength(text);
   int first = text[0] == '+' || text[0] == '-' ? 1 : 0;
   if (text[std::size_t(first)] == '.') ++first;
