@@ -496,8 +496,7 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
         pairs[2 * k] = shown[first + k];
         pairs[2 * k + 1] = colour[first + k];
       }
-      pairs[2 * count] = pairs[2 * count + 1] = 0;
-      if (toolkit::SetTextPosition(row, first) == 0) toolkit::WriteCells(pairs);
+      if (toolkit::SetTextPosition(row, first) == 0) toolkit::WriteCells(pairs, count);
       column = end;
     }
   };

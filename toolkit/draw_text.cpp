@@ -157,12 +157,16 @@ int WriteCharRepeat(std::uint8_t character, int count) {
 
 // Pairs of cells on a text screen without a code page to translate to, as
 // WriteOpaqueTextRun writes them, taken straight from the caller's pairs.
-int WriteOpaquePairs(KernelState& k, const std::uint8_t* pairs) {
+// `count` is the number of pairs before the terminating one, when the caller knows it (else -1).
+int WriteOpaquePairs(KernelState& k, const std::uint8_t* pairs, int count) {
   pc::Machine& m = Hardware();
   const int row = k.cursorRow, start = k.cursorColumn, columns = k.textColumns;
   const int limit = std::min(256, columns - start);
   int written = 0;
-  while (written < limit && pairs[2 * written] != 0) ++written;
+  if (count >= 0)
+    written = std::min(count, limit);
+  else
+    while (written < limit && pairs[2 * written] != 0) ++written;
   // The text position stays on the last column once a cell was written there.
   const int column = written == columns - start ? columns - 1 : start + written;
   if (written > 0) {
@@ -180,7 +184,7 @@ int WriteCells(const std::uint8_t* pairs) {
   if (pairs[0] == 0) return 0;
   KernelState& k = Kernel();
   if (k.tableIndex == kTextIndex && !(k.textOptions & 1) && k.textColumns <= 256 && k.displayCodePage == 0)
-    return WriteOpaquePairs(k, pairs);
+    return WriteOpaquePairs(k, pairs, -1);
   if (k.tableIndex == kTextIndex) {
     return WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
       c = pairs[2 * i];
@@ -198,6 +202,16 @@ int WriteCells(const std::uint8_t* pairs) {
   });
   SetColors(colours);
   return written;
+}
+
+int WriteCells(const std::uint8_t* pairs, int count) {
+  if (count <= 0) return 0;
+  KernelState& k = Kernel();
+  if (k.tableIndex == kTextIndex && !(k.textOptions & 1) && k.textColumns <= 256 && k.displayCodePage == 0)
+    return WriteOpaquePairs(k, pairs, count);
+  std::vector<std::uint8_t> terminated(pairs, pairs + 2 * count);
+  terminated.insert(terminated.end(), {0, 0});
+  return WriteCells(terminated.data());
 }
 
 int PaintCells(std::uint8_t character, int count) {

@@ -22,6 +22,8 @@ int WriteString(const std::uint8_t* text);
 // each cell in its own attribute, stopping at the last column; returns the
 // number written.
 int WriteCells(const std::uint8_t* pairs);
+// The same for `count` pairs, none with character 0, without the terminating pair.
+int WriteCells(const std::uint8_t* pairs, int count);
 
 // Text modes: the next `count` cells take the text attribute and keep their
 // characters. Graphics modes: the character's 1 bits, `count` times.

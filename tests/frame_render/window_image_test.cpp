@@ -2,6 +2,7 @@
 // frame goes through, read back from video memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,36 @@ TEST_F(WindowImage, CellsStopAtTheLastColumn) {
   EXPECT_EQ(Row(3, 0, 1), ".") << "nothing wraps to the next row";
   const std::uint8_t none[] = {0, 0x1E};
   EXPECT_EQ(toolkit::WriteCells(none), 0);
+}
+
+// Pairs given with their count write what the same pairs with a
+// terminating pair write: the cells, the count and the text position, also
+// where the row ends first.
+TEST_F(WindowImage, CountedCellsWriteAsTerminatedOnes) {
+  for (int column : {0, 70, 78, 79}) {
+    for (int count : {1, 3, 10}) {
+      std::vector<std::uint8_t> pairs;
+      for (int k = 0; k < count; ++k)
+        pairs.insert(pairs.end(), {std::uint8_t('a' + k), std::uint8_t(0x10 + k)});
+      std::vector<std::uint8_t> terminated = pairs;
+      terminated.insert(terminated.end(), {0, 0});
+      toolkit::SetTextPosition(4, column);
+      const int expected = toolkit::WriteCells(terminated.data());
+      int row = 0, at = 0;
+      toolkit::GetTextPosition(row, at);
+      const std::string cells = Row(4, 0, 80);
+      for (int c = 0; c < 80; ++c) Put(4, c, '.', 0x07);
+      toolkit::SetTextPosition(4, column);
+      EXPECT_EQ(toolkit::WriteCells(pairs.data(), count), expected) << column << ", " << count;
+      int row2 = 0, at2 = 0;
+      toolkit::GetTextPosition(row2, at2);
+      EXPECT_EQ(row2, row);
+      EXPECT_EQ(at2, at) << column << ", " << count;
+      EXPECT_EQ(Row(4, 0, 80), cells) << column << ", " << count;
+      for (int c = column; c < std::min(80, column + count); ++c) EXPECT_EQ(Attr(4, c), 0x10 + (c - column));
+      for (int c = 0; c < 80; ++c) Put(4, c, '.', 0x07);
+    }
+  }
 }
 
 TEST_F(WindowImage, TransparentCellsKeepTheirBackground) {
