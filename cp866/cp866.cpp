@@ -323,25 +323,29 @@ std::string FromUtf8(std::string_view utf8, char missing) {
   // Never longer than the UTF-8 text: one byte per character.
   std::string out(utf8.size(), '\0');
   char* p = out.data();
+  const auto* const text = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
   std::size_t pos = 0;
   while (pos < size) {
-    const std::uint8_t b0 = std::uint8_t(utf8[pos]);
+    const unsigned b0 = text[pos];
     if (b0 < 0x80) {
       *p++ = char(b0);
       ++pos;
       continue;
     }
-    const std::uint8_t b1 = pos + 1 < size ? std::uint8_t(utf8[pos + 1]) : 0;
-    int b;
-    if ((b0 & 0xE0) == 0xC0 && (b1 & 0xC0) == 0x80) {
-      // Two bytes (the Cyrillic letters), decoded as DecodeUtf8 does.
-      b = kTwoByte.bytes[(unsigned(b0 & 0x1F) << 6) | (b1 & 0x3F)];
+    // Two bytes, a lead 110xxxxx and a continuation 10xxxxxx (the Cyrillic
+    // letters), decoded as DecodeUtf8 does.
+    const unsigned pair = pos + 1 < size ? (b0 << 8) | text[pos + 1] : 0;
+    if ((pair & 0xE0C0) == 0xC080) {
+      const int b = kTwoByte.bytes[((pair >> 2) & 0x7C0) | (pair & 0x3F)];
+      *p++ = b < 0 ? missing : char(b);
       pos += 2;
-    } else {
-      b = ByteOf(DecodeUtf8(utf8, pos));
+      continue;
     }
+    std::size_t next = pos;  // a copy, so that `pos` stays in a register
+    const int b = ByteOf(DecodeUtf8(utf8, next));
     *p++ = b < 0 ? missing : char(b);
+    pos = next;
   }
   out.resize(std::size_t(p - out.data()));
   return out;
