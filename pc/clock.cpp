@@ -18,6 +18,13 @@ std::int64_t Clock::HostNowMs() {
 CivilTime Clock::Now() const {
   std::int64_t ms = NowMs();
   if (calendar_known_ && ms == calendar_ms_) return calendar_;
+  // Within the second last asked for only the hundredths change.
+  const std::int64_t intoSecond = ms - calendar_second_ * 1000;
+  if (calendar_known_ && intoSecond >= 0 && intoSecond < 1000) {
+    calendar_.hundredths = int(intoSecond / 10);
+    calendar_ms_ = ms;
+    return calendar_;
+  }
   std::int64_t second = ms / 1000;
   // The calendar changes once a second; programs that wait ask many times.
   if (!calendar_known_ || second != calendar_second_) {
