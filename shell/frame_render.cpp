@@ -486,6 +486,11 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
     while (column < to) {
       if (!written[column]) {
         ++column;
+        // Cells not written, eight at a time.
+        for (std::uint64_t eight; column + 8 <= to; column += 8) {
+          std::memcpy(&eight, written + column, 8);
+          if (eight != 0) break;
+        }
         continue;
       }
       const int first = column;
