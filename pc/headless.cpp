@@ -106,6 +106,10 @@ void HeadlessFrontend::RunDue(Machine& m) {
   // Most calls come from polls between two items: nothing is due yet.
   const std::optional<std::int64_t> next = timeline_.NextTime();
   if (!next || *next > m.clock().NowMs()) return;
+  RunDueItems(m);
+}
+
+void HeadlessFrontend::RunDueItems(Machine& m) {
   timeline_.RunDue(
       m.clock().NowMs(), [&](std::uint16_t key) { return m.PushKey(key); },
       [&] {

@@ -41,6 +41,8 @@ class HeadlessFrontend : public Frontend {
 
  private:
   void RunDue(Machine& m);
+  // The items that are due, apart so that a poll with none due stays small.
+  [[gnu::noinline]] void RunDueItems(Machine& m);
   void WriteScreen(Machine& m, const std::string& title, const std::string& pictureName);
   [[noreturn]] void RunOut(Machine& m);
 
