@@ -157,9 +157,10 @@ TEST(CalcDemo, TerminalRunShowsTheSameScreenAsThePipe) {
 class TmuxDemo : public tests::TmuxSession {
  public:
   TmuxDemo()
-      : tests::TmuxSession(std::string("trap : INT\n") + "env CALC_PAUSE=0 LANG=C.UTF-8 " + CALC_DEMO_PATH + "\n" +
-                               "echo STATUS=$?\n" + "stty -a | grep -o -- '-icanon\\|-echo ' | tr -d '\\n'\n" +
-                               "echo END\n" + "sleep 30\n",
+      : tests::TmuxSession(std::string("trap : INT\n") + "env CALC_PAUSE=0 LANG=C.UTF-8 " + CALC_DEMO_PATH +
+                               "\n" + "echo STATUS=$?\n" +
+                               "stty -a | grep -o -- '-icanon\\|-echo ' | tr -d '\\n'\n" + "echo END\n" +
+                               "sleep 30\n",
                            80, 24) {}
 
   // Sends `signal` to the demo program (the child of the pane's shell).

@@ -29,8 +29,8 @@ std::string Typed(float v) {
 // once the program waits for it, and waits for the program to end.
 void RunInTerminal(const std::filesystem::path& folder, const Script& lines) {
   const std::filesystem::path ended = folder / "ended";
-  tests::TmuxSession run(std::string("env CALC_PAUSE=0 LANG=C.UTF-8 ") + FORCES56_PATH + "; touch ended", 80, 24,
-                         folder.string());
+  tests::TmuxSession run(std::string("env CALC_PAUSE=0 LANG=C.UTF-8 ") + FORCES56_PATH + "; touch ended", 80,
+                         24, folder.string());
   ASSERT_TRUE(run.started());
   // Type only once the program has drawn its first screen and waits.
   ASSERT_TRUE(tests::TmuxSession::WaitUntil([&] {
@@ -39,8 +39,10 @@ void RunInTerminal(const std::filesystem::path& folder, const Script& lines) {
     return false;
   }));
   for (const std::string& line : lines) {
-    ASSERT_TRUE(tests::TmuxSession::WaitUntil([&] { return std::filesystem::exists(ended) || run.ReadyNow(); }))
-        << "forces56 did not come to wait for " << line << ":\n"
+    ASSERT_TRUE(tests::TmuxSession::WaitUntil([&] {
+      return std::filesystem::exists(ended) || run.ReadyNow();
+    })) << "forces56 did not come to wait for "
+        << line << ":\n"
         << run.Describe();
     ASSERT_FALSE(std::filesystem::exists(ended)) << "forces56 ended before " << line;
     run.Line(line);

@@ -10,6 +10,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,13 +34,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Looks every few milliseconds; the limit only matters when a test fails
+// Looks every 25 ms (each look at the window is a screenshot, which the X
+// server must not be kept busy with); the limit only matters when a test fails
 // (a loaded machine, a sanitizer build).
 bool WaitUntil(const std::function<bool()>& done, int ms = 60000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   return true;
 }
@@ -178,7 +180,47 @@ class WindowFrontend : public ::testing::Test {
     Press(key, true);
     Press(key, false);
   }
-  // A text typed key by key, Shift held for the characters that need it.
+  // What the started program waits in (its /proc/PID/syscall line) and
+  // how often it has blocked so far.
+  std::string WaitsIn() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
+  std::string Switches() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return line;
+    return "";
+  }
+  // Whether it waits for the window's events: a poll of at most 30 ms, as
+  // it waits for a key (x86-64's number of poll).
+  bool WaitsForEvents() const {
+    std::istringstream call(WaitsIn());
+    std::string number, fds, count, timeout;
+    call >> number >> fds >> count >> timeout;
+    if (number != "7") return false;
+    const unsigned long ms = std::strtoul(timeout.c_str(), nullptr, 16);
+    return ms >= 1 && ms <= 30;
+  }
+  // Waits until the program has taken the keys typed: once the X server
+  // has handed them on (XSync), it has gone back to waiting for events at
+  // least once, and so read them; a frame that empties the keyboard buffer
+  // has done so before it waits. A frame that polls for keys without
+  // waiting (the registration frame) never waits so; it, and a program
+  // whose /proc/PID/syscall cannot be read here, is given `atMostMs`.
+  void Taken(int atMostMs) {
+    XSync(display_, False);
+    static const bool readable = [this] {
+      utsname name{};
+      return uname(&name) == 0 && std::string(name.machine) == "x86_64" && !WaitsIn().empty();
+    }();
+    const std::string before = Switches();
+    WaitUntil([&] { return readable && Switches() != before && WaitsForEvents(); }, atMostMs);
+  }
+  // A text typed key by key, Shift held for the characters that need it;
+  // the keys wait in the program's keyboard buffer.
   void TypeText(const std::string& text) {
     for (char c : text) {
       const KeySym key = KeySym(std::uint8_t(c));
@@ -187,13 +229,13 @@ class WindowFrontend : public ::testing::Test {
       if (shift) Press(XK_Shift_L, true);
       Type(key);
       if (shift) Press(XK_Shift_L, false);
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
   }
+  // A line typed and Enter, then the program has taken it.
   void TypeLine(const std::string& text) {
     TypeText(text);
     Type(XK_Return);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Taken(200);
   }
 
   static pc::Picture Expected(std::uint8_t mode) {
@@ -321,16 +363,16 @@ TEST_F(WindowFrontend, TheDemosPlotterDrawsZoomsAndReadsCoordinatesAsHeadless) {
   StartVerant(course);
   Window w = WaitForWindow("verant");
   ASSERT_NE(w, 0u) << Stderr();
-  XSetInputFocus(display_, w, RevertToParent, CurrentTime);
-  XSync(display_, False);
   // The start-up file's line that waits for a key, then the registration
   // frame on its blue background. A key typed before the window takes keys
-  // is lost, so Enter is typed until the frame shows (one more Enter in its
-  // empty section field does nothing).
+  // is lost, so the window is given the focus and Enter typed until the
+  // frame shows (one more Enter in its empty section field does nothing).
   bool registration = false;
-  for (int attempt = 0; attempt < 10 && !registration; ++attempt) {
+  for (int attempt = 0; attempt < 60 && !registration; ++attempt) {
+    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+    XSync(display_, False);
     TypeLine(lines.front());
-    registration = WaitUntil([&] { return WindowPixel(w, 2, 2) == pc::Rgb{0, 0, 170}; }, 1000);
+    registration = WaitUntil([&] { return WindowPixel(w, 2, 2) == pc::Rgb{0, 0, 170}; }, 200);
   }
   ASSERT_TRUE(registration) << Stderr();
   for (std::size_t k = 1; k < lines.size(); ++k) TypeLine(lines[k]);
@@ -340,7 +382,7 @@ TEST_F(WindowFrontend, TheDemosPlotterDrawsZoomsAndReadsCoordinatesAsHeadless) {
   for (int step = 1; step <= 2; ++step) {
     for (KeySym k : step == 1 ? zoom : crossHair) {
       Type(k);
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      Taken(30);
     }
     EXPECT_TRUE(WaitUntil([&] { return bool(Shows(w, expected[step], kRows)); }))
         << (step == 1 ? "the zoom: " : "the cross-hair: ") << Shows(w, expected[step], kRows).message();

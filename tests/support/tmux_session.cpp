@@ -42,7 +42,8 @@ std::string FirstLine(const std::string& path) {
 
 std::vector<pid_t> Children(pid_t pid) {
   std::vector<pid_t> children;
-  std::istringstream in(FirstLine("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  std::istringstream in(
+      FirstLine("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
   for (pid_t child = 0; in >> child;) children.push_back(child);
   return children;
 }
@@ -63,8 +64,8 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows, cons
     : rows_(rows) {
   static std::atomic<int> sessions{0};
   socket_ = "tests_" + std::to_string(getpid()) + "_" + std::to_string(++sessions);
-  std::vector<std::string> start = {"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows),
-                                    "-s", "t"};
+  std::vector<std::string> start = {"new-session",        "-d", "-x", std::to_string(columns), "-y",
+                                    std::to_string(rows), "-s", "t"};
   if (!folder.empty()) start.insert(start.end(), {"-c", folder});
   start.insert(start.end(), {command, ";", "set", "-g", "status", "off"});
   started_ = Run(start, nullptr) == 0;
@@ -174,7 +175,7 @@ int TmuxSession::Blocked(pid_t pid, long& timedMs) const {
       return call[5] == "0x0" ? 0 : timed(1000);
     case 0:  // read(fd, ...)
       return call[1] == "0x0" ? 0 : 1;
-    case 61:    // wait4
+    case 61:     // wait4
     case 247: {  // waitid
       const std::vector<pid_t> children = Children(pid);
       if (children.empty()) return 1;
@@ -195,7 +196,8 @@ std::string TmuxSession::Switches(pid_t pid) const {
   std::string all;
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) all += " " + std::to_string(pid) + ":" + Words(line).at(1);
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+      all += " " + std::to_string(pid) + ":" + Words(line).at(1);
   }
   for (pid_t child : Children(pid)) all += Switches(child);
   return all;
@@ -231,9 +233,12 @@ bool TmuxSession::ReadyNow() {
   return true;
 }
 
-bool TmuxSession::WaitReady(double seconds) { return WaitUntil([this] { return ReadyNow(); }, seconds); }
+bool TmuxSession::WaitReady(double seconds) {
+  return WaitUntil([this] { return ReadyNow(); }, seconds);
+}
 
-bool TmuxSession::WaitShown(int row, const std::string& text, double seconds, std::vector<std::string>& pane) {
+bool TmuxSession::WaitShown(int row, const std::string& text, double seconds,
+                            std::vector<std::string>& pane) {
   return WaitUntil(
       [&] {
         pane = Pane();
@@ -253,7 +258,8 @@ std::vector<std::string> TmuxSession::WaitForText(int row, const std::string& te
 
 std::vector<std::string> TmuxSession::WaitFor(int row, const std::string& text, double seconds) {
   std::vector<std::string> pane;
-  if (!WaitShown(row, text, seconds, pane) || !WaitReady(seconds)) return std::vector<std::string>(std::size_t(rows_));
+  if (!WaitShown(row, text, seconds, pane) || !WaitReady(seconds))
+    return std::vector<std::string>(std::size_t(rows_));
   return pane;
 }
 
@@ -262,7 +268,8 @@ std::string TmuxSession::Describe() const {
   std::function<void(pid_t)> add = [&](pid_t pid) {
     std::string command = FirstLine("/proc/" + std::to_string(pid) + "/cmdline");
     for (char& c : command) c = c == '\0' ? ' ' : c;
-    all += std::to_string(pid) + " " + command + ": " + FirstLine("/proc/" + std::to_string(pid) + "/syscall") + "\n";
+    all += std::to_string(pid) + " " + command + ": " +
+           FirstLine("/proc/" + std::to_string(pid) + "/syscall") + "\n";
     for (pid_t child : Children(pid)) add(child);
   };
   add(PanePid());
