@@ -322,7 +322,12 @@ std::string GlyphsToUtf8(std::string_view bytes) {
 std::string FromUtf8(std::string_view utf8, char missing) {
   // Never longer than the UTF-8 text: one byte per character.
   std::string out(utf8.size(), '\0');
-  char* p = out.data();
+  out.resize(FromUtf8Into(utf8, out.data(), missing));
+  return out;
+}
+
+std::size_t FromUtf8Into(std::string_view utf8, char* const out, char missing) {
+  char* p = out;
   const auto* const text = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t size = utf8.size();
   std::size_t pos = 0;
@@ -347,8 +352,7 @@ std::string FromUtf8(std::string_view utf8, char missing) {
     *p++ = b < 0 ? missing : char(b);
     pos = next;
   }
-  out.resize(std::size_t(p - out.data()));
-  return out;
+  return std::size_t(p - out);
 }
 
 }  // namespace cp866

@@ -27,6 +27,9 @@ std::string GlyphsToUtf8(std::string_view bytes);
 
 // UTF-8 text to CP866 bytes; characters the code page lacks become `missing`.
 std::string FromUtf8(std::string_view utf8, char missing = '?');
+// The same into `out`, which holds at least utf8.size() bytes; the number of
+// bytes written.
+std::size_t FromUtf8Into(std::string_view utf8, char* out, char missing = '?');
 
 // The system's own texts stand in the source as UTF-8 literals; this gives
 // their CP866 bytes.

@@ -22,7 +22,13 @@ std::string Trimmed(std::string_view text) {
 std::string Cp(std::string_view utf8) { return cp866::Text(utf8); }
 
 void Show(std::int32_t row, std::int32_t col, std::string_view utf8) {
-  calclib::PLI(Cp(utf8), row, col, "", "");
+  // A text of a few lines is converted on the stack.
+  char bytes[512];
+  if (utf8.size() > sizeof bytes) {
+    calclib::PLI(Cp(utf8), row, col, "", "");
+    return;
+  }
+  calclib::PLI(std::string_view(bytes, cp866::FromUtf8Into(utf8, bytes)), row, col, "", "");
 }
 
 float AskReal(std::string_view prompt, std::int32_t row, std::int32_t col) {
