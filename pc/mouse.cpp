@@ -8,6 +8,7 @@
 #include "machine.h"
 #include "mouse_driver.h"
 #include "services.h"
+#include "text_screen.h"
 
 namespace pc {
 
@@ -42,6 +43,7 @@ void Reset(Machine& m, MouseDriver& d) {
   fresh.x = (fresh.xMax + 1) / 2;
   fresh.y = (fresh.yMax + 1) / 2;
   fresh.buttons = d.buttons;  // what the hand holds survives a reset
+  fresh.placements = d.placements;
   d = fresh;
 }
 
@@ -72,6 +74,29 @@ void FeedMousePosition(Machine& m, int x, int y) {
   KeepInRange(d);
   d.motionX += (d.x - oldX) * d.mickeysX / 8;
   d.motionY += (d.y - oldY) * d.mickeysY / 8;
+}
+
+void FeedMouseOverPixel(Machine& m, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  x = std::clamp(x, 0, width - 1);
+  y = std::clamp(y, 0, height - 1);
+  if (!m.video().ShowsGraphics()) {
+    FeedMousePosition(m, x * TextScreen::kColumns / width * 8, y * TextScreen::kRows / height * 8);
+    return;
+  }
+  FeedMousePosition(m, width < 640 ? x * 640 / width : x, y);
+}
+
+void PixelOfMousePoint(Machine& m, int x, int y, int width, int height, int& px, int& py) {
+  if (!m.video().ShowsGraphics()) {
+    px = x / 8 * width / TextScreen::kColumns + width / (2 * TextScreen::kColumns);
+    py = y / 8 * height / TextScreen::kRows + height / (2 * TextScreen::kRows);
+  } else {
+    px = width < 640 ? x * width / 640 : x;
+    py = y;
+  }
+  px = std::clamp(px, 0, std::max(width - 1, 0));
+  py = std::clamp(py, 0, std::max(height - 1, 0));
 }
 
 void FeedMouseButtons(Machine& m, std::uint16_t buttons) {
@@ -118,6 +143,7 @@ void MouseService(Machine& m, Regs& r) {
       d.x = std::int16_t(r.cx);
       d.y = std::int16_t(r.dx);
       KeepInRange(d);
+      ++d.placements;
       break;
     case 0x05:
       Transitions(d, d.presses, r);

@@ -32,6 +32,7 @@ struct MouseDriver {
   };
   std::array<Transitions, 3> presses{}, releases{};  // left, right, middle
   int motionX = 0, motionY = 0;                      // mickeys since the last reading
+  std::uint32_t placements = 0;  // times the program put the pointer somewhere (function 4)
   std::uint16_t mickeysX = 8, mickeysY = 16;         // per 8 pixels
   std::uint16_t hotSpotX = 0, hotSpotY = 0;
   std::uint16_t textPointerType = 0, textScreenMask = 0xFFFF, textCursorMask = 0x7700;
@@ -42,5 +43,12 @@ struct MouseDriver {
 // they do nothing.
 void FeedMousePosition(Machine& m, int x, int y);
 void FeedMouseButtons(Machine& m, std::uint16_t buttons);
+// The pointer over pixel (x, y) of the rendered screen, a picture of
+// width x height: in text modes the cell under it (8 x 8 units each), in
+// graphics modes the pixel (doubled across in the 320-pixel modes).
+void FeedMouseOverPixel(Machine& m, int x, int y, int width, int height);
+// The other way: the pixel at the middle of the driver's point (x, y), where
+// a front end puts its own pointer when the program has moved the driver's.
+void PixelOfMousePoint(Machine& m, int x, int y, int width, int height, int& px, int& py);
 
 }  // namespace pc

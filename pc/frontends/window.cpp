@@ -1,16 +1,21 @@
 // The window front end: the renderer's picture in an SDL2 window, scaled by
 // a whole factor and stretched to the PC monitor's 4:3 (so 200 and 350
 // lines fill the height as they did), redrawn when it changes; keys from the
-// key and text events (held Shift, Ctrl and Alt in the BIOS shift flags).
+// key and text events (held Shift, Ctrl and Alt in the BIOS shift flags);
+// the mouse driver fed from the mouse events over the picture, the pointer
+// being the window's own (put where the program puts the driver's).
 // Closing the window ends the program as Ctrl-C in a terminal would.
 #include "window.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <deque>
 #include <string>
+
+#include "../mouse_driver.h"
 
 namespace pc {
 
@@ -214,6 +219,60 @@ class WindowFrontend : public Frontend {
     return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
   }
 
+  // Where the picture stands: the window's size in its points and in drawn
+  // pixels, and the picture's place in drawn pixels; false before a picture.
+  struct Placement {
+    int width, height, outWidth, outHeight;
+    SDL_Rect to;
+  };
+  bool Place(Placement& p) {
+    if (!renderer_ || shown_.width == 0 || shown_.height == 0) return false;
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    SDL_GetRendererOutputSize(renderer_, &p.outWidth, &p.outHeight);
+    p.to = ShownArea(shown_.width, p.outWidth, p.outHeight);
+    return p.width > 0 && p.height > 0 && p.outWidth > 0 && p.outHeight > 0 && p.to.w > 0 && p.to.h > 0;
+  }
+
+  // The window's point (x, y) as a pixel of the shown picture; points
+  // outside it (the black margins, beyond the window) count as its edge.
+  void MoveMouse(Machine& m, int x, int y) {
+    Placement p;
+    if (!Place(p)) return;
+    x = std::clamp(x * p.outWidth / p.width - p.to.x, 0, p.to.w - 1);
+    y = std::clamp(y * p.outHeight / p.height - p.to.y, 0, p.to.h - 1);
+    host_.move_mouse(m, x * shown_.width / p.to.w, y * shown_.height / p.to.h, shown_.width, shown_.height);
+  }
+
+  // The program put the driver's pointer somewhere (on a menu's item, back
+  // to the point it measures moves from): the window's pointer goes there
+  // too, while it is over the window, so that the next move starts from it.
+  // Moves still queued from before are stale and dropped.
+  void FollowProgramsPointer(Machine& m) {
+    std::uint32_t placements = 0;
+    int x = 0, y = 0;
+    if (!host_.mouse_placed(m, placements, x, y) || placements == placements_seen_) return;
+    placements_seen_ = placements;
+    Placement p;
+    if (SDL_GetMouseFocus() != window_ || !Place(p)) return;
+    int px = 0, py = 0;
+    host_.pixel_of_mouse_point(m, x, y, shown_.width, shown_.height, px, py);
+    int outX = p.to.x + (2 * px + 1) * p.to.w / (2 * shown_.width);
+    int outY = p.to.y + (2 * py + 1) * p.to.h / (2 * shown_.height);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    SDL_WarpMouseInWindow(window_, outX * p.width / p.outWidth, outY * p.height / p.outHeight);
+  }
+
+  void SetButton(Machine& m, Uint8 sdlButton, bool down) {
+    std::uint16_t bit = sdlButton == SDL_BUTTON_LEFT     ? kMouseLeft
+                        : sdlButton == SDL_BUTTON_RIGHT  ? kMouseRight
+                        : sdlButton == SDL_BUTTON_MIDDLE ? kMouseMiddle
+                                                         : 0;
+    if (!bit) return;
+    buttons_ = down ? std::uint16_t(buttons_ | bit) : std::uint16_t(buttons_ & ~bit);
+    host_.set_mouse_buttons(m, buttons_);
+  }
+
   void Push(Machine& m, std::uint16_t key) {
     typed_.push_back(key);
     while (!typed_.empty() && host_.push_key(m, typed_.front())) typed_.pop_front();
@@ -221,6 +280,7 @@ class WindowFrontend : public Frontend {
 
   // Takes the window's events within `timeoutMs`; keys reach the buffer.
   void Pump(Machine& m, int timeoutMs) {
+    FollowProgramsPointer(m);
     SDL_Event e;
     bool any = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
     while (any) {
@@ -257,6 +317,14 @@ class WindowFrontend : public Frontend {
         for (char c : host_.from_utf8(e.text.text)) Push(m, host_.key_word_of_char(std::uint8_t(c)));
         break;
       }
+      case SDL_MOUSEMOTION:
+        MoveMouse(m, e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        MoveMouse(m, e.button.x, e.button.y);
+        SetButton(m, e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
       case SDL_WINDOWEVENT:
         changed_ = true;  // shown again, resized: drawn anew
         Draw(m);
@@ -273,6 +341,8 @@ class WindowFrontend : public Frontend {
   int texture_width_ = 0, texture_height_ = 0;
   Uint32 last_draw_ = 0;
   bool skip_text_ = false;
+  std::uint16_t buttons_ = 0;
+  std::uint32_t placements_seen_ = 0;
   bool changed_ = true;
   Picture shown_;
   std::deque<std::uint16_t> typed_;

@@ -1,5 +1,5 @@
 // The window front end (PC_FRONTEND=window): the rendered screen in an SDL2
-// window, keys from the window's key events. It lives in a module of its own
+// window, keys and the mouse from the window's events. It lives in a module of its own
 // (pc_window.so), loaded only when a window is asked for, so that no other
 // run brings in SDL2 and what it needs.
 #pragma once
@@ -25,6 +25,14 @@ struct WindowHost {
   std::optional<std::uint16_t> (*key_word_of_name)(std::string_view name);
   std::uint16_t (*key_word_of_char)(std::uint8_t ch);
   std::string (*from_utf8)(std::string_view utf8);
+  // The pointer over pixel (x, y) of the shown picture of width x height.
+  void (*move_mouse)(Machine& m, int x, int y, int width, int height);
+  void (*set_mouse_buttons)(Machine& m, std::uint16_t buttons);
+  // How often the program has put the driver's pointer somewhere, and
+  // where it is; false without a driver.
+  bool (*mouse_placed)(Machine& m, std::uint32_t& placements, int& x, int& y);
+  // The pixel of the picture at the middle of the driver's point (x, y).
+  void (*pixel_of_mouse_point)(Machine& m, int x, int y, int width, int height, int& px, int& py);
 };
 
 // The module's one entry: the front end, opened; null with `error` set when

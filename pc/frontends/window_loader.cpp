@@ -8,6 +8,7 @@
 #include "../bios_data.h"
 #include "../keys.h"
 #include "../machine.h"
+#include "../mouse_driver.h"
 #include "cp866.h"
 #include "window.h"
 
@@ -24,6 +25,15 @@ const WindowHost& Host() {
       [](std::string_view name) { return KeyWordOfName(name); },
       [](std::uint8_t ch) { return KeyWordOfChar(ch); },
       [](std::string_view utf8) { return cp866::FromUtf8(utf8); },
+      [](Machine& m, int x, int y, int width, int height) { FeedMouseOverPixel(m, x, y, width, height); },
+      [](Machine& m, std::uint16_t buttons) { FeedMouseButtons(m, buttons); },
+      [](Machine& m, std::uint32_t& placements, int& x, int& y) {
+        placements = m.mouse().placements, x = m.mouse().x, y = m.mouse().y;
+        return m.mouse().installed;
+      },
+      [](Machine& m, int x, int y, int width, int height, int& px, int& py) {
+        PixelOfMousePoint(m, x, y, width, height, px, py);
+      },
   };
   return host;
 }

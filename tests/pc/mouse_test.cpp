@@ -4,6 +4,7 @@
 #include "headless.h"
 #include "keyscript.h"
 #include "mouse_driver.h"
+#include "renderer.h"
 #include "terminal_keys.h"
 
 namespace pc {
@@ -109,6 +110,69 @@ TEST_F(MouseDriverTest, TheResetKnowsTheTallGraphicsScreens) {
   Regs r = Call(0x33, 0x0003);
   EXPECT_EQ(r.cx, 639);
   EXPECT_EQ(r.dx, 479);
+}
+
+// A window shows the rendered picture: the pixel under its pointer becomes
+// the cell (8 x 8 units) in text modes and the mode's pixel in graphics
+// modes, the 320-pixel modes counted twice across; points off the picture
+// count as its edge.
+TEST_F(MouseDriverTest, APixelOfTheRenderedScreenIsTheDriversPointForTheMode) {
+  struct Case {
+    std::uint8_t mode;
+    int cellColumn, cellRow;  // text: the pixel is the middle of this cell
+    int x, y;                 // graphics: this pixel
+    int wantX, wantY;
+  };
+  const Case cases[] = {
+      {0x03, 5, 6, 0, 0, 40, 48},     {0x03, 79, 24, 0, 0, 632, 192}, {0x03, -3, 40, 0, 0, 0, 192},
+      {0x12, 0, 0, 100, 300, 100, 300}, {0x12, 0, 0, 700, -2, 639, 0}, {0x10, 0, 0, 639, 349, 639, 349},
+      {0x0E, 0, 0, 17, 199, 17, 199}, {0x04, 0, 0, 100, 50, 200, 50},  {0x13, 0, 0, 319, 199, 638, 199},
+  };
+  for (const Case& c : cases) {
+    Video(c.mode);
+    Call(0x33, 0x0000);
+    Picture p = RenderScreen(m);
+    ASSERT_GT(p.width, 0);
+    int x = c.x, y = c.y;
+    if (c.mode == 0x03) {
+      x = c.cellColumn * (p.width / 80) + p.width / 160;
+      y = c.cellRow * (p.height / 25) + p.height / 50;
+    }
+    FeedMouseOverPixel(m, x, y, p.width, p.height);
+    Regs r = Call(0x33, 0x0003);
+    EXPECT_EQ(r.cx, c.wantX) << "mode " << int(c.mode) << " at " << x << ", " << y << " of " << p.width << "x"
+                             << p.height;
+    EXPECT_EQ(r.dx, c.wantY) << "mode " << int(c.mode) << " at " << x << ", " << y << " of " << p.width << "x"
+                             << p.height;
+  }
+  WithoutDriver();
+  FeedMouseOverPixel(m, 10, 10, 640, 400);
+  EXPECT_EQ(m.mouse().x, 320);
+}
+
+// Where the program puts the pointer, a window puts its own: the pixel it
+// picks lies over the same point of the driver.
+TEST_F(MouseDriverTest, ThePixelOfAPointTheProgramSetLiesOverThatPoint) {
+  struct Case {
+    std::uint8_t mode;
+    int x, y;
+  };
+  const Case cases[] = {{0x03, 80, 80}, {0x03, 632, 192}, {0x03, 0, 0},     {0x12, 321, 479},
+                        {0x10, 5, 349}, {0x04, 200, 50},  {0x13, 638, 199}, {0x0E, 639, 0}};
+  for (const Case& c : cases) {
+    Video(c.mode);
+    Call(0x33, 0x0000);
+    std::uint32_t placed = m.mouse().placements;
+    Call(0x33, 0x0004, 0, std::uint16_t(c.x), std::uint16_t(c.y));
+    EXPECT_EQ(m.mouse().placements, placed + 1);
+    Picture p = RenderScreen(m);
+    int px = -1, py = -1;
+    PixelOfMousePoint(m, c.x, c.y, p.width, p.height, px, py);
+    FeedMousePosition(m, 0, 0);
+    FeedMouseOverPixel(m, px, py, p.width, p.height);
+    EXPECT_EQ(m.mouse().x, c.x) << "mode " << int(c.mode);
+    EXPECT_EQ(m.mouse().y, c.y) << "mode " << int(c.mode);
+  }
 }
 
 TEST(MouseScript, ItemsParseIntoMovesPressesAndReleases) {
