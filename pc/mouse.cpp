@@ -44,11 +44,13 @@ void Reset(Machine& m, MouseDriver& d) {
   fresh.y = (fresh.yMax + 1) / 2;
   fresh.buttons = d.buttons;  // what the hand holds survives a reset
   fresh.placements = d.placements;
+  fresh.buttonReads = d.buttonReads;
   d = fresh;
 }
 
 // Functions 5 and 6: the state of one button's presses or releases.
 void Transitions(MouseDriver& d, std::array<MouseDriver::Transitions, 3>& list, Regs& r) {
+  ++d.buttonReads;
   std::uint16_t button = std::min<std::uint16_t>(r.bx, 2);
   MouseDriver::Transitions& t = list[button];
   r.ax = d.buttons;
@@ -135,6 +137,7 @@ void MouseService(Machine& m, Regs& r) {
       --d.shown;
       break;
     case 0x03:
+      ++d.buttonReads;
       r.bx = d.buttons;
       r.cx = std::uint16_t(d.x);
       r.dx = std::uint16_t(d.y);

@@ -33,6 +33,7 @@ struct MouseDriver {
   std::array<Transitions, 3> presses{}, releases{};  // left, right, middle
   int motionX = 0, motionY = 0;                      // mickeys since the last reading
   std::uint32_t placements = 0;  // times the program put the pointer somewhere (function 4)
+  std::uint32_t buttonReads = 0;  // times the program read the buttons (functions 3, 5, 6)
   std::uint16_t mickeysX = 8, mickeysY = 16;         // per 8 pixels
   std::uint16_t hotSpotX = 0, hotSpotY = 0;
   std::uint16_t textPointerType = 0, textScreenMask = 0xFFFF, textCursorMask = 0x7700;

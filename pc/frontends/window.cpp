@@ -22,6 +22,7 @@ namespace pc {
 namespace {
 
 constexpr int kDrawIntervalMs = 30;
+constexpr Uint32 kLongestHoldMs = 250;  // a click's press held at most this long for the program to see
 constexpr std::uint8_t kShiftRight = 0x01, kShiftLeft = 0x02, kCtrl = 0x04, kAlt = 0x08, kScrollLock = 0x10,
                        kNumLock = 0x20, kCapsLock = 0x40;
 
@@ -263,14 +264,36 @@ class WindowFrontend : public Frontend {
     SDL_WarpMouseInWindow(window_, outX * p.width / p.outWidth, outY * p.height / p.outHeight);
   }
 
+  // A press is held for the program to see: a click quicker than its look
+  // at the buttons (a tap on a touchpad) lets go only once it has looked,
+  // or after a while when it does not look.
   void SetButton(Machine& m, Uint8 sdlButton, bool down) {
     std::uint16_t bit = sdlButton == SDL_BUTTON_LEFT     ? kMouseLeft
                         : sdlButton == SDL_BUTTON_RIGHT  ? kMouseRight
                         : sdlButton == SDL_BUTTON_MIDDLE ? kMouseMiddle
                                                          : 0;
     if (!bit) return;
-    buttons_ = down ? std::uint16_t(buttons_ | bit) : std::uint16_t(buttons_ & ~bit);
+    if (down) {
+      buttons_ |= bit;
+      release_pending_ &= std::uint16_t(~bit);
+      reads_at_press_ = host_.mouse_button_reads(m);
+      pressed_at_ = SDL_GetTicks();
+    } else {
+      release_pending_ |= bit;
+      if (!ReleaseSeenPresses(m)) return;
+    }
     host_.set_mouse_buttons(m, buttons_);
+  }
+
+  // Lets go of the buttons released once the program has seen them held;
+  // true when it did.
+  bool ReleaseSeenPresses(Machine& m) {
+    if (!release_pending_) return false;
+    if (host_.mouse_button_reads(m) == reads_at_press_ && SDL_GetTicks() - pressed_at_ < kLongestHoldMs)
+      return false;
+    buttons_ &= std::uint16_t(~release_pending_);
+    release_pending_ = 0;
+    return true;
   }
 
   void Push(Machine& m, std::uint16_t key) {
@@ -281,6 +304,7 @@ class WindowFrontend : public Frontend {
   // Takes the window's events within `timeoutMs`; keys reach the buffer.
   void Pump(Machine& m, int timeoutMs) {
     FollowProgramsPointer(m);
+    if (ReleaseSeenPresses(m)) host_.set_mouse_buttons(m, buttons_);
     SDL_Event e;
     bool any = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
     while (any) {
@@ -343,6 +367,9 @@ class WindowFrontend : public Frontend {
   bool skip_text_ = false;
   std::uint16_t buttons_ = 0;
   std::uint32_t placements_seen_ = 0;
+  std::uint16_t release_pending_ = 0;
+  std::uint32_t reads_at_press_ = 0;
+  Uint32 pressed_at_ = 0;
   bool changed_ = true;
   Picture shown_;
   std::deque<std::uint16_t> typed_;

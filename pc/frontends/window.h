@@ -31,6 +31,8 @@ struct WindowHost {
   // How often the program has put the driver's pointer somewhere, and
   // where it is; false without a driver.
   bool (*mouse_placed)(Machine& m, std::uint32_t& placements, int& x, int& y);
+  // How often the program has read the buttons.
+  std::uint32_t (*mouse_button_reads)(Machine& m);
   // The pixel of the picture at the middle of the driver's point (x, y).
   void (*pixel_of_mouse_point)(Machine& m, int x, int y, int width, int height, int& px, int& py);
 };

@@ -31,6 +31,7 @@ const WindowHost& Host() {
         placements = m.mouse().placements, x = m.mouse().x, y = m.mouse().y;
         return m.mouse().installed;
       },
+      [](Machine& m) { return m.mouse().buttonReads; },
       [](Machine& m, int x, int y, int width, int height, int& px, int& py) {
         PixelOfMousePoint(m, x, y, width, height, px, py);
       },

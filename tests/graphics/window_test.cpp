@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "pc/machine.h"
 #include "png_reader.h"
@@ -124,6 +125,65 @@ class WindowFrontend : public ::testing::Test {
     return w;
   }
 
+  // Where a picture `width` wide stands in a window: the width times a
+  // whole factor, the height three quarters of that, centred.
+  struct Placement {
+    int scale, shownHeight, left, top;
+  };
+  static Placement PlaceIn(const XWindowAttributes& a, int width) {
+    int scale = 1;
+    while (width * (scale + 1) <= a.width && width * (scale + 1) * 3 / 4 <= a.height) ++scale;
+    int shownWidth = width * scale, shownHeight = shownWidth * 3 / 4;
+    return {scale, shownHeight, (a.width - shownWidth) / 2, (a.height - shownHeight) / 2};
+  }
+
+  // The pointer to the middle of pixel (x, y) of a width x height picture
+  // shown in the window.
+  void PointAt(Window w, int width, int height, int x, int y) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    const Placement place = PlaceIn(a, width);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), place.left + x * place.scale + place.scale / 2,
+                          place.top + (2 * y + 1) * place.shownHeight / (2 * height), &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, 0);
+    XFlush(display_);
+  }
+  // The text cell of a width x height picture under the pointer.
+  std::pair<int, int> CellOfPointer(Window w, int width, int height) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    const Placement place = PlaceIn(a, width);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(display_, w, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    int px = (x - place.left) / place.scale, py = (y - place.top) * height / place.shownHeight;
+    return {px * 80 / width, py * 25 / height};
+  }
+  // A click quicker than any hand's.
+  void Click(unsigned button) {
+    XTestFakeButtonEvent(display_, button, True, 0);
+    XTestFakeButtonEvent(display_, button, False, 0);
+    XFlush(display_);
+  }
+
+  // The start-up file's line that waits for a key, then the registration
+  // frame on its blue background. A key typed before the window takes keys
+  // is lost, so the window is given the focus and Enter typed until the
+  // frame shows (one more Enter in its empty section field does nothing).
+  ::testing::AssertionResult ReachRegistration(Window w) {
+    for (int attempt = 0; attempt < 60; ++attempt) {
+      XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+      XSync(display_, False);
+      TypeLine("");
+      if (WaitUntil([&] { return WindowPixel(w, 2, 2) == pc::Rgb{0, 0, 170}; }, 200))
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no registration frame: " << Stderr();
+  }
+
   // Whether the window shows the picture: each pixel at the middle of its
   // place, the picture's width times a whole factor and its height
   // stretched to three quarters of that.
@@ -138,10 +198,8 @@ class WindowFrontend : public ::testing::Test {
                                    const std::function<pc::Rgb(int, int)>& at) {
     XWindowAttributes a{};
     XGetWindowAttributes(display_, w, &a);
-    int scale = 1;
-    while (width * (scale + 1) <= a.width && width * (scale + 1) * 3 / 4 <= a.height) ++scale;
-    int shownWidth = width * scale, shownHeight = shownWidth * 3 / 4;
-    int left = (a.width - shownWidth) / 2, top = (a.height - shownHeight) / 2;
+    const Placement place = PlaceIn(a, width);
+    const int scale = place.scale, shownHeight = place.shownHeight, left = place.left, top = place.top;
     XImage* image = XGetImage(display_, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
     if (!image) return ::testing::AssertionFailure() << "no screenshot";
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
@@ -363,18 +421,7 @@ TEST_F(WindowFrontend, TheDemosPlotterDrawsZoomsAndReadsCoordinatesAsHeadless) {
   StartVerant(course);
   Window w = WaitForWindow("verant");
   ASSERT_NE(w, 0u) << Stderr();
-  // The start-up file's line that waits for a key, then the registration
-  // frame on its blue background. A key typed before the window takes keys
-  // is lost, so the window is given the focus and Enter typed until the
-  // frame shows (one more Enter in its empty section field does nothing).
-  bool registration = false;
-  for (int attempt = 0; attempt < 60 && !registration; ++attempt) {
-    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
-    XSync(display_, False);
-    TypeLine(lines.front());
-    registration = WaitUntil([&] { return WindowPixel(w, 2, 2) == pc::Rgb{0, 0, 170}; }, 200);
-  }
-  ASSERT_TRUE(registration) << Stderr();
+  ASSERT_TRUE(ReachRegistration(w));
   for (std::size_t k = 1; k < lines.size(); ++k) TypeLine(lines[k]);
   constexpr int kRows = 240;
   EXPECT_TRUE(WaitUntil([&] { return bool(Shows(w, expected[0], kRows)); }))
@@ -387,6 +434,66 @@ TEST_F(WindowFrontend, TheDemosPlotterDrawsZoomsAndReadsCoordinatesAsHeadless) {
     EXPECT_TRUE(WaitUntil([&] { return bool(Shows(w, expected[step], kRows)); }))
         << (step == 1 ? "the zoom: " : "the cross-hair: ") << Shows(w, expected[step], kRows).message();
   }
+}
+
+// The mouse in the window on the registration frame's list of sections:
+// the pointer over a row makes that section current and F4 takes it; the
+// list opened again puts the pointer on its current row; a quick click of
+// the right button leaves the list as Esc does. Each step shows as the
+// headless run shows it with the pointer at the same cell.
+TEST_F(WindowFrontend, TheMousePicksASectionFromTheListAsHeadless) {
+  headless::Options o;
+  o.workDir = (dir_ / "headless").string();
+  fs::create_directories(o.workDir);
+  const fs::path course = dir_ / "course";
+  fs::create_directories(course);
+  for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) {
+    fs::copy_file(fs::path(DEMO_COURSE) / file, fs::path(o.workDir) / file);
+    fs::copy_file(fs::path(DEMO_COURSE) / file, course / file);
+  }
+  // The list's rows begin at row 4, column 3: TEST is the third, WORK the fourth.
+  o.keys =
+      "Enter\nF2\nwait:1\nsnap\nmouse:40,48\nwait:1\nsnap\nF4\nwait:1\nsnap\n"
+      "F2\nwait:1\nmouse:40,56\nwait:1\nsnap\nclick:right\nwait:1\nsnap\n";
+  o.env["PC_PICTURES"] = (dir_ / "pictures").string();
+  headless::Result r = headless::Run(VERANT, o);
+  ASSERT_EQ(r.snaps.size(), 5u) << r.stderrText;
+  EXPECT_TRUE(r.snaps[2].Contains("Раздел курса: TEST")) << r.snaps[2].Text();
+  EXPECT_TRUE(r.snaps[3].Contains("РАЗДЕЛЫ КУРСА")) << r.snaps[3].Text();
+  EXPECT_TRUE(r.snaps[4].Contains("Раздел курса: TEST")) << r.snaps[4].Text();
+  probe::RgbImage expected[5];
+  for (int k = 0; k < 5; ++k)
+    ASSERT_TRUE(probe::ReadPng((dir_ / "pictures" / ("snap-" + std::to_string(k + 1) + ".png")).string(),
+                               expected[k]));
+  ASSERT_NE(expected[0].rgb, expected[1].rgb) << "the pointer over TEST changes the list";
+  const int width = expected[0].width, height = expected[0].height;
+  Window w = 0;
+  auto showsStep = [&](int k) { return WaitUntil([&] { return bool(Shows(w, expected[k], height)); }); };
+  // The pointer over a cell until the window shows step `k` (the program
+  // may put the pointer elsewhere as the list opens).
+  auto pointUntil = [&](int column, int row, int k) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      PointAt(w, width, height, column * width / 80 + 4, row * height / 25 + height / 50);
+      if (WaitUntil([&] { return bool(Shows(w, expected[k], height)); }, 3000)) return true;
+    }
+    return false;
+  };
+
+  StartVerant(course);
+  w = WaitForWindow("verant");
+  ASSERT_NE(w, 0u) << Stderr();
+  ASSERT_TRUE(ReachRegistration(w));
+  Type(XK_F2);
+  ASSERT_TRUE(showsStep(0)) << "the list: " << Shows(w, expected[0], height).message();
+  ASSERT_TRUE(pointUntil(5, 6, 1)) << "TEST under the pointer: " << Shows(w, expected[1], height).message();
+  Type(XK_F4);
+  ASSERT_TRUE(showsStep(2)) << "TEST taken: " << Shows(w, expected[2], height).message();
+  Type(XK_F2);
+  EXPECT_TRUE(WaitUntil([&] { return CellOfPointer(w, width, height).second == 4; }))
+      << "the pointer on row " << CellOfPointer(w, width, height).second;
+  ASSERT_TRUE(pointUntil(5, 7, 3)) << "WORK under the pointer: " << Shows(w, expected[3], height).message();
+  Click(3);
+  EXPECT_TRUE(showsStep(4)) << "the list left: " << Shows(w, expected[4], height).message();
 }
 
 }  // namespace
