@@ -184,11 +184,19 @@ tw_keys() {
 }
 tw_text() { tw_keys "$1" -l -- "$2"; }
 
+# Pauses between looks without starting a process: a read with a time-out
+# from a pipe that nothing writes to.
+exec {tw_nap_fd}<> <(:)
+tw_nap() { read -rt "$1" -u "$tw_nap_fd" || true; }
+
+# Looks often at first, then every 20 ms: most waits are short, and a look
+# that asks tmux starts a process.
 tw_until() {  # 'COMMAND' [SECONDS]
-  local end=$((SECONDS + ${2:-$tw_timeout}))
+  local end=$((SECONDS + ${2:-$tw_timeout})) nap=1
   while ! eval "$1"; do
     [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.005
+    if [ "$nap" -lt 10 ]; then tw_nap "0.00$nap"; else tw_nap "0.0$nap"; fi
+    [ "$nap" -ge 20 ] || nap=$((nap * 2))
   done
 }
 
@@ -212,7 +220,7 @@ tw_settled() {
   local before now
   before="$(tw_pane "$1" -e; tmux_tw display -p -t "$1" '#{cursor_x},#{cursor_y},#{cursor_flag}')"
   for _ in $(seq 1 1000); do
-    sleep 0.02
+    tw_nap 0.02
     now="$(tw_pane "$1" -e; tmux_tw display -p -t "$1" '#{cursor_x},#{cursor_y},#{cursor_flag}')"
     [ "$now" = "$before" ] && return 0
     before="$now"
@@ -226,13 +234,25 @@ tw_has() {  # SESSION TEXT
   [[ "$screen" == *"$2"* ]]
 }
 
+# The pane is read once the program is ready (a look at /proc costs no
+# process), and again while the text is not there yet.
 tw_wait() {  # SESSION TEXT [SECONDS]
   tw_wanted="$2"
-  if ! tw_until "tw_has '$1' \"\$tw_wanted\"" "${3:-}"; then
-    echo "timed out waiting for: $2"
-    echo "--- pane ---"
-    tw_pane "$1"
-    return 1
+  if [ -z "$tw_have_syscalls" ]; then
+    tw_until "tw_has '$1' \"\$tw_wanted\"" "${3:-}" || { tw_wait_failed "$1" "$2"; return 1; }
+    sleep 0.3
+    return 0
   fi
-  tw_ready "$1" "${3:-}"
+  tw_until "tw_is_ready '$1' && tw_has '$1' \"\$tw_wanted\"" "${3:-}" || { tw_wait_failed "$1" "$2"; return 1; }
+  unset "tw_switches_at_keys[$1]" "tw_held_count[$1]" "tw_held_since[$1]"
+}
+tw_wait_failed() {  # SESSION TEXT
+  if tw_has "$1" "$2"; then
+    echo "the program in $1 did not come to wait for a key:"
+    tw_pane_pid "$1" && tw_describe "$tw_pid"
+  else
+    echo "timed out waiting for: $2"
+  fi
+  echo "--- pane ---"
+  tw_pane "$1"
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -145,10 +146,12 @@ void TmuxSession::Line(const std::string& line) {
 }
 
 bool TmuxSession::WaitUntil(const std::function<bool()>& done, double seconds) {
+  // Often at first, then every 20 ms: most waits are short, and a look that
+  // asks tmux starts a process.
   const double end = Now() + seconds;
-  while (!done()) {
+  for (int nap = 1; !done(); nap = std::min(2 * nap, 20)) {
     if (Now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(nap));
   }
   return true;
 }
@@ -237,10 +240,13 @@ bool TmuxSession::WaitReady(double seconds) {
   return WaitUntil([this] { return ReadyNow(); }, seconds);
 }
 
-bool TmuxSession::WaitShown(int row, const std::string& text, double seconds,
+bool TmuxSession::WaitShown(int row, const std::string& text, double seconds, bool ready,
                             std::vector<std::string>& pane) {
+  // With `ready`, the pane is read once the program is ready (a look at
+  // /proc starts no process), and again while the text is not there yet.
   return WaitUntil(
       [&] {
+        if (ready && !ReadyNow()) return false;
         pane = Pane();
         for (int r = 1; r <= rows_; ++r) {
           if ((row == 0 || r == row) && pane[std::size_t(r - 1)].find(text) != std::string::npos) return true;
@@ -252,14 +258,13 @@ bool TmuxSession::WaitShown(int row, const std::string& text, double seconds,
 
 std::vector<std::string> TmuxSession::WaitForText(int row, const std::string& text, double seconds) {
   std::vector<std::string> pane;
-  if (!WaitShown(row, text, seconds, pane)) return std::vector<std::string>(std::size_t(rows_));
+  if (!WaitShown(row, text, seconds, false, pane)) return std::vector<std::string>(std::size_t(rows_));
   return pane;
 }
 
 std::vector<std::string> TmuxSession::WaitFor(int row, const std::string& text, double seconds) {
   std::vector<std::string> pane;
-  if (!WaitShown(row, text, seconds, pane) || !WaitReady(seconds))
-    return std::vector<std::string>(std::size_t(rows_));
+  if (!WaitShown(row, text, seconds, true, pane)) return std::vector<std::string>(std::size_t(rows_));
   return pane;
 }
 

@@ -67,7 +67,8 @@ class TmuxSession {
   // at most; 1: otherwise.
   int Blocked(pid_t pid, long& timedMs) const;
   std::string Switches(pid_t pid) const;
-  bool WaitShown(int row, const std::string& text, double seconds, std::vector<std::string>& pane);
+  bool WaitShown(int row, const std::string& text, double seconds, bool ready,
+                 std::vector<std::string>& pane);
 
   std::string socket_;
   int rows_ = 0;
