@@ -496,4 +496,50 @@ TEST_F(WindowFrontend, TheMousePicksASectionFromTheListAsHeadless) {
   EXPECT_TRUE(showsStep(4)) << "the list left: " << Shows(w, expected[4], height).message();
 }
 
+// A choice frame's answers by the mouse: the frame puts the pointer at the
+// point it measures moves from (row 10, column 10), and the window's pointer
+// goes there; a move of the hand down or up steps the marked answer that
+// way (the three answers stand at rows 6 to 8, the last followed by the
+// first) and the pointer goes back to that point.
+TEST_F(WindowFrontend, TheMouseStepsTheAnswersOfAChoiceFrame) {
+  const fs::path course = dir_ / "course";
+  fs::create_directories(course);
+  for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) fs::copy_file(fs::path(DEMO_COURSE) / file, course / file);
+  StartVerant(course);
+  Window w = WaitForWindow("verant");
+  ASSERT_NE(w, 0u) << Stderr();
+  ASSERT_TRUE(ReachRegistration(w));
+  constexpr int kWidth = 640, kHeight = 400;  // the text screen's picture
+  PointAt(w, kWidth, kHeight, 300, 300);  // over the window before the frame comes
+  for (const char* line : {"WORK", "", "PETROV", "TM"}) TypeLine(line);
+  auto atReference = [&] { return CellOfPointer(w, kWidth, kHeight) == std::pair<int, int>{10, 10}; };
+  // The answer row marked in another colour than the frame's background, -1 when none is.
+  auto marked = [&] {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    const Placement place = PlaceIn(a, kWidth);
+    auto at = [&](int row) {
+      return WindowPixel(w, place.left + (5 * 8 + 2) * place.scale,
+                         place.top + (row * 16 + 2) * place.shownHeight / kHeight);
+    };
+    const pc::Rgb background = at(5);
+    int found = -1;
+    for (int row = 6; row <= 8; ++row)
+      if (!(at(row) == background)) found = found == -1 ? row : -2;
+    return found;
+  };
+  ASSERT_TRUE(WaitUntil(atReference)) << "the pointer at " << CellOfPointer(w, kWidth, kHeight).first << ", "
+                                      << CellOfPointer(w, kWidth, kHeight).second;
+  int row = marked();
+  for (int dy : {14, 14, 14, -14}) {
+    XTestFakeRelativeMotionEvent(display_, 0, dy, 0);
+    XFlush(display_);
+    const int want = row < 6 ? 6 : dy > 0 ? (row - 6 + 1) % 3 + 6 : (row - 6 + 2) % 3 + 6;
+    EXPECT_TRUE(WaitUntil([&] { return marked() == want && atReference(); }))
+        << "moved by " << dy << " from row " << row << ": row " << marked() << ", the pointer at "
+        << CellOfPointer(w, kWidth, kHeight).first << ", " << CellOfPointer(w, kWidth, kHeight).second;
+    row = marked();
+  }
+}
+
 }  // namespace
