@@ -42,6 +42,22 @@ bool LookForKey(Machine& m, std::uint16_t& word) {
   return m.PeekKey(word);
 }
 
+namespace {
+
+// Function 01h or 11h: whether a key waits, and its word in the function's form.
+bool KeyStatusWord(Machine& m, std::uint8_t function, std::uint16_t& word) {
+  if (!LookForKey(m, word)) return false;
+  if (function == 0x01) word = StandardForm(word);
+  return true;
+}
+
+}  // namespace
+
+bool Machine::KeyStatus(std::uint8_t function, std::uint16_t& word) {
+  SyncTicks();
+  return KeyStatusWord(*this, function, word);
+}
+
 void KeyboardService(Machine& m, Regs& r) {
   switch (r.ah()) {
     case 0x00:
@@ -53,8 +69,8 @@ void KeyboardService(Machine& m, Regs& r) {
     case 0x01:
     case 0x11: {
       std::uint16_t word = 0;
-      if (LookForKey(m, word)) {
-        r.ax = r.ah() == 0x01 ? StandardForm(word) : word;
+      if (KeyStatusWord(m, r.ah(), word)) {
+        r.ax = word;
         r.flags &= std::uint16_t(~Regs::kZero);
       } else {
         r.flags |= Regs::kZero;

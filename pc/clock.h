@@ -31,7 +31,16 @@ class Clock {
     if (virtual_ && ms > now_) now_ = ms;
   }
 
-  CivilTime Now() const;
+  CivilTime Now() const {
+    // Within the second last asked for only the hundredths change.
+    const std::int64_t ms = NowMs();
+    const std::int64_t intoSecond = ms - calendar_second_ms_;
+    if (calendar_known_ && intoSecond >= 0 && intoSecond < 1000) {
+      calendar_.hundredths = int(intoSecond / 10);
+      return calendar_;
+    }
+    return NowAnew(ms);
+  }
   // Timer ticks since midnight (1193180 / 65536 per second) and the day number.
   std::uint32_t TicksSinceMidnight() const { return TicksAt(NowMs()); }
   std::int64_t DayNumber() const { return DayAt(NowMs()); }
@@ -44,13 +53,14 @@ class Clock {
 
  private:
   static std::int64_t HostNowMs();
+  CivilTime NowAnew(std::int64_t ms) const;  // the calendar worked out for `ms`
 
   bool virtual_ = false;
   std::int64_t now_ = 0;
   // The calendar of the second last asked for.
   mutable bool calendar_known_ = false;
   mutable std::int64_t calendar_second_ = 0;
-  mutable std::int64_t calendar_ms_ = 0;  // the millisecond the hundredths are of
+  mutable std::int64_t calendar_second_ms_ = 0;  // its first millisecond
   mutable CivilTime calendar_{};
 };
 

@@ -104,9 +104,7 @@ void HeadlessFrontend::Attach(Machine& m) {
 
 void HeadlessFrontend::RunDue(Machine& m) {
   // Most calls come from polls between two items: nothing is due yet.
-  const std::optional<std::int64_t> next = timeline_.NextTime();
-  if (!next || *next > m.clock().NowMs()) return;
-  RunDueItems(m);
+  if (timeline_.Due(m.clock().NowMs())) RunDueItems(m);
 }
 
 void HeadlessFrontend::RunDueItems(Machine& m) {
@@ -124,7 +122,7 @@ void HeadlessFrontend::Poll(Machine& m) {
   RunDue(m);
   if (m.KeyWaiting()) return;
   m.clock().Advance(1);  // the poll finds nothing; the next one sees what came meanwhile
-  if (timeline_.RunOut() && !m.KeyWaiting() && m.clock().NowMs() >= timeline_.runOutTime() + 1000) RunOut(m);
+  if (timeline_.RunOut() && m.clock().NowMs() >= timeline_.runOutTime() + 1000) RunOut(m);
 }
 
 void HeadlessFrontend::WaitKey(Machine& m) {

@@ -129,7 +129,7 @@ void KeyTimeline::RunDue(std::int64_t now, const std::function<bool(std::uint16_
                          const std::function<void(const ScriptItem&)>& mouse) {
   while (!in_flight_ && next_ < script_.items.size()) {
     std::int64_t due = DueTime();
-    if (due > now) return;
+    if (due > now) break;
     const ScriptItem& item = script_.items[next_];
     if (item.kind != ScriptItem::Kind::Key && item.kind != ScriptItem::Kind::Text) {
       if (item.kind == ScriptItem::Kind::Snap)
@@ -148,6 +148,7 @@ void KeyTimeline::RunDue(std::int64_t now, const std::function<bool(std::uint16_
     push(item.keys[next_char_]);
     in_flight_ = true;
   }
+  NoteNextTime();
 }
 
 void KeyTimeline::KeyTaken(std::int64_t now) {
@@ -159,6 +160,7 @@ void KeyTimeline::KeyTaken(std::int64_t now) {
     next_char_ = 0;
     ++next_;
   }
+  NoteNextTime();
 }
 
 }  // namespace pc

@@ -14,6 +14,7 @@
 // taken the previous one. At most one scripted key is in the buffer at a time.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,7 +48,7 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
 class KeyTimeline {
  public:
   KeyTimeline() = default;
-  KeyTimeline(KeyScript script, std::int64_t startMs) : script_(std::move(script)), base_(startMs) {}
+  KeyTimeline(KeyScript script, std::int64_t startMs) : script_(std::move(script)), base_(startMs) { NoteNextTime(); }
 
   // Carries out every item whose time is not after `now`: a key goes to
   // `push` (then the timeline waits until it is taken), a snap to `snap`,
@@ -56,14 +57,16 @@ class KeyTimeline {
               const std::function<void()>& snap, const std::function<void(const ScriptItem&)>& mouse = {});
   // The time of the next item, when one can still happen before a key is taken.
   std::optional<std::int64_t> NextTime() const {
-    if (in_flight_ || next_ >= script_.items.size()) return std::nullopt;
-    return DueTime();
+    if (in_flight_ || run_out_) return std::nullopt;
+    return next_due_;
   }
+  // Whether an item's time has come by `now`.
+  bool Due(std::int64_t now) const { return next_due_ <= now; }
   // The program took a key out of the buffer at `now`.
   void KeyTaken(std::int64_t now);
 
   // Every item has been taken; from runOutTime() on, nothing more comes.
-  bool RunOut() const { return !in_flight_ && next_ >= script_.items.size(); }
+  bool RunOut() const { return run_out_; }
   std::int64_t runOutTime() const { return base_ + script_.trailingWaitMs; }
 
  private:
@@ -73,11 +76,20 @@ class KeyTimeline {
     return base_ + kReactionMs + item.waitMs;
   }
 
+  // next_due_ kept for the polls, which ask for it over and over.
+  void NoteNextTime() {
+    run_out_ = !in_flight_ && next_ >= script_.items.size();
+    next_due_ = in_flight_ || run_out_ ? kNothingDue : DueTime();
+  }
+  static constexpr std::int64_t kNothingDue = INT64_MAX;
+
   KeyScript script_;
   std::size_t next_ = 0;       // the next item
   std::size_t next_char_ = 0;  // the next character of a text item
   bool in_flight_ = false;     // a scripted key waits in the buffer
   std::int64_t base_ = 0;      // when the previous item was taken
+  std::int64_t next_due_ = kNothingDue;  // what NextTime gives
+  bool run_out_ = true;                  // what RunOut gives
 };
 
 }  // namespace pc

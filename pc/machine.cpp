@@ -378,8 +378,10 @@ bool Machine::PushKey(std::uint16_t keyWord) {
 }
 
 bool Machine::PeekKey(std::uint16_t& keyWord) {
-  std::uint16_t head = ReadWord(kBiosDataSeg, bda::kKeyHead);
-  if (head == ReadWord(kBiosDataSeg, bda::kKeyTail)) return false;
+  // The head and the tail are plain bytes of the data area, read straight.
+  const std::uint8_t* data = ram_ + Linear(kBiosDataSeg, 0);
+  const std::uint16_t head = std::uint16_t(data[bda::kKeyHead] | data[bda::kKeyHead + 1] << 8);
+  if (head == std::uint16_t(data[bda::kKeyTail] | data[bda::kKeyTail + 1] << 8)) return false;
   keyWord = ReadWord(kBiosDataSeg, head);
   return true;
 }
@@ -412,20 +414,31 @@ void Machine::Beep() {
 }
 
 void Machine::SyncTicks() {
-  // The count and the day are worked out again only when the clock has moved.
+  // The count and the day are worked out again only when the clock has left
+  // the stretch of milliseconds they were last worked out for.
   const std::int64_t ms = clock_.NowMs();
-  if (!tick_day_known_ || ms != last_tick_ms_) {
-    last_ticks_ = Clock::TicksAt(ms);
-    last_day_ = Clock::DayAt(ms);
-    last_tick_ms_ = ms;
-  }
+  if (!tick_day_known_ || ms < ticks_from_ms_ || ms >= ticks_until_ms_) WorkOutTicks(ms);
   const std::uint32_t ticks = last_ticks_;
   std::uint8_t* count = ram_ + Linear(kBiosDataSeg, bda::kTicks);
   for (int i = 0; i < 4; ++i) count[i] = std::uint8_t(ticks >> (8 * i));
-  std::int64_t day = last_day_;
+}
+
+void Machine::WorkOutTicks(std::int64_t ms) {
+  last_ticks_ = Clock::TicksAt(ms);
+  const std::int64_t day = Clock::DayAt(ms);
   if (tick_day_known_ && day != last_tick_day_) ram_[Linear(kBiosDataSeg, bda::kMidnight)] = 1;
   last_tick_day_ = day;
   tick_day_known_ = true;
+  // The count steps when ms % kMsPerDay * 1193180 reaches the next multiple
+  // of 65536000, the day at midnight.
+  ticks_from_ms_ = ms;
+  ticks_until_ms_ = ms + 1;
+  if (ms >= 0) {
+    constexpr std::int64_t kStep = 65536 * 1000;
+    const std::int64_t midnight = ms - ms % Clock::kMsPerDay;
+    const std::int64_t nextTick = (std::int64_t(last_ticks_) + 1) * kStep;
+    ticks_until_ms_ = midnight + std::min(Clock::kMsPerDay, (nextTick + 1193180 - 1) / 1193180);
+  }
 }
 
 void Machine::Unemulated(const std::string& what) {

@@ -128,6 +128,11 @@ class Machine {
   bool PeekKey(std::uint16_t& keyWord);
   bool PopKey(std::uint16_t& keyWord);
   bool KeyWaiting();
+  // Interrupt 16h function 01h or 11h (`function`) without the register
+  // record: true with the waiting key's word as the function gives it, false
+  // when the buffer is empty (the front end polled, the tick count brought up
+  // to date, as the interrupt does).
+  bool KeyStatus(std::uint8_t function, std::uint16_t& word);
 
   // Lets the clock run for `ms` milliseconds (a pause of the program); keys
   // typed meanwhile reach the buffer.
@@ -197,10 +202,14 @@ class Machine {
   std::vector<std::int64_t> speaker_log_;
   std::vector<std::string> reported_;
   std::string font_problem_;
+  void WorkOutTicks(std::int64_t ms);
+
   std::int64_t last_tick_day_ = 0;
-  // The clock when the tick count and the day were last worked out, and they.
-  std::int64_t last_tick_ms_ = 0, last_day_ = 0;
+  // The tick count last worked out, and the milliseconds of the clock from
+  // ticks_from_ms_ up to (not including) ticks_until_ms_ over which it and
+  // the day stay the same.
   std::uint32_t last_ticks_ = 0;
+  std::int64_t ticks_from_ms_ = 0, ticks_until_ms_ = 0;
   std::uint64_t time_of_day_reads_ = 0;
   std::uint64_t other_service_calls_ = 0;
   bool tick_day_known_ = false;

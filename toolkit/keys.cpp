@@ -45,10 +45,13 @@ pc::Regs KeyboardCall(std::uint8_t function) {
   return r;
 }
 
+// Function 01h or 11h of interrupt 16h; with no key waiting, AX keeps the
+// function number the call was made with.
 bool KeyWaiting(std::uint8_t function, std::uint16_t& keyWord) {
-  pc::Regs r = KeyboardCall(function);
-  keyWord = r.ax;
-  return !r.zero();
+  std::uint16_t word = 0;
+  const bool waiting = Hardware().KeyStatus(function, word);
+  keyWord = waiting ? word : std::uint16_t(function << 8);
+  return waiting;
 }
 
 // The state bits of the requested shift states that are on.

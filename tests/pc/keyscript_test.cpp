@@ -171,5 +171,29 @@ TEST_F(HeadlessClockTest, TicksAndDosTimeFollowTheVirtualClock) {
   EXPECT_EQ(d.al(), 4);  // a Thursday
 }
 
+// The count of the timer's 1193180 / 65536 ticks a second, read after every
+// poll of the keyboard, through a second that ends at midnight and the next.
+TEST_F(HeadlessClockTest, TheTickCountFollowsEachPollAndStartsAgainAtMidnight) {
+  const std::int64_t midnight = 20470 * Clock::kMsPerDay;
+  m.clock().UseVirtualTime(midnight - 1000);
+  Use("wait:5\nEnter");
+  Call(0x1A, 0x0000);  // the day the clock was set to is the count's day
+  int midnightFlags = 0;
+  for (std::int64_t ms = -1000; ms < 1000; ++ms) {
+    Regs t = Call(0x1A, 0x0000);
+    const std::uint32_t ticks = std::uint32_t(t.cx) << 16 | t.dx;
+    const std::int64_t intoDay = ms < 0 ? Clock::kMsPerDay + ms : ms;
+    ASSERT_EQ(ticks, std::uint32_t(intoDay * 1193180 / 65536 / 1000)) << "at " << ms << " ms";
+    midnightFlags += t.al();
+    if (ms == 0) {
+      EXPECT_EQ(t.al(), 1);
+    }
+    ASSERT_TRUE(Call(0x16, 0x0100).zero());
+  }
+  EXPECT_EQ(midnightFlags, 1);
+  Regs t = Call(0x1A, 0x0000);
+  EXPECT_EQ(t.dx, 18);  // 18.2 ticks a second
+}
+
 }  // namespace
 }  // namespace pc
