@@ -212,15 +212,18 @@ TEST(CalcDemo, EscAloneTakesNoKeyInTheLineEditor) {
   TmuxDemo demo;
   ASSERT_TRUE(demo.started());
   demo.WaitFor(7, "OA =");
-  // Each Esc is taken alone: the next key comes once the program has given
-  // up waiting for the rest of a sequence and waits again.
+  // Each Esc is typed alone, once the keys before it are taken, and the
+  // next key once the program has given up waiting for the rest of a
+  // sequence and waits again.
   demo.Text("0,");
+  ASSERT_TRUE(demo.WaitReady()) << demo.Describe();
   demo.Keys("Escape");
   ASSERT_TRUE(demo.WaitReady()) << demo.Describe();
   demo.Text("1");
   demo.Keys("Enter");
   demo.WaitFor(8, "AB =");
   demo.Text("0,35");
+  ASSERT_TRUE(demo.WaitReady()) << demo.Describe();
   demo.Keys("Escape");
   ASSERT_TRUE(demo.WaitReady()) << demo.Describe();
   demo.Keys("Enter");

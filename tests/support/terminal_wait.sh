@@ -9,7 +9,10 @@
 # be read, a fixed pause stands in for it.
 #
 #   tw_pane SESSION [capture-pane options]   the pane's text
-#   tw_keys SESSION KEYS...                   send-keys (tw_text: literally)
+#   tw_keys SESSION KEYS...                   send-keys (tw_text: literally);
+#                                             a wait covers the first keys sent
+#                                             since the last: a key that must be
+#                                             taken alone (a lone Esc) gets its own
 #   tw_wait SESSION TEXT [SECONDS]            TEXT on the pane, the program ready
 #   tw_ready SESSION [SECONDS]                until the program is ready
 #   tw_settled SESSION                        until the pane stays the same

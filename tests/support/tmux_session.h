@@ -41,7 +41,9 @@ class TmuxSession {
   // Waits until `done` holds; false when `seconds` passed first.
   static bool WaitUntil(const std::function<bool()>& done, double seconds = 60);
   // Waits until the program is ready for the next key, having woken since
-  // the first keys sent after it was last ready.
+  // the first keys sent after it was last ready (keys sent after those are
+  // not waited for: a key that must be taken before the next, such as a
+  // lone Esc, is followed by a wait of its own).
   bool WaitReady(double seconds = 60);
   // One look: whether the program is ready now (then the keys are
   // forgotten); for waits that end on something else too.
