@@ -22,6 +22,7 @@ namespace pc {
 namespace {
 
 constexpr int kDrawIntervalMs = 30;
+constexpr int kClockPollsToIdle = 3;  // idle polls in a row before a poll waits for the next drawing
 constexpr Uint32 kLongestHoldMs = 250;  // a click's press held at most this long for the program to see
 constexpr std::uint8_t kShiftRight = 0x01, kShiftLeft = 0x02, kCtrl = 0x04, kAlt = 0x08, kScrollLock = 0x10,
                        kNumLock = 0x20, kCapsLock = 0x40;
@@ -140,9 +141,29 @@ class WindowFrontend : public Frontend {
     return true;
   }
 
+  // A program that does nothing but poll would keep a core busy: when
+  // between polls that follow each other within a millisecond the program
+  // again and again only read the time of day (a field waiting for a key),
+  // a poll waits for the window's events until the next drawing is due.
+  // Polls between which the program does other work (reads the mouse, draws)
+  // wait for nothing.
   void Poll(Machine& m) override {
-    if (SDL_GetTicks() - last_draw_ >= Uint32(kDrawIntervalMs)) Draw(m);
-    Pump(m, 0);
+    const Uint32 now = SDL_GetTicks();
+    if (now - last_draw_ >= Uint32(kDrawIntervalMs)) Draw(m);
+    std::uint64_t timeReads = 0, otherCalls = 0;
+    host_.service_counts(m, timeReads, otherCalls);
+    const bool spinning = polled_empty_ && now - last_empty_poll_ < 1;
+    const bool clockOnly = timeReads != time_reads_at_poll_ && otherCalls == calls_at_poll_;
+    clock_polls_ = spinning && clockOnly ? clock_polls_ + 1 : 0;
+    int wait = 0;
+    if (clock_polls_ >= kClockPollsToIdle) {
+      const Uint32 since = SDL_GetTicks() - last_draw_;
+      wait = since < Uint32(kDrawIntervalMs) ? int(Uint32(kDrawIntervalMs) - since) : 1;
+    }
+    Pump(m, wait);
+    host_.service_counts(m, time_reads_at_poll_, calls_at_poll_);
+    polled_empty_ = !host_.key_waiting(m);
+    if (polled_empty_) last_empty_poll_ = SDL_GetTicks();
   }
 
   void WaitKey(Machine& m) override {
@@ -364,6 +385,10 @@ class WindowFrontend : public Frontend {
   SDL_Texture* texture_ = nullptr;
   int texture_width_ = 0, texture_height_ = 0;
   Uint32 last_draw_ = 0;
+  bool polled_empty_ = false;  // the last poll found no key
+  Uint32 last_empty_poll_ = 0;
+  int clock_polls_ = 0;
+  std::uint64_t time_reads_at_poll_ = 0, calls_at_poll_ = 0;
   bool skip_text_ = false;
   std::uint16_t buttons_ = 0;
   std::uint32_t placements_seen_ = 0;

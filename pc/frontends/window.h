@@ -35,6 +35,9 @@ struct WindowHost {
   std::uint32_t (*mouse_button_reads)(Machine& m);
   // The pixel of the picture at the middle of the driver's point (x, y).
   void (*pixel_of_mouse_point)(Machine& m, int x, int y, int width, int height, int& px, int& py);
+  // How often the program has read the time of day, and made any other
+  // service call: a poll between which only the time was read is idle.
+  void (*service_counts)(Machine& m, std::uint64_t& timeReads, std::uint64_t& otherCalls);
 };
 
 // The module's one entry: the front end, opened; null with `error` set when

@@ -35,6 +35,9 @@ const WindowHost& Host() {
       [](Machine& m, int x, int y, int width, int height, int& px, int& py) {
         PixelOfMousePoint(m, x, y, width, height, px, py);
       },
+      [](Machine& m, std::uint64_t& timeReads, std::uint64_t& otherCalls) {
+        timeReads = m.timeOfDayReads(), otherCalls = m.otherServiceCalls();
+      },
   };
   return host;
 }
