@@ -28,6 +28,20 @@ Cursor ActiveCursor() {
 
 void MoveTo(Cursor c) { SetTextPosition(c.row, c.column); }
 
+// Where the console's cursor goes after `written` characters from `c`, all
+// on c's row: on along the row, else to the next row's start.
+Cursor AdvancedPast(Cursor c, int written, int columns) {
+  if (c.column + written < columns) {
+    c.column += written;
+  } else if (c.row < kFrameRows - 1) {
+    c.row += 1;
+    c.column = 0;
+  } else {
+    c.column = columns - 2;  // rows 23 and 24 never scroll from a character write
+  }
+  return c;
+}
+
 }  // namespace
 
 void ConsolePutChar(std::uint8_t character) {
@@ -35,16 +49,7 @@ void ConsolePutChar(std::uint8_t character) {
   Cursor c = ActiveCursor();
   MoveTo(c);
   WriteCharRepeat(character, 1);
-  int columns = BiosWord(bda::kColumns);
-  if (c.column < columns - 1) {
-    c.column += 1;
-  } else if (c.row < kFrameRows - 1) {
-    c.row += 1;
-    c.column = 0;
-  } else {
-    c.column = columns - 2;  // rows 23 and 24 never scroll from a character write
-  }
-  MoveTo(c);
+  MoveTo(AdvancedPast(c, 1, BiosWord(bda::kColumns)));
 }
 
 void ConsoleWrite(const std::uint8_t* text, int count) {
@@ -66,14 +71,7 @@ void ConsoleWrite(const std::uint8_t* text, int count) {
     WriteChars(text, piece);
     text += piece;
     count -= piece;
-    if (c.column + piece < columns) {
-      c.column += piece;
-    } else if (c.row < kFrameRows - 1) {
-      c.row += 1;
-      c.column = 0;
-    } else {
-      c.column = columns - 2;  // rows 23 and 24 never scroll from a character write
-    }
+    c = AdvancedPast(c, piece, columns);
     MoveTo(c);
   }
 }
