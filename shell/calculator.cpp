@@ -48,10 +48,6 @@ void WriteText(std::string_view text) {
   for (char c : text) toolkit::ConsolePutChar(std::uint8_t(c));
 }
 
-void WriteBlanks(int count) {
-  for (int k = 0; k < count; ++k) toolkit::ConsolePutChar(' ');
-}
-
 std::string_view Trimmed(const Text80& text) {
   return std::string_view(text.data(), std::size_t(TrimmedLength(text)));
 }
@@ -123,7 +119,7 @@ void ShowCalculatorState(CourseSlot& system, DisplayState& state, char mode) {
   Marker* marker = nullptr;
   SetFrameColours(system);
   if (AtMarker(system, 'O', 'M', marker)) {
-    WriteBlanks(kResultWidth);
+    toolkit::ConsoleBlanks(kResultWidth);
     toolkit::ConsoleGotoRowCol(marker->row, marker->column);
     Text80 value = BlankText80();
     RealToText(state.result, value, kExponentForm);
@@ -137,7 +133,7 @@ void ShowCalculatorState(CourseSlot& system, DisplayState& state, char mode) {
     IntToText(position, state.format, field);
   }
   if (AtMarker(system, 'I', '1', marker)) {
-    WriteBlanks(kFormatWidth);
+    toolkit::ConsoleBlanks(kFormatWidth);
     toolkit::ConsoleGotoRowCol(marker->row, marker->column);
     WriteText(std::string_view(field.data(), kFormatWidth));
   }
@@ -146,7 +142,7 @@ void ShowCalculatorState(CourseSlot& system, DisplayState& state, char mode) {
   ReadFormatField(field, 0, kMaxFormat, state.format, key, system);
   SetFrameColours(system);
   if (AtMarker(system, 'I', '1', marker)) {
-    WriteBlanks(kFormatWidth);
+    toolkit::ConsoleBlanks(kFormatWidth);
     toolkit::ConsoleGotoRowCol(marker->row, marker->column);
     if (state.format == kExponentForm) {
       WriteText("E");
@@ -163,7 +159,7 @@ void ShowCalculatorState(CourseSlot& system, DisplayState& state, char mode) {
 void ClearRect(int firstRow, int firstColumn, int lastRow, int lastColumn) {
   for (int row = firstRow; row <= lastRow; ++row) {
     toolkit::ConsoleGotoRowCol(row, firstColumn);
-    WriteBlanks(lastColumn - firstColumn + 1);
+    toolkit::ConsoleBlanks(lastColumn - firstColumn + 1);
   }
 }
 
@@ -211,7 +207,7 @@ void ClearErrorLines(CourseSlot& system) {
   Marker* marker = nullptr;
   SetFrameColours(system);
   for (std::uint8_t number : {std::uint8_t('I'), std::uint8_t('O')}) {
-    if (AtMarker(system, 'O', number, marker)) WriteBlanks(kFrameColumns - marker->column);
+    if (AtMarker(system, 'O', number, marker)) toolkit::ConsoleBlanks(kFrameColumns - marker->column);
   }
 }
 

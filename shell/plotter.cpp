@@ -401,7 +401,7 @@ void InputRealField(int width, float& value, std::int16_t& key) {
     }
     // Not a number: the field is blank again on the screen and in the text.
     toolkit::ConsoleGotoRowCol(row, column);
-    for (int k = 0; k < width; ++k) toolkit::ConsolePutChar(' ');
+    toolkit::ConsoleBlanks(width);
     text = BlankText80();
   }
 }
@@ -501,10 +501,6 @@ constexpr std::uint8_t kFormulaOptions = kFieldKeepText | kFieldCursorHome;  // 
 
 std::uint8_t Digit(int n) { return std::uint8_t('0' + n); }
 
-void WriteBlanks(int count) {
-  for (int k = 0; k < count; ++k) toolkit::ConsolePutChar(' ');
-}
-
 bool Found(CourseSlot& slot, std::uint8_t kind, std::uint8_t number, Marker*& marker) {
   int position = 0;
   return FindMarker(slot, kind, number, marker, position);
@@ -524,7 +520,7 @@ void BlankRangePlace(CourseSlot& system, int n) {
   if (column >= kFrameColumns) return;
   SetFrameColours(system);
   toolkit::ConsoleGotoRowCol(m->row, column);
-  WriteBlanks(std::min(kRangePlaceWidth, kFrameColumns - column));
+  toolkit::ConsoleBlanks(std::min(kRangePlaceWidth, kFrameColumns - column));
 }
 
 void InputRangeValue(CourseSlot& system, int n, float& value) {
@@ -709,7 +705,7 @@ void ShowNoteAndWait(CourseSlot& slot, std::uint8_t number) {
   PrintMarkerArea(slot, number);
   WaitKey();
   toolkit::ConsoleGotoRowCol(m->row, m->column);
-  WriteBlanks(std::min<int>(m->length, kFrameColumns - m->column));
+  toolkit::ConsoleBlanks(std::min<int>(m->length, kFrameColumns - m->column));
 }
 
 void InputRanges(CourseSlot& system, PlotterState& s) {

@@ -76,6 +76,10 @@ void ConsoleWrite(const std::uint8_t* text, int count) {
   }
 }
 
+void ConsoleBlanks(int count) {
+  for (int k = 0; k < count; ++k) ConsolePutChar(' ');
+}
+
 void ConsoleNewLine() {
   Cursor c = ActiveCursor();
   c.row += 1;

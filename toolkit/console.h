@@ -10,6 +10,8 @@ namespace toolkit {
 void ConsolePutChar(std::uint8_t character);
 // `count` characters, as that many ConsolePutChar calls write them.
 void ConsoleWrite(const std::uint8_t* text, int count);
+// `count` blanks, as that many ConsolePutChar calls write them.
+void ConsoleBlanks(int count);
 void ConsoleNewLine();
 void ConsoleCursorRight();
 void ConsoleCursorLeft();
