@@ -17,6 +17,7 @@
 #include "dos_calls.h"
 #include "frontend.h"
 #include "host_paths.h"
+#include "services.h"
 
 extern char** environ;
 
@@ -218,6 +219,7 @@ ChildStatus SpawnAndWait(Machine& m, const std::string& path, std::vector<std::s
     }
     close(report[0]);
   }
+  ForgetDosReadAhead(m);  // the child may have written the files this program reads
   if (m.frontend()) m.frontend()->Resume(m);
   return result;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,29 @@
 
 namespace pc {
 
+// Bytes of a file read ahead for one handle, so that a run of small reads
+// (a course file's records) takes one host read instead of a seek and a
+// read each. They are dropped whenever the file could have changed (see
+// ForgetReadAhead in dos_files.cpp).
+struct DosReadAhead {
+  std::unique_ptr<std::uint8_t[]> bytes;  // made on the first read, left unfilled
+  std::int64_t start = 0;   // file offset of bytes[0]
+  std::size_t length = 0;   // bytes held
+  bool toEnd = false;       // the file ended after them when they were read
+  bool valid = false;
+};
+
 struct DosHandle {
   enum class Kind : std::uint8_t { Closed, Console, Aux, Printer, File };
   Kind kind = Kind::Closed;
   int fd = -1;
   char drive = 'C';
   bool written = false;
+  // The handle's file pointer, kept here rather than in the host's file
+  // offset: a seek is then answered without a host call, and reads and
+  // writes go to the host at this offset.
+  std::int64_t position = 0;
+  DosReadAhead ahead;
 };
 
 struct DosFoundEntry {

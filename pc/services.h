@@ -21,6 +21,10 @@ void TeletypeOutput(Machine& m, std::uint8_t ch);
 std::uint16_t TakeKey(Machine& m);
 bool LookForKey(Machine& m, std::uint16_t& word);
 
+// Drops what DOS has read ahead of every open file: a started program may
+// have changed the files.
+void ForgetDosReadAhead(Machine& m);
+
 // Closes every file the program left open (at exit).
 void CloseAllDosFiles(Machine& m);
 
