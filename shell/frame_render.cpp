@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -142,14 +143,17 @@ struct ScreenRow {
 struct ComposedRow {
   std::uint8_t* image;  // the row's 80 cells
   std::uint8_t* attributes;
-  std::int16_t* blanks;  // none: nothing is noted
+  std::uint8_t* painted;  // the row's cells of the painted blanks; none: nothing is noted
+  std::uint8_t* paintColours;
   std::uint8_t frameAttribute;
   void Skip(int) const {}
   void Blanks(int from, int to) const {
     for (int k = from; k < to; ++k) Paint(k, frameAttribute);
   }
   void Paint(int column, std::uint8_t attribute) const {
-    if (blanks != nullptr) blanks[column] = attribute;
+    if (painted == nullptr) return;
+    painted[column] = 1;
+    paintColours[column] = attribute;
   }
   void Switched(CourseSlot& slot, int column, std::uint8_t character) const {
     SwitchChar(slot, character, [&](std::uint8_t c) {
@@ -165,34 +169,51 @@ struct ComposedRow {
   }
 };
 
+// Sets the frame's colours unless they are set and nothing changed them since.
+void SetFrameColoursOnce(const CourseSlot& slot, bool& frameColoursSet) {
+  if (!frameColoursSet) SetFrameColours(slot);
+  frameColoursSet = true;
+}
+
 // What the walk below does with a composed row that has no switched
 // characters: the frame's colours set, and the blanks noted, which are the
-// field cells and the gaps of fewer than four blanks after the row's first
-// character.
+// field cells (code 0 in `cells`) and the gaps of fewer than four blanks
+// between the row's first and last characters.
 void ComposedBlanks(CourseSlot& slot, const std::array<std::uint8_t, 80>& cells,
-                    const std::uint8_t* rowColours, int last, const ComposedRow& sink) {
-  SetFrameColours(slot);
-  if (sink.blanks == nullptr) return;
-  int c = 0;
-  while (cells[std::size_t(c)] == ' ') ++c;  // a leading gap is passed over
-  for (; c <= last; ++c) {
-    const std::uint8_t character = cells[std::size_t(c)];
-    if (character == 0) {
-      sink.blanks[c] = rowColours[c];
-    } else if (character == ' ') {
-      int end = c;
-      while (cells[std::size_t(end)] == ' ') ++end;  // the row's last cell is no blank
-      if (end - c < 4)
-        for (int k = c; k < end; ++k) sink.blanks[k] = sink.frameAttribute;
-      c = end - 1;
-    }
+                    const std::uint8_t* rowColours, int last, const ComposedRow& sink, bool& frameColoursSet) {
+  SetFrameColoursOnce(slot, frameColoursSet);
+  if (sink.painted == nullptr) return;
+  int first = 0;
+  while (cells[std::size_t(first)] == ' ') ++first;  // a leading gap is passed over
+  // A blank lies in a gap of four or more when one of the four windows of
+  // four cells that hold it is all blank. The windows are worked out for
+  // every cell, with a non-blank border of three cells either side, and
+  // without branches, so that the compiler does many cells at once.
+  constexpr int kBorder = 3;
+  std::uint8_t blank[kBorder + kFrameColumns + kBorder] = {};
+  for (int c = 0; c < kFrameColumns; ++c) blank[kBorder + c] = cells[std::size_t(c)] == ' ';
+  std::uint8_t window[kFrameColumns + kBorder];  // window[s + 3]: cells s to s + 3 all blank
+  for (int i = 0; i < kFrameColumns + kBorder; ++i)
+    window[i] = std::uint8_t(blank[i] & blank[i + 1] & blank[i + 2] & blank[i + 3]);
+  std::uint8_t painted[kFrameColumns], colours[kFrameColumns];
+  for (int c = 0; c < kFrameColumns; ++c) {
+    const std::uint8_t longGap = std::uint8_t(window[c] | window[c + 1] | window[c + 2] | window[c + 3]);
+    const std::uint8_t field = cells[std::size_t(c)] == 0;
+    const std::uint8_t m = std::uint8_t(-field);  // FFh for a field cell
+    painted[c] = std::uint8_t(field | (blank[kBorder + c] & (longGap ^ 1)));
+    colours[c] = std::uint8_t((m & rowColours[c]) | (~m & sink.frameAttribute));
   }
+  const std::size_t count = std::size_t(last + 1 - first);
+  std::memcpy(sink.painted + first, painted + first, count);
+  std::memcpy(sink.paintColours + first, colours + first, count);
 }
 
 // One row of the frame, as WriteFrameRow describes it, to a sink.
+// `frameColoursSet` tells that the console colours are the frame's and that
+// nothing changed them since they were set; the walk keeps it up to date.
 template <typename Sink>
 void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>& output,
-                  const std::array<std::uint8_t, 80>& switchMarks, const Sink& sink) {
+                  const std::array<std::uint8_t, 80>& switchMarks, const Sink& sink, bool& frameColoursSet) {
   const ColourPlane& colours = *slot.colourPlane;
   const int frameBackground = FrameAttribute(slot) >> 4;
   const std::uint8_t background = std::uint8_t(frameBackground);
@@ -215,7 +236,7 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
   if (last < 0) return;
   if constexpr (std::is_same_v<Sink, ComposedRow>) {
     if (std::memchr(switchMarks.data(), '*', std::size_t(last + 1)) == nullptr) {
-      ComposedBlanks(slot, cells, rowColours, last, sink);
+      ComposedBlanks(slot, cells, rowColours, last, sink, frameColoursSet);
       return;
     }
   }
@@ -223,11 +244,8 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
   bool written = false;  // a character of the row has been written
   // The frame's colours are set and no switched character changed them
   // since: setting them again would change nothing.
-  bool frameColours = false;
-  auto setFrameColours = [&] {
-    if (!frameColours) SetFrameColours(slot);
-    frameColours = true;
-  };
+  bool& frameColours = frameColoursSet;
+  auto setFrameColours = [&] { SetFrameColoursOnce(slot, frameColours); };
   int c = 0;
   while (c <= last) {
     if (cells[std::size_t(c)] == ' ') {
@@ -285,15 +303,17 @@ void ParseRow(MarkupState& state) {
       std::copy(state.output.begin(), state.output.end(), line);
       if (state.imageColours != nullptr) {
         const int at = state.row * kFrameColumns;
-        std::int16_t* blanks = state.imageBlanks != nullptr ? state.imageBlanks + at : nullptr;
-        ComposedRow composed{line, state.imageColours->data() + at, blanks, FrameAttribute(slot)};
-        WalkFrameRow(slot, state.row, state.output, state.switchMarks, composed);
+        PaintedBlanks* blanks = state.imageBlanks;
+        ComposedRow composed{line, state.imageColours->data() + at,
+                             blanks != nullptr ? blanks->painted.data() + at : nullptr,
+                             blanks != nullptr ? blanks->colours.data() + at : nullptr, FrameAttribute(slot)};
+        WalkFrameRow(slot, state.row, state.output, state.switchMarks, composed, state.frameColoursSet);
       }
     } else {
       std::fill_n(line, kFrameColumns, std::uint8_t(' '));
     }
   } else if (state.markupContinues) {
-    WriteFrameRow(slot, state.row, state.output, state.switchMarks);
+    WalkFrameRow(slot, state.row, state.output, state.switchMarks, ScreenRow{state.row}, state.frameColoursSet);
   }
 }
 
@@ -422,7 +442,7 @@ struct CellRun {
 // and the text position end the same too. False where the screen is not
 // such a screen.
 bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8_t>& image,
-                            const ColourPlane& imageColours, const std::vector<std::int16_t>& imageBlanks) {
+                            const ColourPlane& imageColours, const PaintedBlanks& blanks) {
   const toolkit::KernelState& k = toolkit::Kernel();
   if (!toolkit::IsTextMode() || k.textColumns != kFrameColumns || k.textRows < kFrameRows ||
       (k.textOptions & 1))
@@ -438,13 +458,13 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
   auto fromImage = [&](int cell) {
     return !(character(cell) == ' ' && (imageColours[std::size_t(cell)] >> 4) == background);
   };
-  auto blank = [&](int cell) { return imageBlanks[std::size_t(cell)] >= 0; };
+  auto blank = [&](int cell) { return blanks.painted[std::size_t(cell)] != 0; };
 
   // The last run: the last run of blanks, else the window layer's last.
   int lastCell = kPlaneCells - 1;
-  for (std::uint64_t four; lastCell >= 3; lastCell -= 4) {  // four cells without a blank (-1 each) at a time
-    std::memcpy(&four, imageBlanks.data() + (lastCell - 3), 8);
-    if (four != ~std::uint64_t(0)) break;
+  for (std::uint64_t eight; lastCell >= 7; lastCell -= 8) {  // eight cells without a blank at a time
+    std::memcpy(&eight, blanks.painted.data() + (lastCell - 7), 8);
+    if (eight != 0) break;
   }
   while (lastCell >= 0 && !blank(lastCell)) --lastCell;
   const bool lastIsBlank = lastCell >= 0;
@@ -458,53 +478,45 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
   while (lastFirst % kFrameColumns > 0 && (lastIsBlank ? blank(lastFirst - 1) : fromImage(lastFirst - 1)))
     --lastFirst;
 
-  // Every cell as it stands before the last run, then the last run.
-  CellRun run;
-  const std::uint8_t* characters = image.data();
-  const std::uint8_t* attributes = imageColours.data();
-  const std::int16_t* blanks = imageBlanks.data();
-  // A row's cells from `from` to `to`, as they stand before the last run:
-  // first what each cell would show and whether it is written, then the
-  // runs of written cells.
+  // Every cell as it stands before the last run, as a character and
+  // attribute pair, and whether it is written: a painted blank, else what
+  // the window layer writes. Without branches, so that the compiler does
+  // many cells at once.
+  std::uint8_t pairs[2 * kPlaneCells];
+  std::uint8_t written[kPlaneCells];
+  for (int cell = 0; cell < kPlaneCells; ++cell) {
+    const std::uint8_t raw = image[std::size_t(cell)];
+    const std::uint8_t c = std::uint8_t(raw | (-int(raw == 0) & ' '));
+    const std::uint8_t a = imageColours[std::size_t(cell)];
+    const std::uint8_t isBlank = blanks.painted[std::size_t(cell)];
+    const std::uint8_t m = std::uint8_t(-isBlank);  // FFh for a blank
+    pairs[2 * cell] = std::uint8_t((m & ' ') | (~m & c));
+    pairs[2 * cell + 1] = std::uint8_t((m & blanks.colours[std::size_t(cell)]) | (~m & a));
+    written[cell] = std::uint8_t(isBlank | (c != ' ') | (std::uint8_t(a >> 4) != background));
+  }
+  // The runs of written cells of a row from `from` to `to`, each at once.
   auto writeCells = [&](int row, int from, int to) {
-    const int at = row * kFrameColumns;
-    std::uint8_t shown[kFrameColumns], colour[kFrameColumns], written[kFrameColumns];
-    for (int column = from; column < to; ++column) {
-      // Without branches, so that the compiler does many cells at once.
-      const std::int16_t blankAttribute = blanks[at + column];
-      const std::uint8_t raw = characters[at + column];
-      const std::uint8_t c = std::uint8_t(raw | (-int(raw == 0) & ' '));
-      const std::uint8_t a = attributes[at + column];
-      const int isBlank = blankAttribute >= 0;
-      const std::uint8_t m = std::uint8_t(-isBlank);  // FFh for a blank
-      shown[column] = std::uint8_t((m & ' ') | (~m & c));
-      colour[column] = std::uint8_t((m & std::uint8_t(blankAttribute)) | (~m & a));
-      written[column] = std::uint8_t(isBlank | (c != ' ') | (std::uint8_t(a >> 4) != background));
-    }
-    std::uint8_t pairs[2 * kFrameColumns + 2];
+    const std::uint8_t* rowWritten = written + row * kFrameColumns;
+    const std::uint8_t* rowPairs = pairs + 2 * row * kFrameColumns;
     int column = from;
     while (column < to) {
-      if (!written[column]) {
+      if (!rowWritten[column]) {
         ++column;
         // Cells not written, eight at a time.
         for (std::uint64_t eight; column + 8 <= to; column += 8) {
-          std::memcpy(&eight, written + column, 8);
+          std::memcpy(&eight, rowWritten + column, 8);
           if (eight != 0) break;
         }
         continue;
       }
       const int first = column;
-      const void* gap = std::memchr(written + first, 0, std::size_t(to - first));
-      const int end = gap != nullptr ? int(static_cast<const std::uint8_t*>(gap) - written) : to;
-      const int count = end - first;
-      for (int k = 0; k < count; ++k) {
-        pairs[2 * k] = shown[first + k];
-        pairs[2 * k + 1] = colour[first + k];
-      }
-      if (toolkit::SetTextPosition(row, first) == 0) toolkit::WriteCells(pairs, count);
+      const void* gap = std::memchr(rowWritten + first, 0, std::size_t(to - first));
+      const int end = gap != nullptr ? int(static_cast<const std::uint8_t*>(gap) - rowWritten) : to;
+      if (toolkit::SetTextPosition(row, first) == 0) toolkit::WriteCells(rowPairs + 2 * first, end - first);
       column = end;
     }
   };
+  CellRun run;
   const int lastRow = lastFirst / kFrameColumns;
   for (int row = 0; row < kFrameRows; ++row) {
     if (row != lastRow) {
@@ -517,9 +529,8 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
     // window layer's under a last run of blanks.
     for (int column = from; column < to; ++column) {
       const int cell = row * kFrameColumns + column;
-      const std::uint8_t c = characters[cell] == 0 ? std::uint8_t(' ') : characters[cell];
-      if (lastIsBlank && !(c == ' ' && (attributes[cell] >> 4) == background))
-        run.Add(row, column, c, attributes[cell]);
+      if (lastIsBlank && fromImage(cell))
+        run.Add(row, column, character(cell), imageColours[std::size_t(cell)]);
       else
         run.Write();
     }
@@ -528,7 +539,7 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
   }
   for (int c = lastFirst; c < lastEnd; ++c) {
     if (lastIsBlank)
-      run.Add(lastRow, c % kFrameColumns, ' ', std::uint8_t(imageBlanks[std::size_t(c)]));
+      run.Add(lastRow, c % kFrameColumns, ' ', blanks.colours[std::size_t(c)]);
     else
       run.Add(lastRow, c % kFrameColumns, character(c), imageColours[std::size_t(c)]);
   }
@@ -539,14 +550,13 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
 // A composed frame to the screen in one operation, then the blanks that a
 // frame written row by row paints, so both ways give one screen.
 void WriteComposedFrame(const CourseSlot& slot, const std::vector<std::uint8_t>& image,
-                        const ColourPlane& imageColours, const std::vector<std::int16_t>& imageBlanks) {
+                        const ColourPlane& imageColours, const PaintedBlanks& blanks) {
   toolkit::CursorBatch batch;
-  if (WriteComposedTextFrame(slot, image, imageColours, imageBlanks)) return;
+  if (WriteComposedTextFrame(slot, image, imageColours, blanks)) return;
   WriteFrameImage(imageColours, image.data(), FrameAttribute(slot) & 0x0F, FrameAttribute(slot) >> 4);
   for (int cell = 0; cell < kPlaneCells; ++cell) {
-    if (imageBlanks[std::size_t(cell)] < 0) continue;
-    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ',
-                std::uint8_t(imageBlanks[std::size_t(cell)]));
+    if (!blanks.painted[std::size_t(cell)]) continue;
+    WriteCellAt(cell / kFrameColumns, cell % kFrameColumns, ' ', blanks.colours[std::size_t(cell)]);
   }
 }
 
@@ -561,20 +571,19 @@ bool ShowTextPlane(CourseSlot& slot, MarkupState& state, bool clearScreen) {
     toolkit::ConsoleGotoRowCol(0, 0);
   }
   std::vector<std::uint8_t> image;
-  ColourPlane imageColours{};
-  std::vector<std::int16_t> imageBlanks;
+  ColourPlane imageColours;
+  std::optional<PaintedBlanks> imageBlanks;
   state.compose = slot.compose != 0;
   if (state.compose) {
     image.assign(kPlaneCells, ' ');
     state.image = image.data();
     imageColours = *slot.colourPlane;
     state.imageColours = &imageColours;
-    imageBlanks.assign(kPlaneCells, -1);
-    state.imageBlanks = imageBlanks.data();
+    state.imageBlanks = &imageBlanks.emplace();
   }
   ParseFrameMarkup(state);
   if (state.compose) {
-    WriteComposedFrame(slot, image, imageColours, imageBlanks);
+    WriteComposedFrame(slot, image, imageColours, *imageBlanks);
     state.image = nullptr;
     state.imageColours = nullptr;
     state.imageBlanks = nullptr;
@@ -634,6 +643,7 @@ void GotoFrame(CourseSlot& slot, const EntryName& section, int n, int show) {
 }
 
 void ParseFrameMarkup(MarkupState& state) {
+  state.frameColoursSet = false;
   for (state.row = 0; state.row < kFrameRows; ++state.row) ParseRow(state);
 }
 
@@ -687,8 +697,8 @@ void WriteFrameImage(const ColourPlane& colours, const std::uint8_t* image, std:
 
 void WriteFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>& output,
                    const std::array<std::uint8_t, 80>& switchMarks) {
-  ScreenRow screen{row};
-  WalkFrameRow(slot, row, output, switchMarks, screen);
+  bool frameColoursSet = false;
+  WalkFrameRow(slot, row, output, switchMarks, ScreenRow{row}, frameColoursSet);
 }
 
 void WriteSwitchedChar(CourseSlot& slot, std::uint8_t character) {

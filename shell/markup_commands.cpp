@@ -184,6 +184,7 @@ bool ReplayStatement(const CourseSlot& slot, int index, Text80& text, int& footp
 
 void FrameCommand(MarkupState& state, int command) {
   CourseSlot& slot = *state.slot;
+  state.frameColoursSet = false;  // a command may set colours of its own
   const SavedStateRecord* record = RecordOf(slot);
   const bool allowed = record != nullptr && !FrameCommandsBarred(record);
   if (state.fieldsOn && (command == kCommandListMarker || command == kCommandScriptMarker)) {

@@ -13,6 +13,14 @@
 
 namespace shell {
 
+// The blanks a composed frame paints although the window layer passes over
+// them (blanks and fields on the frame background), per cell of the image:
+// whether one is painted there, and its attribute. Written after the image.
+struct PaintedBlanks {
+  std::array<std::uint8_t, kPlaneCells> painted{};  // 1 where a blank is painted
+  std::array<std::uint8_t, kPlaneCells> colours{};
+};
+
 // The per-frame state of the markup parser.
 struct MarkupState {
   CourseSlot* slot = nullptr;
@@ -32,10 +40,11 @@ struct MarkupState {
   // changed where attribute switches colour the characters. None: switched
   // characters are composed as written.
   ColourPlane* imageColours = nullptr;
-  // Per cell of the composed image: the attribute of a blank that the frame
-  // paints although the window layer passes over it (blanks and fields on
-  // the frame background), -1 for none. Written after the image.
-  std::int16_t* imageBlanks = nullptr;
+  // The blanks the composed image paints; none: nothing is noted.
+  PaintedBlanks* imageBlanks = nullptr;
+  // The console colours are the frame's, set at the end of the last row and
+  // changed by nothing since (a command may change them).
+  bool frameColoursSet = false;
 
   // Per line.
   int row = 0;

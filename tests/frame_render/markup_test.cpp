@@ -390,6 +390,62 @@ TEST_F(Markup, ComposedAndRowByRowAgree) {
   EXPECT_EQ(ScreenRow(8).substr(0, 20), "xx     a  b   cxxxxd") << "short blank runs and fields are painted";
 }
 
+// Runs of blanks of every length up to five, at the row's ends and between
+// characters, fields and coloured cells, each row on its own in a frame:
+// composed, the frame paints the blanks a frame written row by row paints.
+TEST_F(Markup, ComposedAndRowByRowAgreeOnBlankRuns) {
+  struct Case {
+    std::string text;
+    int colouredFrom = -1, colouredTo = -1;  // cells with another background
+  };
+  const Case cases[] = {
+      {"a b  c   d    e     f"},
+      {" a b  c   d    e     f"},
+      {"    a    "},
+      {"     a b"},
+      {"x" + std::string(78, ' ') + "y"},
+      {std::string(76, 'z') + "   w"},
+      {std::string(75, 'z') + "    w"},
+      {"a @I1@ b@I2@  c   @I3  @    d"},
+      {"@I1@"},
+      {"@I1@ @I2@  @I3@   @I4@    @I5@"},
+      {"  a   b   c", 3, 6},
+      {"  a       b", 4, 5},
+      {"a" + std::string(20, ' ') + "b", 0, 80},
+      {"", 10, 14},
+      {"ab cd  ef   gh    ij", 19, 40},
+  };
+  for (const Case& test : cases) {
+    slot_.textPlane->fill(' ');
+    slot_.colourPlane->fill(0x1E);
+    Row(5, test.text);
+    for (int c = test.colouredFrom; c >= 0 && c < test.colouredTo; ++c)
+      (*slot_.colourPlane)[std::size_t(5 * 80 + c)] = 0x4E;
+    for (bool keepScreen : {false, true}) {
+      slot_.header.bytes[3] = keepScreen ? shell::kFrameKeepScreen : 0;
+      std::vector<std::pair<std::uint8_t, std::uint8_t>> screens[2];
+      for (int compose = 0; compose < 2; ++compose) {
+        for (int i = 0; i < 25 * 80; ++i) {
+          pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2), 'x');
+          pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2 + 1), 0x70);
+        }
+        slot_.markers.clear();
+        slot_.compose = std::uint16_t(compose);
+        slot_.frameLoaded = 1;
+        shell::ShowFrame(slot_);
+        for (int i = 0; i < 25 * 80; ++i) {
+          screens[compose].push_back({pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2)),
+                                      pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2 + 1))});
+        }
+      }
+      for (int i = 0; i < 25 * 80; ++i) {
+        ASSERT_EQ(screens[0][std::size_t(i)], screens[1][std::size_t(i)])
+            << "cell " << i << " of \"" << test.text << "\", keep screen " << keepScreen;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
