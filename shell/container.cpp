@@ -120,17 +120,25 @@ bool SeekTo(std::uint16_t handle, std::int32_t offset) {
 
 // Reads or writes (`transfer`: DosRead or DosWrite) `count` bytes, at most
 // a record, at `offset`; false when DOS refuses them, the file ends before
-// them or the disk is full.
+// them or the disk is full. The seek is left out when the file's pointer
+// already stands at `offset` (the records of a frame follow each other).
 template <typename Byte, typename Transfer>
-bool TransferFully(std::uint16_t handle, Byte* bytes, std::size_t count, std::int32_t offset,
+bool TransferFully(ContainerState& state, Byte* bytes, std::size_t count, std::int32_t offset,
                    Transfer transfer) {
-  if (!SeekTo(handle, offset)) return false;
+  const std::uint16_t handle = state.file.Handle();
+  const long long end = offset + static_cast<long long>(count);
+  if (state.filePosition != offset && !SeekTo(handle, offset)) {
+    state.filePosition = -1;
+    return false;
+  }
+  state.filePosition = -1;  // until every byte has moved
   while (count > 0) {
     std::uint16_t moved = 0;
     if (transfer(handle, bytes, std::uint16_t(count), moved) != 0 || moved == 0) return false;
     bytes += moved;
     count -= moved;
   }
+  state.filePosition = end;
   return true;
 }
 
@@ -144,6 +152,7 @@ RecordStatus Failed(ContainerState& state, RecordStatus status) {
 RecordStatus RecordIO(ContainerState& state, int mode, RecordBuffer& buffer, int record) {
   if (mode == kCloseFile) {
     state.file.Close();
+    state.filePosition = -1;
     return kRecordDone;
   }
   if (mode != kReadRecord && mode != kWriteRecord) return kRecordDone;
@@ -154,13 +163,13 @@ RecordStatus RecordIO(ContainerState& state, int mode, RecordBuffer& buffer, int
   std::size_t inside = std::size_t(std::min<long long>(kRecordBytes, state.fileBytes - offset));
   if (mode == kReadRecord) {
     RecordBuffer bytes{};
-    if (!TransferFully(state.file.Handle(), bytes.data(), inside, offset, pc::DosRead)) {
+    if (!TransferFully(state, bytes.data(), inside, offset, pc::DosRead)) {
       return Failed(state, kRecordHostFailure);
     }
     buffer = bytes;
     return kRecordDone;
   }
-  if (!TransferFully(state.file.Handle(), buffer.data(), inside, offset, pc::DosWrite)) {
+  if (!TransferFully(state, buffer.data(), inside, offset, pc::DosWrite)) {
     return Failed(state, kRecordHostFailure);
   }
   bool lost = std::any_of(buffer.begin() + long(inside), buffer.end(), [](std::uint8_t b) { return b != 0; });

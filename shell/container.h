@@ -148,6 +148,9 @@ struct ContainerState {
   int entryResult = 0;  // first block of the entry of the last DirectoryOp
 
   int failedTransfers = 0;  // record reads and writes that failed since opening
+  // Where the file's DOS pointer stands after the last record transfer, so
+  // that a transfer of the record after it needs no seek; -1 when unknown.
+  long long filePosition = -1;
 };
 
 // When the name holds no '.', appends '.' after its last non-blank

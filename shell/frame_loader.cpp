@@ -13,11 +13,10 @@ namespace shell {
 
 namespace {
 
-// Whether one of the eight bytes of `word` is `byte`.
-bool HasByte(std::uint64_t word, std::uint8_t byte) {
+// Whether one of the eight bytes of `word` is below `limit` (at most 128).
+bool HasByteBelow(std::uint64_t word, std::uint8_t limit) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  const std::uint64_t v = word ^ (kOnes * byte);  // a zero byte where `byte` was
-  return ((v - kOnes) & ~v & kHighs) != 0;
+  return ((word - kOnes * limit) & ~word & kHighs) != 0;
 }
 
 // The next byte of the frame stream; every byte past the chain's end is 2.
@@ -202,10 +201,11 @@ void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& s
         const std::uint8_t* from = slot.streamBuffer->data() + (position - 1);
         std::uint8_t* to = plane.data() + (i - 1);
         int k = 0;
-        // Eight at a time while none of them is a code.
+        // Eight at a time while none of them is a code (1 or 2; a 0 too
+        // stops them, for the steps below to copy).
         for (std::uint64_t eight; k + 8 <= n; k += 8) {
           std::memcpy(&eight, from + k, 8);
-          if (HasByte(eight, 1) || HasByte(eight, 2)) break;
+          if (HasByteBelow(eight, 3)) break;
           std::memcpy(to + k, &eight, 8);
         }
         while (k < n && from[k] != 1 && from[k] != 2) {

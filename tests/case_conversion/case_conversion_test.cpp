@@ -131,4 +131,27 @@ TEST(TranslateLayout, LatinLettersOnlyChangeCase) {
   }
 }
 
+// ChangeCase and TranslateLayout look their answers up in tables; the
+// steps they stand for, taken one by one, give the same for every byte.
+TEST(TranslateLayout, TablesAgreeWithTheStepsForEveryByte) {
+  for (int byte = 0; byte < 256; ++byte) {
+    for (char mode : {'U', 'L', 'E', 'X'}) {
+      std::int16_t value = std::int16_t(byte);
+      shell::ConvertCaseRange(mode, value, 0x41, 0x5A, 0x20);
+      shell::ConvertCaseRange(mode, value, 0x80, 0x8F, 0x20);
+      shell::ConvertCaseRange(mode, value, 0x90, 0x9F, 0x50);
+      EXPECT_EQ(Changed(mode, std::uint8_t(byte)), value) << mode << " " << byte;
+    }
+    const struct {
+      char layout;
+      const shell::KeyRow* row;
+    } layouts[] = {{'L', &shell::StandardCyrillicRow}, {'V', &shell::PhoneticCyrillicRow}, {'Z', nullptr}};
+    for (const auto& layout : layouts) {
+      std::uint8_t expected = Changed('U', std::uint8_t(byte));
+      if (layout.row) shell::MapToLatinKey(*layout.row, expected);
+      EXPECT_EQ(Translated(layout.layout, std::uint8_t(byte)), expected) << layout.layout << " " << byte;
+    }
+  }
+}
+
 }  // namespace
