@@ -418,7 +418,7 @@ void SetFramePage(CourseSlot& slot, const FrameHeader& header) {
 // A run of cells gathered from a frame row, written where it begins.
 struct CellRun {
   int row = 0, column = 0, count = 0;
-  std::uint8_t pairs[2 * kFrameColumns + 2];
+  std::uint8_t pairs[2 * kFrameColumns];
 
   void Add(int r, int c, std::uint8_t character, std::uint8_t attribute) {
     if (count > 0 && (r != row || c != column + count)) Write();
@@ -429,9 +429,8 @@ struct CellRun {
   }
   void Write() {
     if (count == 0) return;
-    pairs[2 * count] = pairs[2 * count + 1] = 0;
+    toolkit::WriteCellsAt(row, column, pairs, count);
     count = 0;
-    if (toolkit::SetTextPosition(row, column) == 0) toolkit::WriteCells(pairs);
   }
 };
 
@@ -512,7 +511,7 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
       const int first = column;
       const void* gap = std::memchr(rowWritten + first, 0, std::size_t(to - first));
       const int end = gap != nullptr ? int(static_cast<const std::uint8_t*>(gap) - rowWritten) : to;
-      if (toolkit::SetTextPosition(row, first) == 0) toolkit::WriteCells(rowPairs + 2 * first, end - first);
+      toolkit::WriteCellsAt(row, first, rowPairs + 2 * first, end - first);
       column = end;
     }
   };

@@ -30,6 +30,22 @@ void PutOutputChar(MarkupState& state, std::uint8_t character) {
   ++state.outputColumn;
 }
 
+// A token character as the command words are matched: upper case, Cyrillic
+// letters mapped to Latin by the phonetic layout. Every byte's mapping is
+// worked out once.
+std::uint8_t CommandWordCharacter(std::uint8_t character) {
+  static const std::array<std::uint8_t, 256> mapped = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+      std::uint8_t byte = std::uint8_t(c);
+      TranslateLayout('V', byte);
+      table[std::size_t(c)] = byte;
+    }
+    return table;
+  }();
+  return mapped[character];
+}
+
 }  // namespace
 
 // Closes a pending input-slot run: it becomes an input slot.
@@ -124,27 +140,29 @@ bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int to
   while (tokenLength > 0 && token[tokenLength - 1] == ' ') --tokenLength;
   if (tokenLength == 0 || slot.settings == nullptr) return false;
   std::array<std::uint8_t, 80> key{};
-  for (int k = 0; k < tokenLength && k < int(key.size()); ++k) {
-    key[std::size_t(k)] = token[k];
-    TranslateLayout('V', key[std::size_t(k)]);
-  }
-  NameListReader reader{&slot.settings->nameList, 0, 0};
+  for (int k = 0; k < tokenLength && k < int(key.size()); ++k) key[std::size_t(k)] = CommandWordCharacter(token[k]);
+  // The entries are read as NextNameListByte reads them, by their place in
+  // the list as a whole: 0 past its end.
+  const NameList& list = slot.settings->nameList;
+  const int listBytes = list.chunks.empty() ? 0
+                                            : int(list.chunks.size() - 1) * kNameChunkBytes +
+                                                  std::clamp(list.fill, 0, kNameChunkBytes);
+  auto byteAt = [&](int at) {
+    return at < listBytes ? list.chunks[std::size_t(at / kNameChunkBytes)].data[std::size_t(at % kNameChunkBytes)]
+                          : std::uint8_t(0);
+  };
+  int at = 0;  // the place of the entry's length byte
   for (int entry = 1; entry <= slot.settings->nameCount; ++entry) {
-    const int size = NextNameListByte(reader);
-    if (size != tokenLength) {  // cannot match: its characters are passed over
-      SkipNameListBytes(reader, size);
-      continue;
-    }
-    bool match = true;
-    for (int k = 0; k < size; ++k) {
-      std::uint8_t c = NextNameListByte(reader);
-      if (match && c != key[std::size_t(k)]) match = false;
-    }
+    const int size = byteAt(at);
+    ++at;
+    bool match = size == tokenLength;  // an entry of another length is passed over at once
+    for (int k = 0; match && k < size; ++k) match = byteAt(at + k) == key[std::size_t(k)];
     if (match) {
       number = entry;
       length = size;
       return true;
     }
+    at += size;
   }
   return false;
 }

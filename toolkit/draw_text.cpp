@@ -155,12 +155,19 @@ int WriteCharRepeat(std::uint8_t character, int count) {
   });
 }
 
+// Whether pairs of cells go to the screen as WriteOpaquePairs writes them:
+// a text screen without transparent glyphs or a code page to translate to.
+bool OpaquePairs(const KernelState& k) {
+  return k.tableIndex == kTextIndex && !(k.textOptions & 1) && k.textColumns <= 256 && k.displayCodePage == 0;
+}
+
 // Pairs of cells on a text screen without a code page to translate to, as
-// WriteOpaqueTextRun writes them, taken straight from the caller's pairs.
-// `count` is the number of pairs before the terminating one, when the caller knows it (else -1).
-int WriteOpaquePairs(KernelState& k, const std::uint8_t* pairs, int count) {
+// WriteOpaqueTextRun writes them from row, start, taken straight from the
+// caller's pairs. `count` is the number of pairs before the terminating
+// one, when the caller knows it (else -1).
+int WriteOpaquePairs(KernelState& k, int row, int start, const std::uint8_t* pairs, int count) {
   pc::Machine& m = Hardware();
-  const int row = k.cursorRow, start = k.cursorColumn, columns = k.textColumns;
+  const int columns = k.textColumns;
   const int limit = std::min(256, columns - start);
   int written = 0;
   if (count >= 0)
@@ -183,8 +190,7 @@ int WriteOpaquePairs(KernelState& k, const std::uint8_t* pairs, int count) {
 int WriteCells(const std::uint8_t* pairs) {
   if (pairs[0] == 0) return 0;
   KernelState& k = Kernel();
-  if (k.tableIndex == kTextIndex && !(k.textOptions & 1) && k.textColumns <= 256 && k.displayCodePage == 0)
-    return WriteOpaquePairs(k, pairs, -1);
+  if (OpaquePairs(k)) return WriteOpaquePairs(k, k.cursorRow, k.cursorColumn, pairs, -1);
   if (k.tableIndex == kTextIndex) {
     return WriteTextRun([&](int i, std::uint8_t& c, std::uint8_t& a) {
       c = pairs[2 * i];
@@ -207,11 +213,20 @@ int WriteCells(const std::uint8_t* pairs) {
 int WriteCells(const std::uint8_t* pairs, int count) {
   if (count <= 0) return 0;
   KernelState& k = Kernel();
-  if (k.tableIndex == kTextIndex && !(k.textOptions & 1) && k.textColumns <= 256 && k.displayCodePage == 0)
-    return WriteOpaquePairs(k, pairs, count);
+  if (OpaquePairs(k)) return WriteOpaquePairs(k, k.cursorRow, k.cursorColumn, pairs, count);
   std::vector<std::uint8_t> terminated(pairs, pairs + 2 * count);
   terminated.insert(terminated.end(), {0, 0});
   return WriteCells(terminated.data());
+}
+
+int WriteCellsAt(int row, int column, const std::uint8_t* pairs, int count) {
+  KernelState& k = Kernel();
+  const bool onScreen = row >= 0 && column >= 0 && row < k.textRows && column < k.textColumns;
+  // Opaque pairs set the text position once, where the cells leave it: the
+  // position set before them would be set anew before anything reads it.
+  if (onScreen && count > 0 && OpaquePairs(k)) return WriteOpaquePairs(k, row, column, pairs, count);
+  if (SetTextPosition(row, column) != 0) return 0;
+  return WriteCells(pairs, count);
 }
 
 int PaintCells(std::uint8_t character, int count) {

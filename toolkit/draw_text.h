@@ -24,6 +24,9 @@ int WriteString(const std::uint8_t* text);
 int WriteCells(const std::uint8_t* pairs);
 // The same for `count` pairs, none with character 0, without the terminating pair.
 int WriteCells(const std::uint8_t* pairs, int count);
+// SetTextPosition(row, column), then WriteCells(pairs, count); nothing is
+// written where the position is off the screen.
+int WriteCellsAt(int row, int column, const std::uint8_t* pairs, int count);
 
 // Text modes: the next `count` cells take the text attribute and keep their
 // characters. Graphics modes: the character's 1 bits, `count` times.

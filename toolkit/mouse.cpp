@@ -40,8 +40,12 @@ std::uint16_t ToDriverX(std::uint16_t x) { return HalveX() ? std::uint16_t(x * 2
 std::uint16_t FromDriverX(std::uint16_t x) { return HalveX() ? std::uint16_t(x / 2) : x; }
 
 void InstallDefaultPointer() {
-  for (int i = 0; i < 32; ++i)
-    Hardware().WriteWord(kPointerData.seg, std::uint16_t(kPointerData.off + 2 * i), kDefaultPointer[i]);
+  std::uint8_t bytes[2 * 32];  // the masks' words, low byte first, stored at once
+  for (int i = 0; i < 32; ++i) {
+    bytes[2 * i] = std::uint8_t(kDefaultPointer[i]);
+    bytes[2 * i + 1] = std::uint8_t(kDefaultPointer[i] >> 8);
+  }
+  Hardware().WriteBytes(kPointerData.seg, kPointerData.off, bytes, sizeof bytes);
   pc::Regs r;
   r.ax = 9;
   r.bx = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_conversion.h"
 #include "course_slot.h"
 #include "cp866/cp866.h"
 #include "entry.h"
@@ -321,6 +322,65 @@ TEST_F(Markup, NameListEntriesOverChunks) {
   int length = 0;
   EXPECT_FALSE(shell::GetNameListEntry(slot_, 0, name, length));
   EXPECT_FALSE(shell::GetNameListEntry(slot_, 41, name, length));
+}
+
+// A command word is found as the list's reader finds it, over the chunks'
+// ends and past the list's end (a count of more entries than it holds):
+// words, words with a character changed, prefixes, longer words, Cyrillic
+// letters of the phonetic layout, trailing blanks.
+TEST_F(Markup, CommandWordsFoundAsTheReaderFindsThem) {
+  shell::StartupSettings settings;
+  std::vector<std::string> names;
+  for (int n = 0; n < 30; ++n) names.push_back(std::string(std::size_t(n % 9 + 1), char('A' + n % 26)) + "Q");
+  names.push_back("WORD");
+  for (const std::string& name : names) {
+    shell::AppendNameByte(settings.nameList, std::uint8_t(name.size()));
+    for (char c : name) shell::AppendNameByte(settings.nameList, std::uint8_t(c));
+  }
+  ASSERT_GT(settings.nameList.chunks.size(), 1u);
+  settings.nameCount = std::uint16_t(names.size() + 3);
+  slot_.settings = &settings;
+  // The reader's way: the entries one by one, each byte read in turn.
+  auto readerLookup = [&](std::string token, int& number) {
+    while (!token.empty() && token.back() == ' ') token.pop_back();
+    if (token.empty()) return false;
+    for (char& c : token) {
+      std::uint8_t b = std::uint8_t(c);
+      shell::TranslateLayout('V', b);
+      c = char(b);
+    }
+    shell::NameListReader reader{&settings.nameList, 0, 0};
+    for (int entry = 1; entry <= settings.nameCount; ++entry) {
+      std::string word(shell::NextNameListByte(reader), ' ');
+      for (char& c : word) c = char(shell::NextNameListByte(reader));
+      if (word == token) {
+        number = entry;
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::string> tokens = {"", " ", "WORD   ", "word", "WOR", "WORDS", cp866::Text("вОрд"),
+                                     std::string(40, 'Z')};
+  for (const std::string& name : names) {
+    tokens.push_back(name);
+    tokens.push_back(name.substr(0, name.size() - 1));
+    tokens.push_back(name + "Q");
+    std::string changed = name;
+    changed[0] = char(changed[0] + 1);
+    tokens.push_back(changed);
+  }
+  for (const std::string& token : tokens) {
+    int expected = 0, number = 0, length = 0;
+    const bool found = readerLookup(token, expected);
+    EXPECT_EQ(shell::LookupCommandWord(slot_, reinterpret_cast<const std::uint8_t*>(token.data()),
+                                       int(token.size()), number, length),
+              found)
+        << token;
+    if (found) {
+      EXPECT_EQ(number, expected) << token;
+    }
+  }
 }
 
 // Passing over bytes leaves the reader where reading them one by one does:
