@@ -2,6 +2,7 @@
 #include "frame_loader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -13,10 +14,20 @@ namespace shell {
 
 namespace {
 
-// Whether one of the eight bytes of `word` is below `limit` (at most 128).
-bool HasByteBelow(std::uint64_t word, std::uint8_t limit) {
+// The frame stream's codes are the bytes 1 and 2. Of the eight bytes of
+// `word` this marks (sets the high bit of) those below 3: surely the first
+// of them, perhaps later ones too; none when no byte is below 3.
+std::uint64_t BelowThreeMarks(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  return ((word - kOnes * limit) & ~word & kHighs) != 0;
+  return (word - kOnes * 3) & ~word & kHighs;
+}
+
+// The place (0 to 7) of the first of the eight bytes of `word`, as they lie
+// in memory, that is below 3; 8 when none is.
+int FirstBelowThree(std::uint64_t word) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  const std::uint64_t marks = BelowThreeMarks(word);
+  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
 
 // The next byte of the frame stream; every byte past the chain's end is 2.
@@ -40,14 +51,11 @@ void StartStreamAt(CourseSlot& slot, int block, int position) {
   slot.container.stream.position = position;
 }
 
-// The packed branch table from the stream, every byte
-// stored as read until the end mark or until the table is full. A pattern
-// length above 80 is stored as 80 and the surplus pattern bytes are read
-// past, so that the table stays in step with UnpackBranchEntry.
-void LoadBranchTable(CourseSlot& slot) {
-  PackedBranchTable& table = *slot.branchTable;
-  table.fill(kBranchTableEnd);
-  if (slot.header.noBranchTable()) return;
+// The packed branch table from the stream, every byte stored as read
+// until the end mark or until the table is full; gives the number of bytes
+// stored. A pattern length above 80 is stored as 80 and the surplus pattern
+// bytes are read past, so that the table stays in step with UnpackBranchEntry.
+std::size_t ReadBranchTable(CourseSlot& slot, PackedBranchTable& table) {
   bool ended = false;
   std::size_t i = 0;
   auto full = [&] { return i >= table.size(); };
@@ -60,25 +68,33 @@ void LoadBranchTable(CourseSlot& slot) {
   };
   std::uint8_t byte = 0;
   while (!full()) {
-    if (!take(byte) || byte == kBranchTableEnd) return;
+    if (!take(byte) || byte == kBranchTableEnd) return i;
     const int length = byte;
     if (length > kMaxPatternLength) table[i - 1] = kMaxPatternLength;
     for (int k = 0; k < length; ++k) {
       if (k < kMaxPatternLength) {
-        if (!take(byte)) return;
+        if (!take(byte)) return i;
       } else {
         FrameByte(slot, ended);
       }
     }
-    if (!take(byte)) return;  // value
-    if (!take(byte)) return;  // section
+    if (!take(byte)) return i;  // value
+    if (!take(byte)) return i;  // section
     if (byte != 0) {
       for (int k = 0; k < 7; ++k) {
-        if (!take(byte)) return;
+        if (!take(byte)) return i;
       }
     }
-    if (!take(byte)) return;  // frame - 1
+    if (!take(byte)) return i;  // frame - 1
   }
+  return i;
+}
+
+// The branch table of the frame; what the stream does not fill holds the end mark.
+void LoadBranchTable(CourseSlot& slot) {
+  PackedBranchTable& table = *slot.branchTable;
+  const std::size_t stored = slot.header.noBranchTable() ? 0 : ReadBranchTable(slot, table);
+  std::fill(table.begin() + long(stored), table.end(), kBranchTableEnd);
 }
 
 void ReadSectionHeader(CourseSlot& first, const EntryName& name) {
@@ -149,11 +165,12 @@ void LoadFrame(CourseSlot& slot) {
   LoadBranchTable(slot);
   slot.restartPosition = std::uint16_t(slot.container.stream.position);
 
-  // The planes.
-  slot.textPlane->fill(' ');
+  // The planes (decoding writes every cell of the text plane).
   if (slot.header.hasTextPlane()) {
     DecodeFramePlanes(*slot.textPlane, buffer, slot);
     if (slot.header.hasPicture()) slot.restartPosition = std::uint16_t(slot.container.stream.position);
+  } else {
+    slot.textPlane->fill(' ');
   }
 
   // The picture.
@@ -175,8 +192,9 @@ void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& s
   // could alias the stream's fields); FrameByte fetches the next block.
   StreamState& stream = slot.container.stream;
   int position = stream.position;
+  const std::uint8_t* const block = slot.streamBuffer->data();  // refilled in place with each block
   auto next = [&]() -> std::uint8_t {
-    if (position >= 1 && position <= kRecordBytes) return (*slot.streamBuffer)[std::size_t(position++ - 1)];
+    if (position >= 1 && position <= kRecordBytes) return block[position++ - 1];
     stream.position = position;
     const std::uint8_t byte = FrameByte(slot, ended);
     position = stream.position;
@@ -198,15 +216,33 @@ void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& s
       // the block's end or the plane's end, as the steps above take them.
       if (position >= 1 && i <= kPlaneCells) {
         const int n = std::min(kRecordBytes + 1 - position, kPlaneCells + 1 - i);
-        const std::uint8_t* from = slot.streamBuffer->data() + (position - 1);
+        const std::uint8_t* from = block + (position - 1);
         std::uint8_t* to = plane.data() + (i - 1);
         int k = 0;
-        // Eight at a time while none of them is a code (1 or 2; a 0 too
-        // stops them, for the steps below to copy).
-        for (std::uint64_t eight; k + 8 <= n; k += 8) {
+        // Sixteen at a time while none of them is below 3, then eight at a
+        // time up to the first byte below 3: a code ends the characters, a
+        // 0 is one of them.
+        while (k + 16 <= n) {
+          std::uint64_t first, second;
+          std::memcpy(&first, from + k, 8);
+          std::memcpy(&second, from + k + 8, 8);
+          if ((BelowThreeMarks(first) | BelowThreeMarks(second)) != 0) break;
+          std::memcpy(to + k, from + k, 16);
+          k += 16;
+        }
+        while (k + 8 <= n) {
+          std::uint64_t eight;
           std::memcpy(&eight, from + k, 8);
-          if (HasByteBelow(eight, 3)) break;
-          std::memcpy(to + k, &eight, 8);
+          const int below = FirstBelowThree(eight);
+          if (below == 8) {
+            std::memcpy(to + k, &eight, 8);
+            k += 8;
+            continue;
+          }
+          for (int j = 0; j < below; ++j) to[k + j] = from[k + j];
+          k += below;
+          if (from[k] != 0) break;
+          to[k++] = 0;
         }
         while (k < n && from[k] != 1 && from[k] != 2) {
           to[k] = from[k];
@@ -237,14 +273,25 @@ void DecodeFramePlanes(TextPlane& plane, RecordBuffer& /*stream*/, CourseSlot& s
   }
   // The colour list; a list cut off by the chain's end keeps what it gave.
   for (int triple = 0; triple < kPlaneCells && !ended; ++triple) {
-    int low = FrameByte(slot, ended);
-    int high = FrameByte(slot, ended);
+    if (position >= 1 && position + 2 <= kRecordBytes) {  // the whole triple in the block in hand
+      const int cell = block[position - 1] | block[position] << 8;
+      if (cell < 1 || cell > kPlaneCells) {
+        position += 2;
+        break;
+      }
+      colours[std::size_t(cell - 1)] = block[position + 1];
+      position += 3;
+      continue;
+    }
+    int low = next();
+    int high = next();
     int cell = low | high << 8;
     if (ended || cell < 1 || cell > kPlaneCells) break;
-    std::uint8_t value = FrameByte(slot, ended);
+    std::uint8_t value = next();
     if (ended) break;
     colours[std::size_t(cell - 1)] = value;
   }
+  stream.position = position;
 }
 
 namespace {
