@@ -38,7 +38,7 @@ DosHandle* HandleOf(DosState& dos, std::uint16_t h) {
 
 // The size of a read-ahead block and the boundary it starts on. A read of
 // more than kReadAheadBytes - kReadAheadAlign bytes goes to the host directly.
-constexpr std::size_t kReadAheadBytes = 64 * 1024;
+constexpr std::size_t kReadAheadBytes = 32 * 1024;
 constexpr std::int64_t kReadAheadAlign = 4096;
 
 void ForgetReadAhead(DosState& dos) {
@@ -55,7 +55,9 @@ bool AheadHolds(const DosReadAhead& ahead, std::int64_t at, std::size_t count) {
 // Reads a block around `at` that holds `count` bytes from there (or the end
 // of the file): forward reads get the block that starts at or just before
 // them, a read before the block in hand the block that ends just after it.
-// False, and nothing held, when the host read fails.
+// A host read that fails after some bytes leaves those bytes held, so that
+// only a read that reaches the failing place meets the failure, as it
+// always did. False, and nothing held, when the first host read fails.
 bool ReadAheadAt(DosHandle& f, std::int64_t at, std::size_t count) {
   DosReadAhead& ahead = f.ahead;
   std::int64_t from = at - at % kReadAheadAlign;
@@ -65,13 +67,22 @@ bool ReadAheadAt(DosHandle& f, std::int64_t at, std::size_t count) {
   }
   ahead.valid = false;
   if (!ahead.bytes) ahead.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
-  ssize_t n;
-  do n = pread(f.fd, ahead.bytes.get(), kReadAheadBytes, from);
-  while (n < 0 && errno == EINTR);
-  if (n < 0) return false;
+  std::size_t got = 0;
+  bool toEnd = false;
+  while (got < kReadAheadBytes) {
+    const ssize_t n = pread(f.fd, ahead.bytes.get() + got, kReadAheadBytes - got, from + std::int64_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && got == 0) return false;
+    if (n < 0) break;
+    if (n == 0) {
+      toEnd = true;
+      break;
+    }
+    got += std::size_t(n);
+  }
   ahead.start = from;
-  ahead.length = std::size_t(n);
-  ahead.toEnd = std::size_t(n) < kReadAheadBytes;
+  ahead.length = got;
+  ahead.toEnd = toEnd;
   ahead.valid = true;
   return true;
 }

@@ -86,7 +86,7 @@ TEST_F(DosReadAheadTest, ReadsMatchTheFileWhateverHappenedBefore) {
   std::int64_t at[3] = {0, 0, 0};
   std::mt19937 rng(16);
   auto below = [&](std::uint32_t n) { return rng() % n; };
-  constexpr std::size_t kCounts[] = {0, 1, 17, 511, 512, 513, 4095, 4096, 20000, 61440, 61441, 65535};
+  constexpr std::size_t kCounts[] = {0, 1, 17, 511, 512, 513, 4095, 4096, 20000, 28672, 28673, 40000, 61441, 65535};
 
   for (int step = 0; step < 4000; ++step) {
     const int k = int(below(3));
