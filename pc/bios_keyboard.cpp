@@ -53,8 +53,7 @@ bool KeyStatusWord(Machine& m, std::uint8_t function, std::uint16_t& word) {
 
 }  // namespace
 
-bool Machine::KeyStatus(std::uint8_t function, std::uint16_t& word) {
-  SyncTicks();
+bool Machine::PolledKeyStatus(std::uint8_t function, std::uint16_t& word) {
   return KeyStatusWord(*this, function, word);
 }
 

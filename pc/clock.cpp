@@ -32,4 +32,13 @@ CivilTime Clock::NowAnew(std::int64_t ms) const {
   return calendar_;
 }
 
+TimeOfDay Clock::TimeOfDayAnew(std::int64_t ms) const {
+  const CivilTime t = NowAt(ms);
+  time_of_day_ = {std::uint8_t(t.hour), std::uint8_t(t.minute), std::uint8_t(t.second),
+                  std::uint8_t(t.hundredths)};
+  // Kept for the rest of the second (before 1970 worked out at every call).
+  time_of_day_second_ms_ = ms >= 0 ? ms - ms % 1000 : kNoSecond;
+  return time_of_day_;
+}
+
 }  // namespace pc

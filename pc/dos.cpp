@@ -111,8 +111,7 @@ DosTime DosGetTime() {
   Machine& m = TheMachine();
   m.SyncTicks();
   m.NoteTimeOfDayRead();
-  const CivilTime t = m.clock().Now();
-  return {std::uint8_t(t.hour), std::uint8_t(t.minute), std::uint8_t(t.second), std::uint8_t(t.hundredths)};
+  return m.clock().TimeOfDayNow();
 }
 
 }  // namespace pc

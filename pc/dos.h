@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "clock.h"
+
 namespace pc {
 
 enum DosOpenMode : std::uint8_t { kDosRead = 0, kDosWrite = 1, kDosReadWrite = 2 };
@@ -31,9 +33,7 @@ struct DosDate {
   std::uint16_t year;
   std::uint8_t month, day, weekday;
 };
-struct DosTime {
-  std::uint8_t hour, minute, second, hundredths;
-};
+using DosTime = TimeOfDay;  // hour, minute, second, hundredths
 DosDate DosGetDate();  // 2Ah
 DosTime DosGetTime();  // 2Ch
 

@@ -3,6 +3,7 @@
 // one, or pauses, so the front end decides what the program sees next.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,11 @@ class Frontend {
   // The program looks whether a key is waiting; the front end may put keys
   // into the buffer (and, headless, lets one millisecond pass when none is there).
   virtual void Poll(Machine& m) = 0;
+  // Before this time of a virtual clock, Poll would do no more than let a
+  // millisecond pass when the buffer is empty, so the machine does that
+  // itself without the call: the headless polls between two items, most of
+  // a run's polls. INT64_MIN (as the other front ends leave it): none.
+  std::int64_t quietPollsUntil() const { return quiet_polls_until_; }
   // The program waits for a key and the buffer is empty: put at least one
   // key into it, or end the program.
   virtual void WaitKey(Machine& m) = 0;
@@ -40,6 +46,9 @@ class Frontend {
   virtual void Resume(Machine& m) { (void)m; }
   // The process ends with `code`: last screen, terminal restored.
   virtual void Close(Machine& m, int code) = 0;
+
+ protected:
+  std::int64_t quiet_polls_until_ = INT64_MIN;
 };
 
 }  // namespace pc

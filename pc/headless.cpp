@@ -73,7 +73,9 @@ void FeedScriptedMouse(Machine& m, const ScriptItem& item) {
 HeadlessFrontend::HeadlessFrontend(KeyScript script, std::string screenFile, std::int64_t startMs)
     : scripted_(!script.items.empty()),
       timeline_(std::move(script), startMs),
-      screen_file_(std::move(screenFile)) {}
+      screen_file_(std::move(screenFile)) {
+  NoteQuietPolls();
+}
 
 HeadlessFrontend::~HeadlessFrontend() {
   g_crash.armed = 0;
@@ -116,13 +118,24 @@ void HeadlessFrontend::RunDueItems(Machine& m) {
                     "snap-" + std::to_string(snaps_) + ".png");
       },
       [&](const ScriptItem& item) { FeedScriptedMouse(m, item); });
+  NoteQuietPolls();
 }
 
 void HeadlessFrontend::Poll(Machine& m) {
+  // Most polls come between two items: with nothing due and the run not
+  // about to end, one compare tells that the poll only lets a millisecond pass.
+  if (m.clock().NowMs() < quiet_polls_until_) {
+    if (!m.KeyWaiting()) m.clock().Advance(1);
+    return;
+  }
+  PollAtItem(m);
+}
+
+void HeadlessFrontend::PollAtItem(Machine& m) {
   RunDue(m);
   if (m.KeyWaiting()) return;
   m.clock().Advance(1);  // the poll finds nothing; the next one sees what came meanwhile
-  if (timeline_.RunOut() && m.clock().NowMs() >= timeline_.runOutTime() + 1000) RunOut(m);
+  if (timeline_.RunOut() && m.clock().NowMs() >= timeline_.runOutTime() + kRunOutPollingMs) RunOut(m);
 }
 
 void HeadlessFrontend::WaitKey(Machine& m) {
@@ -135,12 +148,16 @@ void HeadlessFrontend::WaitKey(Machine& m) {
       m.clock().AdvanceTo(*next);
     } else {
       timeline_.KeyTaken(m.clock().NowMs());  // the scripted key left the buffer some other way
+      NoteQuietPolls();
     }
     RunDue(m);
   }
 }
 
-void HeadlessFrontend::KeyTaken(Machine& m) { timeline_.KeyTaken(m.clock().NowMs()); }
+void HeadlessFrontend::KeyTaken(Machine& m) {
+  timeline_.KeyTaken(m.clock().NowMs());
+  NoteQuietPolls();
+}
 
 void HeadlessFrontend::Sleep(Machine& m, std::uint32_t ms) {
   std::int64_t until = m.clock().NowMs() + ms;

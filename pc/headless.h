@@ -40,7 +40,12 @@ class HeadlessFrontend : public Frontend {
   void Close(Machine& m, int code) override;
 
  private:
+  // A poll when an item is due or the polling after the script is about to
+  // end it: apart, so that the polls between two items stay small.
+  [[gnu::noinline]] void PollAtItem(Machine& m);
   void RunDue(Machine& m);
+  // The front end's quiet polls follow the timeline: after every change of it.
+  void NoteQuietPolls() { quiet_polls_until_ = timeline_.quietUntil(); }
   // The items that are due, apart so that a poll with none due stays small.
   [[gnu::noinline]] void RunDueItems(Machine& m);
   void WriteScreen(Machine& m, const std::string& title, const std::string& pictureName);

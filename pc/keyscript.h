@@ -40,6 +40,8 @@ struct KeyScript {
 };
 
 constexpr std::int64_t kReactionMs = 100;
+// Once the script has run out, this much more polling ends the program.
+constexpr std::int64_t kRunOutPollingMs = 1000;
 
 // False, with `error` naming the line and what is wrong, when a line is not
 // an item.
@@ -68,6 +70,10 @@ class KeyTimeline {
   // Every item has been taken; from runOutTime() on, nothing more comes.
   bool RunOut() const { return run_out_; }
   std::int64_t runOutTime() const { return base_ + script_.trailingWaitMs; }
+  // A poll before this time has no item to carry out and does not end the
+  // polling after the script ran out (its last millisecond): the front end's
+  // quick test for the polls between two items.
+  std::int64_t quietUntil() const { return quiet_until_; }
 
  private:
   std::int64_t DueTime() const {
@@ -80,6 +86,7 @@ class KeyTimeline {
   void NoteNextTime() {
     run_out_ = !in_flight_ && next_ >= script_.items.size();
     next_due_ = in_flight_ || run_out_ ? kNothingDue : DueTime();
+    quiet_until_ = run_out_ ? runOutTime() + kRunOutPollingMs - 1 : next_due_;
   }
   static constexpr std::int64_t kNothingDue = INT64_MAX;
 
@@ -90,6 +97,7 @@ class KeyTimeline {
   std::int64_t base_ = 0;      // when the previous item was taken
   std::int64_t next_due_ = kNothingDue;  // what NextTime gives
   bool run_out_ = true;                  // what RunOut gives
+  std::int64_t quiet_until_ = kNothingDue;  // what quietUntil gives
 };
 
 }  // namespace pc

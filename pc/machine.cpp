@@ -283,6 +283,7 @@ void Machine::PowerOn(const Settings& settings) {
   speaker_log_.clear();
   reported_.clear();
   tick_day_known_ = false;
+  ticks_from_ms_ = ticks_until_ms_ = 0;
   if (settings.frontend == FrontendKind::Headless)
     clock_.UseVirtualTime(settings.clockStart);
   else
@@ -395,11 +396,6 @@ bool Machine::PopKey(std::uint16_t& keyWord) {
   return true;
 }
 
-bool Machine::KeyWaiting() {
-  std::uint16_t word;
-  return PeekKey(word);
-}
-
 void Machine::Sleep(std::uint32_t ms) {
   if (frontend_)
     frontend_->Sleep(*this, ms);
@@ -411,16 +407,6 @@ void Machine::Sleep(std::uint32_t ms) {
 void Machine::Beep() {
   speaker_log_.push_back(clock_.NowMs());
   if (frontend_) frontend_->Beep(*this);
-}
-
-void Machine::SyncTicks() {
-  // The count and the day are worked out again only when the clock has left
-  // the stretch of milliseconds they were last worked out for.
-  const std::int64_t ms = clock_.NowMs();
-  if (!tick_day_known_ || ms < ticks_from_ms_ || ms >= ticks_until_ms_) WorkOutTicks(ms);
-  const std::uint32_t ticks = last_ticks_;
-  std::uint8_t* count = ram_ + Linear(kBiosDataSeg, bda::kTicks);
-  for (int i = 0; i < 4; ++i) count[i] = std::uint8_t(ticks >> (8 * i));
 }
 
 void Machine::WorkOutTicks(std::int64_t ms) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "adapter.h"
+#include "bios_data.h"
 #include "clock.h"
+#include "frontend.h"
 #include "settings.h"
 
 namespace pc {
@@ -56,7 +58,6 @@ struct FarPtr {
 constexpr std::uint16_t kBiosDataSeg = 0x0040;
 constexpr std::uint16_t kPspSeg = 0x0100;  // the program's own prefix
 
-class Frontend;
 struct DosState;
 struct MouseDriver;
 
@@ -127,12 +128,26 @@ class Machine {
   bool PushKey(std::uint16_t keyWord);
   bool PeekKey(std::uint16_t& keyWord);
   bool PopKey(std::uint16_t& keyWord);
-  bool KeyWaiting();
+  // Whether the buffer holds a key (its head and tail differ), inline for the key polls.
+  bool KeyWaiting() {
+    const std::uint8_t* data = ram_ + (std::uint32_t(kBiosDataSeg) << 4);
+    return (data[bda::kKeyHead] | data[bda::kKeyHead + 1] << 8) !=
+           (data[bda::kKeyTail] | data[bda::kKeyTail + 1] << 8);
+  }
   // Interrupt 16h function 01h or 11h (`function`) without the register
   // record: true with the waiting key's word as the function gives it, false
   // when the buffer is empty (the front end polled, the tick count brought up
   // to date, as the interrupt does).
-  bool KeyStatus(std::uint8_t function, std::uint16_t& word);
+  bool KeyStatus(std::uint8_t function, std::uint16_t& word) {
+    SyncTicks();
+    // A poll that would only let a millisecond pass (Frontend::quietPollsUntil)
+    // is done here: it is most of the key polls of a headless run.
+    if (clock_.isVirtual() && frontend_ && clock_.NowMs() < frontend_->quietPollsUntil() && !KeyWaiting()) {
+      clock_.Advance(1);
+      return false;
+    }
+    return PolledKeyStatus(function, word);
+  }
 
   // Lets the clock run for `ms` milliseconds (a pause of the program); keys
   // typed meanwhile reach the buffer.
@@ -149,8 +164,16 @@ class Machine {
   std::uint64_t timeOfDayReads() const { return time_of_day_reads_; }
   std::uint64_t otherServiceCalls() const { return other_service_calls_; }
 
-  // The BIOS tick count at 0040:006C follows the clock.
-  void SyncTicks();
+  // The BIOS tick count at 0040:006C follows the clock. Inline, since every
+  // key poll and time-of-day read brings it up to date: mostly the clock is
+  // still within the milliseconds the count was last worked out for.
+  void SyncTicks() {
+    const std::int64_t ms = clock_.NowMs();
+    if (ms < ticks_from_ms_ || ms >= ticks_until_ms_) WorkOutTicks(ms);
+    const std::uint32_t ticks = last_ticks_;  // a local: the bytes below cannot change it
+    std::uint8_t* count = ram_ + (std::uint32_t(kBiosDataSeg) << 4) + bda::kTicks;
+    for (int i = 0; i < 4; ++i) count[i] = std::uint8_t(ticks >> (8 * i));
+  }
 
   // Reports a use of something the stand-in does not emulate: aborts when
   // the settings ask for strict checking, else says so once on stderr.
@@ -182,6 +205,8 @@ class Machine {
   // The ROM fonts are read from their files at the first access that
   // reaches their bytes, so a run that shows no glyph reads no font.
   void LoadFonts();
+  // KeyStatus after the front end has been polled.
+  bool PolledKeyStatus(std::uint8_t function, std::uint16_t& word);
   void BeforeRomAccess(std::uint32_t linear, std::size_t count) {
     if (fonts_pending_) LoadFontsIfTouched(linear, count);
   }
@@ -202,12 +227,14 @@ class Machine {
   std::vector<std::int64_t> speaker_log_;
   std::vector<std::string> reported_;
   std::string font_problem_;
-  void WorkOutTicks(std::int64_t ms);
+  // The tick count and the day worked out anew for the clock's `ms` (apart:
+  // kept out of the polls).
+  [[gnu::noinline]] void WorkOutTicks(std::int64_t ms);
 
   std::int64_t last_tick_day_ = 0;
   // The tick count last worked out, and the milliseconds of the clock from
   // ticks_from_ms_ up to (not including) ticks_until_ms_ over which it and
-  // the day stay the same.
+  // the day stay the same (none before the first: the stretch is empty).
   std::uint32_t last_ticks_ = 0;
   std::int64_t ticks_from_ms_ = 0, ticks_until_ms_ = 0;
   std::uint64_t time_of_day_reads_ = 0;

@@ -207,11 +207,16 @@ bool TakeKey(FieldEdit& e, LogicalKeyCode& key) {
     return true;
   }
   toolkit::ToggleGraphicsCursor();
+  // The time is read at every poll, but the elapsed seconds only change
+  // with the second read: within the second last looked at, time is not up.
+  TimeStampRecord looked{-1, -1};
   for (;;) {
     if (toolkit::PollLogicalKey(key)) break;
-    std::int32_t elapsed = 0;
-    ElapsedSeconds(e.start, elapsed);
-    if (e.control.limit - elapsed <= 0) {
+    TimeStampRecord now;
+    TimeStamp(now);
+    if (now.minutes == looked.minutes && now.seconds == looked.seconds) continue;
+    looked = now;
+    if (e.control.limit - SecondsBetween(e.start, now) <= 0) {
       toolkit::ToggleGraphicsCursor();
       e.endedByEnter = true;
       EndByKey(e, toolkit::kKeyEnter);

@@ -52,8 +52,13 @@ void TimeStamp(TimeStampRecord& stamp) {
 void ElapsedSeconds(const TimeStampRecord& stamp, std::int32_t& seconds) {
   TimeStampRecord now;
   TimeStamp(now);
-  seconds = (now.minutes - stamp.minutes) * 60 + (now.seconds - stamp.seconds);
+  seconds = SecondsBetween(stamp, now);
+}
+
+std::int32_t SecondsBetween(const TimeStampRecord& stamp, const TimeStampRecord& now) {
+  std::int32_t seconds = (now.minutes - stamp.minutes) * 60 + (now.seconds - stamp.seconds);
   if (seconds < 0) seconds += kSecondsPerDay;
+  return seconds;
 }
 
 void DateText(Text80& text) {

@@ -26,6 +26,8 @@ void TimeStamp(TimeStampRecord& stamp);
 // earlier in the day than the stamp is taken as the next day: an interval
 // over midnight counts across it and is never negative.
 void ElapsedSeconds(const TimeStampRecord& stamp, std::int32_t& seconds);
+// The same from the stamp to a time of day `now` already read.
+std::int32_t SecondsBetween(const TimeStampRecord& stamp, const TimeStampRecord& now);
 // Positions 1 to 8 := DD/MM/YY of today; positions 9 on are kept.
 void DateText(Text80& text);
 // Positions 1 to 8 := HH:MM:SS of now; positions 9 on are kept.

@@ -1,8 +1,12 @@
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "fixture.h"
 #include "headless.h"
 #include "keyscript.h"
+#include "mouse_driver.h"
 
 namespace pc {
 namespace {
@@ -193,6 +197,99 @@ TEST_F(HeadlessClockTest, TheTickCountFollowsEachPollAndStartsAgainAtMidnight) {
   EXPECT_EQ(midnightFlags, 1);
   Regs t = Call(0x1A, 0x0000);
   EXPECT_EQ(t.dx, 18);  // 18.2 ticks a second
+}
+
+// Most headless polls are done by the machine itself, without the front
+// end's Poll (Frontend::quietPollsUntil); the status call of the keyboard
+// interrupt always asks the front end. Both must find each key at the time
+// the script's timeline gives it (100 ms after the previous item was taken,
+// plus its waits; the characters of a text at once), hold the mouse button
+// of a click for its 100 ms, and keep the same clock and tick count.
+class QuietPollsTest : public ::testing::Test {
+ protected:
+  static void Start(Machine& machine, const std::string& script) {
+    Settings s;
+    s.strict = true;
+    ParseClockSetting("2026-01-15T23:59:59", s.clockStart);  // the polls run over midnight
+    machine.PowerOn(s);
+    machine.SetFrontend(std::make_unique<HeadlessFrontend>(Parse(script), "", s.clockStart));
+  }
+  // A poll of the keyboard's status through KeyStatus or through the
+  // interrupt; a key found is taken, as a program would.
+  static std::optional<std::uint16_t> Poll(Machine& machine, bool quick) {
+    std::uint16_t word = 0;
+    Regs r;
+    r.ax = 0x0100;
+    const bool found = quick ? machine.KeyStatus(0x01, word) : (machine.Interrupt(0x16, r), !r.zero());
+    if (!found) return std::nullopt;
+    Regs take;
+    machine.Interrupt(0x16, take);
+    return quick ? word : r.ax;
+  }
+  static std::uint32_t Ticks(Machine& machine) {
+    return std::uint32_t(machine.ReadWord(kBiosDataSeg, 0x6E)) << 16 | machine.ReadWord(kBiosDataSeg, 0x6C);
+  }
+  struct Found {
+    std::int64_t ms;  // since the start, when the poll found it
+    std::uint16_t word;
+    bool operator==(const Found&) const = default;
+  };
+};
+
+TEST_F(QuietPollsTest, GoAsTheScriptsTimeline) {
+  struct Case {
+    const char* script;
+    std::vector<Found> keys;
+    std::int64_t pressFrom = -1, pressUntil = -1;  // the left button held
+  };
+  const Case cases[] = {
+      {"Enter\nwait:10", {{100, 0x1C0D}}},
+      {"wait:1\nF1\ntext:ab\nwait:0.05\nEsc\nwait:10",
+       {{1100, 0x3B00}, {1200, 0x1E61}, {1200, 0x3062}, {1350, 0x011B}}},
+      {"snap\nmouse:8,8\nclick:left\nwait:0.3\nEnter\nwait:10", {{800, 0x1C0D}}, 300, 400},
+      {"wait:10", {}},
+  };
+  for (const Case& c : cases) {
+    Machine quick, general;
+    Start(quick, c.script);
+    Start(general, c.script);
+    const std::int64_t start = quick.clock().NowMs();
+    std::vector<Found> foundQuick, foundGeneral;
+    for (int poll = 0; poll < 3000; ++poll) {
+      const std::int64_t ms = quick.clock().NowMs() - start;
+      if (auto word = Poll(quick, true)) foundQuick.push_back({ms, *word});
+      if (auto word = Poll(general, false)) foundGeneral.push_back({ms, *word});
+      ASSERT_EQ(quick.clock().NowMs(), general.clock().NowMs()) << c.script << ", poll " << poll;
+      ASSERT_EQ(Ticks(quick), Ticks(general)) << c.script << ", poll " << poll;
+      ASSERT_EQ(quick.ReadByte(kBiosDataSeg, 0x70), general.ReadByte(kBiosDataSeg, 0x70));
+      const bool held = ms >= c.pressFrom && ms < c.pressUntil;
+      ASSERT_EQ(quick.mouse().buttons, held ? 1 : 0) << c.script << " at " << ms << " ms";
+      ASSERT_EQ(general.mouse().buttons, held ? 1 : 0) << c.script << " at " << ms << " ms";
+    }
+    EXPECT_EQ(foundQuick, c.keys) << c.script;
+    EXPECT_EQ(foundGeneral, c.keys) << c.script;
+    EXPECT_EQ(quick.ReadByte(kBiosDataSeg, 0x70), 1);  // midnight passed
+  }
+}
+
+// After the script ran out both end the run at the same poll: the one
+// that would let the clock reach one more second.
+TEST_F(QuietPollsTest, EndTheRunOneSecondAfterTheLastKey) {
+  for (bool quick : {true, false}) {
+    EXPECT_EXIT(
+        {
+          Machine machine;
+          Start(machine, "wait:0.5\nEnter");
+          const std::int64_t start = machine.clock().NowMs();
+          for (int poll = 0; poll < 5000; ++poll) {
+            std::fprintf(stderr, "poll at %lld\n", static_cast<long long>(machine.clock().NowMs() - start));
+            Poll(machine, quick);
+          }
+          std::exit(1);  // the run did not end
+        },
+        ::testing::ExitedWithCode(kScriptRunOutExitCode), "poll at 1599\n$")
+        << (quick ? "KeyStatus" : "interrupt");
+  }
 }
 
 }  // namespace

@@ -247,6 +247,29 @@ TEST(Settings, DefaultClockIsTheDocumentedStart) {
   EXPECT_FALSE(ParseClockSetting("2026-01-15T10:00:00Z", ms));
 }
 
+// The time of day kept for the rest of its second gives what the calendar
+// gives, whatever way the clock goes: on by a millisecond or a hundredth,
+// over a second, a minute, midnight, and back.
+TEST(Clock, TheTimeOfDayKeptForItsSecondIsTheCalendars) {
+  std::int64_t start = 0;
+  ASSERT_TRUE(ParseClockSetting("2026-01-15T23:59:58", start));
+  const std::int64_t steps[] = {0, 1,  8,     1, 10,    979,    1,        1, 9,         10,  990, 1,
+                                1, -1, -1000, 3, 60000, -61999, 86400000, 7, -86400000, 555, 0,   9};
+  Clock kept, calendar;
+  std::int64_t ms = start;
+  for (std::int64_t step : steps) {
+    ms += step;
+    kept.UseVirtualTime(ms);
+    calendar.UseVirtualTime(ms);
+    const TimeOfDay t = kept.TimeOfDayNow();
+    const CivilTime c = calendar.Now();
+    EXPECT_EQ(t.hour, c.hour) << "at " << ms - start << " ms";
+    EXPECT_EQ(t.minute, c.minute) << "at " << ms - start << " ms";
+    EXPECT_EQ(t.second, c.second) << "at " << ms - start << " ms";
+    EXPECT_EQ(t.hundredths, c.hundredths) << "at " << ms - start << " ms";
+  }
+}
+
 TEST_F(MachineMemoryTest, UnemulatedAccessesAbortInStrictRuns) {
   EXPECT_DEATH(m.In(0x60), "not emulated: input from port 060h");
   EXPECT_DEATH(Call(0x13, 0), "not emulated: interrupt 13h");
