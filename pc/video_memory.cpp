@@ -16,7 +16,7 @@ void VideoMemory::Reset(Adapter kind) {
   }
   latches_ = {};
   last_fill_ = {};
-  zeroed_ = true;
+  odd_bytes_zero_ = 0x0F;
   planar_ = kind == Adapter::Vga || kind == Adapter::Ega;
   switch (kind) {
     case Adapter::Cga:
@@ -75,7 +75,6 @@ std::uint8_t VideoMemory::CpuRead(std::uint32_t linear, const Sequencer& seq, co
 void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Sequencer& seq,
                            const GraphicsController& gc) {
   last_fill_.valid = false;
-  zeroed_ = false;
   if (!planar_) {
     if (linear >= flat_start_ && linear < flat_start_ + flat_size_)
       planes_[0][(linear - flat_start_) & flat_mask_] = value;
@@ -84,6 +83,7 @@ void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Seque
   PlaneAddress at = Decode(linear, seq, gc);
   if (!at.decoded) return;
   std::uint8_t enabled = std::uint8_t(at.planes & seq.mapMask());
+  if (at.offset & 1) odd_bytes_zero_ &= std::uint8_t(~enabled);
   if (gc.PassesCpuByte(enabled)) {
     for (int p = 0; p < 4; ++p)
       if (enabled & (1 << p)) planes_[p][at.offset] = value;
@@ -97,7 +97,6 @@ void VideoMemory::CpuWrite(std::uint32_t linear, std::uint8_t value, const Seque
 void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, std::uint32_t count,
                               const Sequencer& seq, const GraphicsController& gc) {
   last_fill_.valid = false;
-  zeroed_ = false;
   // The text screens' case in one pass: odd/even addressing, the run inside
   // the memory map, and every byte reaching its planes unchanged.
   GraphicsController::MemoryMap map = gc.memoryMap();
@@ -207,21 +206,21 @@ void VideoMemory::CpuFillWords(std::uint32_t linear, std::uint16_t word, std::ui
   const Fill fill{true, linear - map.start, count, word, mask, seq.oddEven()};
   if (plain && fill == last_fill_) return;
   last_fill_.valid = false;
-  const bool zeroed = zeroed_;
-  zeroed_ = false;
   if (plain && seq.oddEven() && first % 2 == 0) {
     // Even addresses to planes 0 and 2, odd ones to 1 and 3, both at the even offset.
     for (int p = 0; p < 4; ++p) {
       if (!(mask & (1 << p))) continue;
+      const bool oddBytesZero = (odd_bytes_zero_ >> p) & 1;
       if (p % 2 == 0)
-        FillEvenBytes(planes_[p], first, first + count, low, zeroed);
+        FillEvenBytes(planes_[p], first, first + count, low, oddBytesZero);
       else
-        FillEvenBytes(planes_[p], first, first + (count & ~1u), high, zeroed);
+        FillEvenBytes(planes_[p], first, first + (count & ~1u), high, oddBytesZero);
     }
     last_fill_ = fill;
     return;
   }
   if (plain && !seq.oddEven() && low == high) {
+    if (low != 0) odd_bytes_zero_ &= std::uint8_t(~mask);
     for (int p = 0; p < 4; ++p)
       if (mask & (1 << p)) std::memset(planes_[p] + first, low, count);
     last_fill_ = fill;

@@ -70,7 +70,10 @@ class VideoMemory {
     bool operator==(const Fill&) const = default;
   };
   Fill last_fill_;
-  bool zeroed_ = false;  // every plane byte zero: reset, nothing written since
+  // A bit per plane: every byte of the plane at an odd offset is zero (reset,
+  // and no write has reached an odd offset of the plane since; the text
+  // modes' odd/even addressing writes even offsets only).
+  std::uint8_t odd_bytes_zero_ = 0;
 };
 
 }  // namespace pc

@@ -180,17 +180,17 @@ void SetFrameColoursOnce(const CourseSlot& slot, bool& frameColoursSet) {
 // field cells (code 0 in `cells`) and the gaps of fewer than four blanks
 // between the row's first and last characters.
 void ComposedBlanks(CourseSlot& slot, const std::array<std::uint8_t, 80>& cells,
-                    const std::uint8_t* rowColours, int last, const ComposedRow& sink, bool& frameColoursSet) {
+                    const std::uint8_t* rowColours, const ComposedRow& sink, bool& frameColoursSet) {
   SetFrameColoursOnce(slot, frameColoursSet);
   if (sink.painted == nullptr) return;
-  int first = 0;
-  while (cells[std::size_t(first)] == ' ') ++first;  // a leading gap is passed over
   // A blank lies in a gap of four or more when one of the four windows of
-  // four cells that hold it is all blank. The windows are worked out for
-  // every cell, with a non-blank border of three cells either side, and
-  // without branches, so that the compiler does many cells at once.
+  // four cells that hold it is all blank. A border of three blanks either
+  // side makes the gaps before the first character and after the last one
+  // such gaps. The windows are worked out for every cell without branches,
+  // so that the compiler does many cells at once.
   constexpr int kBorder = 3;
-  std::uint8_t blank[kBorder + kFrameColumns + kBorder] = {};
+  std::uint8_t blank[kBorder + kFrameColumns + kBorder];
+  std::memset(blank, 1, sizeof blank);
   for (int c = 0; c < kFrameColumns; ++c) blank[kBorder + c] = cells[std::size_t(c)] == ' ';
   std::uint8_t window[kFrameColumns + kBorder];  // window[s + 3]: cells s to s + 3 all blank
   for (int i = 0; i < kFrameColumns + kBorder; ++i)
@@ -203,17 +203,18 @@ void ComposedBlanks(CourseSlot& slot, const std::array<std::uint8_t, 80>& cells,
     painted[c] = std::uint8_t(field | (blank[kBorder + c] & (longGap ^ 1)));
     colours[c] = std::uint8_t((m & rowColours[c]) | (~m & sink.frameAttribute));
   }
-  const std::size_t count = std::size_t(last + 1 - first);
-  std::memcpy(sink.painted + first, painted + first, count);
-  std::memcpy(sink.paintColours + first, colours + first, count);
+  std::memcpy(sink.painted, painted, sizeof painted);
+  std::memcpy(sink.paintColours, colours, sizeof colours);
 }
 
 // One row of the frame, as WriteFrameRow describes it, to a sink.
 // `frameColoursSet` tells that the console colours are the frame's and that
 // nothing changed them since they were set; the walk keeps it up to date.
+// Returns the column after the row's last character that is not a blank on
+// the frame's background (0: none): nothing after it is written.
 template <typename Sink>
-void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>& output,
-                  const std::array<std::uint8_t, 80>& switchMarks, const Sink& sink, bool& frameColoursSet) {
+int WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>& output,
+                 const std::array<std::uint8_t, 80>& switchMarks, const Sink& sink, bool& frameColoursSet) {
   const ColourPlane& colours = *slot.colourPlane;
   const int frameBackground = FrameAttribute(slot) >> 4;
   const std::uint8_t background = std::uint8_t(frameBackground);
@@ -233,11 +234,11 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
     if (eight != kEightBlanks) break;
   }
   while (last >= 0 && cells[std::size_t(last)] == ' ') --last;
-  if (last < 0) return;
+  if (last < 0) return 0;
   if constexpr (std::is_same_v<Sink, ComposedRow>) {
     if (std::memchr(switchMarks.data(), '*', std::size_t(last + 1)) == nullptr) {
-      ComposedBlanks(slot, cells, rowColours, last, sink, frameColoursSet);
-      return;
+      ComposedBlanks(slot, cells, rowColours, sink, frameColoursSet);
+      return last + 1;
     }
   }
 
@@ -275,6 +276,7 @@ void WalkFrameRow(CourseSlot& slot, int row, const std::array<std::uint8_t, 80>&
     ++c;
   }
   setFrameColours();
+  return last + 1;
 }
 
 void ParseRow(MarkupState& state) {
@@ -307,13 +309,16 @@ void ParseRow(MarkupState& state) {
         ComposedRow composed{line, state.imageColours->data() + at,
                              blanks != nullptr ? blanks->painted.data() + at : nullptr,
                              blanks != nullptr ? blanks->colours.data() + at : nullptr, FrameAttribute(slot)};
-        WalkFrameRow(slot, state.row, state.output, state.switchMarks, composed, state.frameColoursSet);
+        const int end =
+            WalkFrameRow(slot, state.row, state.output, state.switchMarks, composed, state.frameColoursSet);
+        if (blanks != nullptr) blanks->rowEnds[std::size_t(state.row)] = std::uint8_t(end);
       }
     } else {
       std::fill_n(line, kFrameColumns, std::uint8_t(' '));
     }
   } else if (state.markupContinues) {
-    WalkFrameRow(slot, state.row, state.output, state.switchMarks, ScreenRow{state.row}, state.frameColoursSet);
+    WalkFrameRow(slot, state.row, state.output, state.switchMarks, ScreenRow{state.row},
+                 state.frameColoursSet);
   }
 }
 
@@ -481,17 +486,24 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
   // attribute pair, and whether it is written: a painted blank, else what
   // the window layer writes. Without branches, so that the compiler does
   // many cells at once.
+  // A row's cells are worked out up to its end, rounded up to whole pieces
+  // of sixteen; the rest of `written` is not read.
   std::uint8_t pairs[2 * kPlaneCells];
   std::uint8_t written[kPlaneCells];
-  for (int cell = 0; cell < kPlaneCells; ++cell) {
-    const std::uint8_t raw = image[std::size_t(cell)];
-    const std::uint8_t c = std::uint8_t(raw | (-int(raw == 0) & ' '));
-    const std::uint8_t a = imageColours[std::size_t(cell)];
-    const std::uint8_t isBlank = blanks.painted[std::size_t(cell)];
-    const std::uint8_t m = std::uint8_t(-isBlank);  // FFh for a blank
-    pairs[2 * cell] = std::uint8_t((m & ' ') | (~m & c));
-    pairs[2 * cell + 1] = std::uint8_t((m & blanks.colours[std::size_t(cell)]) | (~m & a));
-    written[cell] = std::uint8_t(isBlank | (c != ' ') | (std::uint8_t(a >> 4) != background));
+  auto rowEnd = [&](int row) { return int(blanks.rowEnds[std::size_t(row)]); };
+  for (int row = 0; row < kFrameRows; ++row) {
+    const int at = row * kFrameColumns;
+    const int end = std::min((rowEnd(row) + 15) / 16 * 16, kFrameColumns);
+    for (int cell = at; cell < at + end; ++cell) {
+      const std::uint8_t raw = image[std::size_t(cell)];
+      const std::uint8_t c = std::uint8_t(raw | (-int(raw == 0) & ' '));
+      const std::uint8_t a = imageColours[std::size_t(cell)];
+      const std::uint8_t isBlank = blanks.painted[std::size_t(cell)];
+      const std::uint8_t m = std::uint8_t(-isBlank);  // FFh for a blank
+      pairs[2 * cell] = std::uint8_t((m & ' ') | (~m & c));
+      pairs[2 * cell + 1] = std::uint8_t((m & blanks.colours[std::size_t(cell)]) | (~m & a));
+      written[cell] = std::uint8_t(isBlank | (c != ' ') | (std::uint8_t(a >> 4) != background));
+    }
   }
   // The runs of written cells of a row from `from` to `to`, each at once.
   auto writeCells = [&](int row, int from, int to) {
@@ -519,11 +531,11 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
   const int lastRow = lastFirst / kFrameColumns;
   for (int row = 0; row < kFrameRows; ++row) {
     if (row != lastRow) {
-      writeCells(row, 0, kFrameColumns);
+      writeCells(row, 0, rowEnd(row));
       continue;
     }
     const int from = lastFirst % kFrameColumns, to = lastCell % kFrameColumns + 1;
-    writeCells(row, 0, from);
+    writeCells(row, 0, std::min(from, rowEnd(row)));
     // The last run's cells that an earlier write gave their value: the
     // window layer's under a last run of blanks.
     for (int column = from; column < to; ++column) {
@@ -534,7 +546,7 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
         run.Write();
     }
     run.Write();
-    writeCells(row, to, kFrameColumns);
+    writeCells(row, to, std::max(to, rowEnd(row)));
   }
   for (int c = lastFirst; c < lastEnd; ++c) {
     if (lastIsBlank)

@@ -30,22 +30,6 @@ void PutOutputChar(MarkupState& state, std::uint8_t character) {
   ++state.outputColumn;
 }
 
-// A token character as the command words are matched: upper case, Cyrillic
-// letters mapped to Latin by the phonetic layout. Every byte's mapping is
-// worked out once.
-std::uint8_t CommandWordCharacter(std::uint8_t character) {
-  static const std::array<std::uint8_t, 256> mapped = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-      std::uint8_t byte = std::uint8_t(c);
-      TranslateLayout('V', byte);
-      table[std::size_t(c)] = byte;
-    }
-    return table;
-  }();
-  return mapped[character];
-}
-
 }  // namespace
 
 // Closes a pending input-slot run: it becomes an input slot.
@@ -140,7 +124,10 @@ bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int to
   while (tokenLength > 0 && token[tokenLength - 1] == ' ') --tokenLength;
   if (tokenLength == 0 || slot.settings == nullptr) return false;
   std::array<std::uint8_t, 80> key{};
-  for (int k = 0; k < tokenLength && k < int(key.size()); ++k) key[std::size_t(k)] = CommandWordCharacter(token[k]);
+  for (int k = 0; k < tokenLength && k < int(key.size()); ++k) {
+    key[std::size_t(k)] = token[k];
+    TranslateLayout('V', key[std::size_t(k)]);
+  }
   // The entries are read as NextNameListByte reads them, by their place in
   // the list as a whole: 0 past its end.
   const NameList& list = slot.settings->nameList;
@@ -148,8 +135,9 @@ bool LookupCommandWord(const CourseSlot& slot, const std::uint8_t* token, int to
                                             : int(list.chunks.size() - 1) * kNameChunkBytes +
                                                   std::clamp(list.fill, 0, kNameChunkBytes);
   auto byteAt = [&](int at) {
-    return at < listBytes ? list.chunks[std::size_t(at / kNameChunkBytes)].data[std::size_t(at % kNameChunkBytes)]
-                          : std::uint8_t(0);
+    return at < listBytes
+               ? list.chunks[std::size_t(at / kNameChunkBytes)].data[std::size_t(at % kNameChunkBytes)]
+               : std::uint8_t(0);
   };
   int at = 0;  // the place of the entry's length byte
   for (int entry = 1; entry <= slot.settings->nameCount; ++entry) {

@@ -19,6 +19,15 @@ namespace shell {
 struct PaintedBlanks {
   std::array<std::uint8_t, kPlaneCells> painted{};  // 1 where a blank is painted
   std::array<std::uint8_t, kPlaneCells> colours{};
+  // Per row, the column from which on neither the image nor the blanks
+  // write anything (what is left are blanks on the frame's background).
+  std::array<std::uint8_t, kFrameRows> rowEnds = FullRows();
+
+  static constexpr std::array<std::uint8_t, kFrameRows> FullRows() {
+    std::array<std::uint8_t, kFrameRows> ends{};
+    ends.fill(kFrameColumns);
+    return ends;
+  }
 };
 
 // The per-frame state of the markup parser.

@@ -360,8 +360,8 @@ TEST_F(Markup, CommandWordsFoundAsTheReaderFindsThem) {
     }
     return false;
   };
-  std::vector<std::string> tokens = {"", " ", "WORD   ", "word", "WOR", "WORDS", cp866::Text("вОрд"),
-                                     std::string(40, 'Z')};
+  std::vector<std::string> tokens = {"",    " ",     "WORD   ",           "word",
+                                     "WOR", "WORDS", cp866::Text("вОрд"), std::string(40, 'Z')};
   for (const std::string& name : names) {
     tokens.push_back(name);
     tokens.push_back(name.substr(0, name.size() - 1));

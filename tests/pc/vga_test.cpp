@@ -108,6 +108,54 @@ TEST_F(VgaTest, TextModeAddressingSharesThePlanes) {
   EXPECT_EQ(m.ReadByte(0xA000, 0), 0xFF) << "A000h is not decoded in text addressing";
 }
 
+// A text screen cleared by a fill of words takes the words at the planes'
+// even offsets and leaves every plane's odd offsets as they were: zero
+// after power-on, or what a graphics mode put there (a byte written at an
+// odd address, a run, a fill, chain-4 writes), through the text mode's own
+// clearing and two clearings after it.
+TEST_F(VgaTest, TextFillsKeepThePlanesOddBytes) {
+  struct Case {
+    const char* what;
+    std::uint16_t mode;  // 0: none before the text mode
+    void (*write)(Machine&);
+  };
+  const Case cases[] = {
+      {"power-on", 0, [](Machine&) {}},
+      {"a byte at an odd address", 0x0012, [](Machine& m) { m.WriteByte(0xA000, 0x0123, 0xA5); }},
+      {"a run of bytes", 0x0012,
+       [](Machine& m) {
+         const std::uint8_t bytes[5] = {1, 2, 3, 4, 5};
+         m.WriteBytes(0xA000, 0x0201, bytes, 5);
+       }},
+      {"a fill", 0x0012, [](Machine& m) { m.FillWords(0xA000, 0x0100, 0x5A5A, 200); }},
+      {"chain-4 writes", 0x0013, [](Machine& m) { m.FillWords(0xA000, 0, 0x3C3C, 2000); }},
+  };
+  constexpr std::uint32_t kBytes = 0x2000;
+  for (const Case& test : cases) {
+    PowerOn();
+    if (test.mode != 0) {
+      Video(test.mode);
+      test.write(m);
+    }
+    std::array<std::array<std::uint8_t, kBytes>, 2> before{};
+    for (int p = 0; p < 2; ++p)
+      for (std::uint32_t o = 0; o < kBytes; ++o) before[p][o] = m.video().memory().Plane(p, o);
+    Video(0x0003);  // its own clearing fill first
+    for (std::uint16_t word : {std::uint16_t(0x1F20), std::uint16_t(0x4E41)}) {
+      m.FillWords(0xB800, 0, word, 2000);
+      for (int p = 0; p < 2; ++p) {
+        for (std::uint32_t o = 0; o < kBytes; ++o) {
+          const std::uint16_t cell = o < 4000 ? word : 0x0720;  // the mode's blanks past the fill
+          const std::uint8_t expected =
+              o % 2 == 1 ? before[p][o] : std::uint8_t(p == 0 ? cell & 0xFF : cell >> 8);
+          ASSERT_EQ(m.video().memory().Plane(p, o), expected)
+              << test.what << ", plane " << p << ", offset " << o;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(VgaTest, CgaAndHerculesMemoryLayouts) {
   PowerOn(Adapter::Cga);
   Video(0x0004);
