@@ -62,7 +62,8 @@ bool ReadAheadAt(DosHandle& f, std::int64_t at, std::size_t count) {
   DosReadAhead& ahead = f.ahead;
   std::int64_t from = at - at % kReadAheadAlign;
   if (ahead.valid && at < ahead.start) {
-    const std::int64_t end = (at + std::int64_t(count) + kReadAheadAlign - 1) / kReadAheadAlign * kReadAheadAlign;
+    const std::int64_t end =
+        (at + std::int64_t(count) + kReadAheadAlign - 1) / kReadAheadAlign * kReadAheadAlign;
     from = std::max<std::int64_t>(0, end - std::int64_t(kReadAheadBytes));
   }
   ahead.valid = false;

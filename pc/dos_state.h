@@ -18,9 +18,9 @@ namespace pc {
 // ForgetReadAhead in dos_files.cpp).
 struct DosReadAhead {
   std::unique_ptr<std::uint8_t[]> bytes;  // made on the first read, left unfilled
-  std::int64_t start = 0;   // file offset of bytes[0]
-  std::size_t length = 0;   // bytes held
-  bool toEnd = false;       // the file ended after them when they were read
+  std::int64_t start = 0;                 // file offset of bytes[0]
+  std::size_t length = 0;                 // bytes held
+  bool toEnd = false;                     // the file ended after them when they were read
   bool valid = false;
 };
 

@@ -241,11 +241,13 @@ TEST_F(FrameLoading, PictureBytesAreReadPastNotLost) {
 TEST_F(FrameLoading, PictureBytesFollowTheColourList) {
   for (int entries = 155; entries <= 175; ++entries) {
     std::string colours = "colours";
-    for (int cell = 1; cell <= entries; ++cell) colours += " " + std::to_string(cell * 7) + " " + std::to_string(cell % 100 + 1);
+    for (int cell = 1; cell <= entries; ++cell)
+      colours += " " + std::to_string(cell * 7) + " " + std::to_string(cell % 100 + 1);
     Open("section SYSTEM\nframe 1\nnobranch\ncolour 30\n|T\n" + colours + "\npicture AA BB CC\n");
     Load("SYSTEM", 1);
     for (int cell = 1; cell <= entries; ++cell)
-      ASSERT_EQ((*slot_.colourPlane)[std::size_t(cell * 7 - 1)], cell % 100 + 1) << entries << " entries, cell " << cell;
+      ASSERT_EQ((*slot_.colourPlane)[std::size_t(cell * 7 - 1)], cell % 100 + 1)
+          << entries << " entries, cell " << cell;
     EXPECT_EQ((*slot_.colourPlane)[1], 30) << entries;
     const int at = slot_.restartPosition;
     ASSERT_GE(at, 1) << entries;

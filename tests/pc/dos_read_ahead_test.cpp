@@ -86,7 +86,8 @@ TEST_F(DosReadAheadTest, ReadsMatchTheFileWhateverHappenedBefore) {
   std::int64_t at[3] = {0, 0, 0};
   std::mt19937 rng(16);
   auto below = [&](std::uint32_t n) { return rng() % n; };
-  constexpr std::size_t kCounts[] = {0, 1, 17, 511, 512, 513, 4095, 4096, 20000, 28672, 28673, 40000, 61441, 65535};
+  constexpr std::size_t kCounts[] = {0,    1,     17,    511,   512,   513,   4095,
+                                     4096, 20000, 28672, 28673, 40000, 61441, 65535};
 
   for (int step = 0; step < 4000; ++step) {
     const int k = int(below(3));
@@ -233,8 +234,8 @@ TEST_F(DosReadAheadTest, AStartedProgramsWritesAreSeen) {
   ASSERT_EQ(DosOpen("B:\\COURSE.VRX", kDosReadWrite, h), 0);
   std::int64_t at = 0;
   ReadAndCompare(h, at, 512, "before");
-  const ChildStatus status =
-      RunCommandInterpreter(m, "printf CHANGED | dd of='" + path + "' bs=1 seek=600 conv=notrunc 2>/dev/null");
+  const ChildStatus status = RunCommandInterpreter(
+      m, "printf CHANGED | dd of='" + path + "' bs=1 seek=600 conv=notrunc 2>/dev/null");
   ASSERT_EQ(status.exitCode, 0);
   ASSERT_EQ(HostBytes(600, 7), "CHANGED");
   ReadAndCompare(h, at, 512, "after");
