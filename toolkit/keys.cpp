@@ -94,23 +94,11 @@ void WaitLogicalKey(LogicalKeyCode& code) {
   code = key;
 }
 
-namespace {
-
-// The key that a poll found, taken and translated (apart, so that the polls
-// that find none stay small).
-[[gnu::noinline]] std::uint16_t TakePolledKey(LogicalKeyCode& code) {
+std::uint16_t TakePolledKey(LogicalKeyCode& code) {
   LogicalKeyCode key = TranslateBiosKey(ReadBiosKey());
   if (key == 0) return kFalse;
   code = key;
   return kTrue;
-}
-
-}  // namespace
-
-std::uint16_t PollLogicalKey(LogicalKeyCode& code) {
-  std::uint16_t ignored;
-  if (!KeyWaiting(0x01, ignored)) return kFalse;
-  return TakePolledKey(code);
 }
 
 void FlushKeyboard() {

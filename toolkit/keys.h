@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "bios.h"
+
 namespace toolkit {
 
 using LogicalKeyCode = std::uint16_t;
@@ -89,7 +91,15 @@ constexpr std::uint16_t kFalse = 0;
 LogicalKeyCode TranslateBiosKey(std::uint16_t keyWord);
 std::uint16_t ReadBiosKey();
 void WaitLogicalKey(LogicalKeyCode& code);
-std::uint16_t PollLogicalKey(LogicalKeyCode& code);
+// The key that a poll found, taken and translated.
+std::uint16_t TakePolledKey(LogicalKeyCode& code);
+// Inline: a program waiting with a time limit polls over and over, and
+// most polls find nothing.
+inline std::uint16_t PollLogicalKey(LogicalKeyCode& code) {
+  std::uint16_t word;
+  if (!Hardware().KeyStatus(0x01, word)) return kFalse;
+  return TakePolledKey(code);
+}
 void FlushKeyboard();
 std::uint16_t IsPrintableKey(std::uint16_t keyWord);
 void UpcaseLatin(std::uint16_t& word);
