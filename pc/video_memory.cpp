@@ -178,7 +178,12 @@ void FillEvenBytes(std::uint8_t* plane, std::uint32_t from, std::uint32_t to, st
   std::uint8_t* at = plane + from;
   const std::size_t chunks = (to - from) / 8;
   if (oddBytesZero) {
-    for (std::size_t k = 0; k < chunks; ++k) std::memcpy(at + 8 * k, &pattern, 8);
+    // Stores only: the pattern eight times over, then eight bytes at a time.
+    std::uint64_t block[8];
+    for (std::uint64_t& part : block) part = pattern;
+    std::size_t k = 0;
+    for (; k + 8 <= chunks; k += 8) std::memcpy(at + 8 * k, block, sizeof block);
+    for (; k < chunks; ++k) std::memcpy(at + 8 * k, &pattern, 8);
   }
   for (std::size_t k = 0; k < chunks && !oddBytesZero; ++k) {
     std::uint64_t chunk;

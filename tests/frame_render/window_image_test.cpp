@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,71 @@ TEST_F(WindowImage, CountedCellsWriteAsTerminatedOnes) {
       for (int c = column; c < std::min(80, column + count); ++c) EXPECT_EQ(Attr(4, c), 0x10 + (c - column));
       for (int c = 0; c < 80; ++c) Put(4, c, '.', 0x07);
     }
+  }
+}
+
+// Cells written at a place leave what setting the text position there and
+// writing them leaves: the cells, the count, the text position, the BIOS
+// cursor, the adapter's latches and its cursor; on the screen's edges, off
+// it, with no cells, with transparent glyphs and inside a cursor batch.
+TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
+  struct Case {
+    int row, column, count;
+    bool transparent, batch;
+  };
+  const Case cases[] = {
+      {2, 10, 5, false, false}, {2, 77, 5, false, false}, {24, 0, 80, false, false}, {0, 79, 1, false, true},
+      {25, 0, 2, false, false}, {0, 80, 1, false, false}, {-1, 3, 2, false, false},  {3, 5, 0, false, true},
+      {6, 40, 12, true, false}, {7, 78, 4, true, true},
+  };
+  struct State {
+    int written = 0, row = 0, column = 0;
+    std::uint16_t biosCursor = 0;
+    pc::PlaneBytes latches{};
+    std::uint8_t crtcHigh = 0, crtcLow = 0;
+    std::string cells;
+    bool operator==(const State&) const = default;
+  };
+  pc::Machine& m = pc::TheMachine();
+  auto crtc = [&](std::uint8_t index) {
+    m.Out(0x3D4, index);
+    return m.In(0x3D5);
+  };
+  for (const Case& test : cases) {
+    std::vector<std::uint8_t> pairs;
+    for (int k = 0; k < test.count; ++k)
+      pairs.insert(pairs.end(), {std::uint8_t('A' + k % 26), std::uint8_t(0x31 + k)});
+    State states[2];
+    for (int way = 0; way < 2; ++way) {
+      for (int i = 0; i < 80 * 25; ++i) Put(i / 80, i % 80, '.', std::uint8_t(0x07 + i % 3));
+      toolkit::SetTextOptions(test.transparent ? 1 : 0);
+      toolkit::SetTextPosition(12, 34);
+      m.ReadByte(0xB800, 1);  // the latches from a cell of its own
+      State& state = states[way];
+      {
+        std::optional<toolkit::CursorBatch> batch;
+        if (test.batch) batch.emplace();
+        if (way == 0) {
+          if (toolkit::SetTextPosition(test.row, test.column) == 0)
+            state.written = toolkit::WriteCells(pairs.data(), test.count);
+        } else {
+          state.written = toolkit::WriteCellsAt(test.row, test.column, pairs.data(), test.count);
+        }
+      }
+      toolkit::SetTextOptions(0);
+      toolkit::GetTextPosition(state.row, state.column);
+      state.biosCursor = m.ReadWord(0x40, 0x50);
+      state.latches = m.video().memory().latches();
+      state.crtcHigh = crtc(0x0E);
+      state.crtcLow = crtc(0x0F);
+      for (int i = 0; i < 80 * 25; ++i)
+        state.cells += {char(Char(i / 80, i % 80)), char(Attr(i / 80, i % 80))};
+    }
+    EXPECT_TRUE(states[0] == states[1]) << "row " << test.row << ", column " << test.column << ", count "
+                                        << test.count << ", transparent " << test.transparent;
+    EXPECT_EQ(states[1].written, std::max(0, std::min(test.count, 80 - test.column)) *
+                                     (test.row >= 0 && test.row < 25 && test.column < 80))
+        << "row " << test.row << ", column " << test.column;
   }
 }
 
