@@ -104,12 +104,12 @@ DosDate DosGetDate() {
   return {r.cx, r.dh(), r.dl(), r.al()};
 }
 
-// What interrupt 21h function 2Ch does, without the register record: the
-// tick count brought up to date, the read of the time noted, the clock's
-// time (programs that wait on the clock ask for it at every key poll).
+// What interrupt 21h function 2Ch gives, without the register record: the
+// read of the time noted, the clock's time (programs that wait on the clock
+// ask for it at every key poll). The tick count is left to be brought up to
+// date where it is read (every read of its bytes does that first).
 DosTime DosGetTime() {
   Machine& m = TheMachine();
-  m.SyncTicks();
   m.NoteTimeOfDayRead();
   return m.clock().TimeOfDayNow();
 }

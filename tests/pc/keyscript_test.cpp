@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "dos.h"
 #include "fixture.h"
 #include "headless.h"
 #include "keyscript.h"
@@ -197,6 +199,36 @@ TEST_F(HeadlessClockTest, TheTickCountFollowsEachPollAndStartsAgainAtMidnight) {
   EXPECT_EQ(midnightFlags, 1);
   Regs t = Call(0x1A, 0x0000);
   EXPECT_EQ(t.dx, 18);  // 18.2 ticks a second
+}
+
+// A program that only reads the time of day between two looks at the tick
+// count still finds the clock's count at 0040:006C however it reads it, and
+// the change of the day once, after midnight.
+TEST_F(HeadlessClockTest, TheTickCountIsTheClocksWhereverItIsRead) {
+  const std::int64_t midnight = 20470 * Clock::kMsPerDay;
+  m.clock().UseVirtualTime(midnight - 300);
+  Call(0x1A, 0x0000);  // the day the clock was set to is the count's day
+  const std::function<std::uint32_t()> readers[] = {
+      [&] { return std::uint32_t(m.ReadWord(kBiosDataSeg, 0x6E)) << 16 | m.ReadWord(kBiosDataSeg, 0x6C); },
+      [&] {
+        std::uint8_t b[4];
+        m.ReadBytes(kBiosDataSeg, 0x6C, b, 4);
+        return std::uint32_t(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24);
+      },
+      [&] {
+        std::uint32_t ticks = 0;
+        for (int i = 3; i >= 0; --i) ticks = ticks << 8 | m.ReadByte(kBiosDataSeg, std::uint16_t(0x6C + i));
+        return ticks;
+      },
+  };
+  for (std::int64_t ms = -300; ms < 300; ++ms) {
+    DosGetTime();
+    m.clock().Advance(1);
+    const std::int64_t intoDay = ms + 1 < 0 ? Clock::kMsPerDay + ms + 1 : ms + 1;
+    ASSERT_EQ(readers[(ms + 300) % 3](), std::uint32_t(intoDay * 1193180 / 65536 / 1000)) << "at " << ms + 1;
+  }
+  EXPECT_EQ(Call(0x1A, 0x0000).al(), 1);
+  EXPECT_EQ(Call(0x1A, 0x0000).al(), 0);
 }
 
 // Most headless polls are done by the machine itself, without the front
