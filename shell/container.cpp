@@ -162,7 +162,8 @@ RecordStatus RecordIO(ContainerState& state, int mode, RecordBuffer& buffer, int
   const std::int32_t offset = record * kRecordBytes;
   std::size_t inside = std::size_t(std::min<long long>(kRecordBytes, state.fileBytes - offset));
   if (mode == kReadRecord) {
-    RecordBuffer bytes{};
+    RecordBuffer bytes;  // the bytes inside the file are read, the rest are 0
+    std::fill(bytes.begin() + long(inside), bytes.end(), std::uint8_t(0));
     if (!TransferFully(state, bytes.data(), inside, offset, pc::DosRead)) {
       return Failed(state, kRecordHostFailure);
     }
