@@ -420,31 +420,43 @@ void SetFramePage(CourseSlot& slot, const FrameHeader& header) {
   }
 }
 
-// A run of cells gathered from a frame row, written where it begins.
+// Cells of a text screen that a later write of cells follows: where the
+// adapter stores the CPU's bytes unchanged, only the cells' bytes count (the
+// later write's read-back loads the latches, and it moves the text
+// position), so they are stored as they are.
+void WriteCellsBefore(int row, int column, const std::uint8_t* pairs, int count) {
+  if (!toolkit::StoreCells(row, column, pairs, count)) toolkit::WriteCellsAt(row, column, pairs, count);
+}
+
+// A run of cells gathered from a frame row, written where it begins: before
+// others, or as the last write.
 struct CellRun {
   int row = 0, column = 0, count = 0;
   std::uint8_t pairs[2 * kFrameColumns];
 
   void Add(int r, int c, std::uint8_t character, std::uint8_t attribute) {
-    if (count > 0 && (r != row || c != column + count)) Write();
+    if (count > 0 && (r != row || c != column + count)) Write(false);
     if (count == 0) row = r, column = c;
     pairs[2 * count] = character;
     pairs[2 * count + 1] = attribute;
     ++count;
   }
-  void Write() {
+  void Write(bool last) {
     if (count == 0) return;
-    toolkit::WriteCellsAt(row, column, pairs, count);
+    if (last)
+      toolkit::WriteCellsAt(row, column, pairs, count);
+    else
+      WriteCellsBefore(row, column, pairs, count);
     count = 0;
   }
 };
 
 // A composed frame on an 80-column text screen, as WriteFrameImage and the
 // blanks after it leave it, with far fewer writes: every cell those two
-// would write, at once for each row, except the cells of their last run of
-// cells, which is then written as they write it, so the adapter's latches
-// and the text position end the same too. False where the screen is not
-// such a screen.
+// would write, stored at once for each run of a row, except the cells of
+// their last run of cells, which is then written as they write it, so the
+// adapter's latches and the text position end the same too. False where
+// the screen is not such a screen.
 bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8_t>& image,
                             const ColourPlane& imageColours, const PaintedBlanks& blanks) {
   const toolkit::KernelState& k = toolkit::Kernel();
@@ -523,7 +535,7 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
       const int first = column;
       const void* gap = std::memchr(rowWritten + first, 0, std::size_t(to - first));
       const int end = gap != nullptr ? int(static_cast<const std::uint8_t*>(gap) - rowWritten) : to;
-      toolkit::WriteCellsAt(row, first, rowPairs + 2 * first, end - first);
+      WriteCellsBefore(row, first, rowPairs + 2 * first, end - first);
       column = end;
     }
   };
@@ -543,9 +555,9 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
       if (lastIsBlank && fromImage(cell))
         run.Add(row, column, character(cell), imageColours[std::size_t(cell)]);
       else
-        run.Write();
+        run.Write(false);
     }
-    run.Write();
+    run.Write(false);
     writeCells(row, to, std::max(to, rowEnd(row)));
   }
   for (int c = lastFirst; c < lastEnd; ++c) {
@@ -554,7 +566,7 @@ bool WriteComposedTextFrame(const CourseSlot& slot, const std::vector<std::uint8
     else
       run.Add(lastRow, c % kFrameColumns, character(c), imageColours[std::size_t(c)]);
   }
-  run.Write();
+  run.Write(true);
   return true;
 }
 

@@ -229,6 +229,16 @@ int WriteCellsAt(int row, int column, const std::uint8_t* pairs, int count) {
   return WriteCells(pairs, count);
 }
 
+bool StoreCells(int row, int column, const std::uint8_t* pairs, int count) {
+  const KernelState& k = Kernel();
+  if (!OpaquePairs(k) || row < 0 || column < 0 || row >= k.textRows || column >= k.textColumns) return false;
+  const int stored = std::min({count, 256, k.textColumns - column});
+  if (stored <= 0) return true;
+  Hardware().WriteBytes(k.drawSegment, std::uint16_t((row * k.textColumns + column) * 2), pairs,
+                        std::size_t(2 * stored));
+  return true;
+}
+
 int PaintCells(std::uint8_t character, int count) {
   if (count <= 0) return 0;
   const std::uint8_t attribute = Kernel().textAttribute;

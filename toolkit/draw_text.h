@@ -27,6 +27,14 @@ int WriteCells(const std::uint8_t* pairs, int count);
 // SetTextPosition(row, column), then WriteCells(pairs, count); nothing is
 // written where the position is off the screen.
 int WriteCellsAt(int row, int column, const std::uint8_t* pairs, int count);
+// The bytes of `count` pairs (none with character 0) stored from row,
+// column on as one run of memory writes, up to the row's end: where the
+// adapter stores the CPU's bytes unchanged, the cells WriteCellsAt leaves,
+// without its read-back of the last cell (the latches) and without moving
+// the text position. False, with nothing stored, where cells are not
+// written as opaque pairs (transparent glyphs, a code page, graphics) or the
+// position is off the screen.
+bool StoreCells(int row, int column, const std::uint8_t* pairs, int count);
 
 // Text modes: the next `count` cells take the text attribute and keep their
 // characters. Graphics modes: the character's 1 bits, `count` times.

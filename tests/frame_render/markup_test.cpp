@@ -13,6 +13,7 @@
 #include "frame_render.h"
 #include "pc/machine.h"
 #include "toolkit/console.h"
+#include "toolkit/draw_text.h"
 #include "toolkit/kernel.h"
 #include "toolkit/toolkit_state.h"
 
@@ -448,6 +449,106 @@ TEST_F(Markup, ComposedAndRowByRowAgree) {
     EXPECT_EQ(ScreenAttr(2, 12), 0x2F) << "a coloured field shows in both";
   }
   EXPECT_EQ(ScreenRow(8).substr(0, 20), "xx     a  b   cxxxxd") << "short blank runs and fields are painted";
+}
+
+// A composed frame on a text screen leaves what the window layer's image
+// and the painted blanks after it leave, written as the general way writes
+// them: every cell, the adapter's latches, the text position and the
+// cursor, for frames whose last write is a run of blanks, a field, a
+// character of the image or nothing, over a cleared and over a kept screen.
+TEST_F(Markup, ComposedFramesLeaveWhatTheWindowLayerLeaves) {
+  struct Case {
+    std::vector<std::string> rows;  // from row 1 on
+    bool keepScreen;
+  };
+  const std::string line = "  Строка 1 кадра 1: текст урока о строении рычажных механизмов.";
+  const Case cases[] = {
+      {{"   КАДР 1: ИЗМЕРЕНИЕ СКОРОСТИ ПОКАЗА", line, line, "  Ответ: @I1          @"}, false},
+      {{line, "a b  c   d    e", "x   y"}, false},
+      {{"a @I1@ b", "", "", "@I2  @"}, true},
+      {{"plain a b c", "  z"}, false},
+      {{std::string(80, 'q'), std::string(79, 'r') + "@"}, true},
+      {{}, false},
+      {{"", "", std::string(20, ' ') + "@I1@"}, true},
+  };
+  struct Shown {
+    std::string cells;
+    pc::PlaneBytes latches{};
+    std::pair<int, int> cursor;
+    std::uint16_t biosCursor = 0;
+    std::uint8_t crtcHigh = 0, crtcLow = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  pc::Machine& m = pc::TheMachine();
+  auto shown = [&] {
+    Shown s;
+    s.latches = m.video().memory().latches();
+    s.cursor = Cursor();
+    s.biosCursor = m.ReadWord(0x40, 0x50);
+    m.Out(0x3D4, 0x0E);
+    s.crtcHigh = m.In(0x3D5);
+    m.Out(0x3D4, 0x0F);
+    s.crtcLow = m.In(0x3D5);
+    for (int i = 0; i < 25 * 80; ++i)
+      s.cells += {char(m.ReadByte(0xB800, std::uint16_t(i * 2))),
+                  char(m.ReadByte(0xB800, std::uint16_t(i * 2 + 1)))};
+    return s;
+  };
+  for (const Case& test : cases) {
+    slot_.textPlane->fill(' ');
+    slot_.colourPlane->fill(0x1E);
+    for (std::size_t r = 0; r < test.rows.size(); ++r) Row(int(r) + 1, test.rows[r]);
+    for (int c = 20; c < 60; ++c) (*slot_.colourPlane)[std::size_t(80 + c)] = 0x4E;
+    slot_.header.bytes[3] = test.keepScreen ? shell::kFrameKeepScreen : 0;
+    Shown results[2];
+    for (int way = 0; way < 2; ++way) {
+      for (int i = 0; i < 25 * 80; ++i) {
+        m.WriteByte(0xB800, std::uint16_t(i * 2), 'x');
+        m.WriteByte(0xB800, std::uint16_t(i * 2 + 1), std::uint8_t(0x70 + i % 5));
+      }
+      slot_.markers.clear();
+      slot_.textAttributeFlags = shell::kAttrStartupColours;
+      slot_.frameLoaded = 1;
+      slot_.compose = 1;
+      if (way == 0) {
+        shell::ShowFrame(slot_);
+      } else {
+        // The general way: the image through the window layer, then each
+        // painted blank on its own.
+        toolkit::ConsoleHideCursor();
+        shell::SetFrameColours(slot_);
+        if (test.keepScreen)
+          toolkit::ConsoleGotoRowCol(0, 0);
+        else
+          toolkit::ConsoleClearScreen();
+        shell::MarkupState state;
+        state.slot = &slot_;
+        state.markerChar = '@';
+        state.inputSlotChar = '_';
+        state.compose = true;
+        image_.assign(shell::kPlaneCells, ' ');
+        shell::ColourPlane colours = *slot_.colourPlane;
+        shell::PaintedBlanks blanks;
+        state.image = image_.data();
+        state.imageColours = &colours;
+        state.imageBlanks = &blanks;
+        shell::ParseFrameMarkup(state);
+        toolkit::CursorBatch batch;
+        shell::WriteFrameImage(colours, image_.data(), 0x0E, 0x01);
+        for (int cell = 0; cell < shell::kPlaneCells; ++cell) {
+          if (!blanks.painted[std::size_t(cell)]) continue;
+          toolkit::ConsoleGotoRowCol(cell / 80, cell % 80);
+          const std::uint8_t pair[4] = {' ', blanks.colours[std::size_t(cell)], 0, 0};
+          toolkit::WriteCells(pair);
+        }
+      }
+      results[way] = shown();
+    }
+    EXPECT_TRUE(results[0] == results[1])
+        << "frame of " << test.rows.size() << " rows, keep screen " << test.keepScreen;
+    for (int i = 0; i < 25 * 80 * 2 && results[0].cells != results[1].cells; ++i)
+      ASSERT_EQ(results[0].cells[std::size_t(i)], results[1].cells[std::size_t(i)]) << "byte " << i;
+  }
 }
 
 // Runs of blanks of every length up to five, at the row's ends and between

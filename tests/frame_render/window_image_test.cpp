@@ -90,6 +90,7 @@ TEST_F(WindowImage, CountedCellsWriteAsTerminatedOnes) {
 // writing them leaves: the cells, the count, the text position, the BIOS
 // cursor, the adapter's latches and its cursor; on the screen's edges, off
 // it, with no cells, with transparent glyphs and inside a cursor batch.
+// Cells stored there (StoreCells) are the same cells.
 TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
   struct Case {
     int row, column, count;
@@ -117,8 +118,9 @@ TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
     std::vector<std::uint8_t> pairs;
     for (int k = 0; k < test.count; ++k)
       pairs.insert(pairs.end(), {std::uint8_t('A' + k % 26), std::uint8_t(0x31 + k)});
-    State states[2];
-    for (int way = 0; way < 2; ++way) {
+    State states[3];
+    bool stored = false;
+    for (int way = 0; way < 3; ++way) {
       for (int i = 0; i < 80 * 25; ++i) Put(i / 80, i % 80, '.', std::uint8_t(0x07 + i % 3));
       toolkit::SetTextOptions(test.transparent ? 1 : 0);
       toolkit::SetTextPosition(12, 34);
@@ -130,8 +132,10 @@ TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
         if (way == 0) {
           if (toolkit::SetTextPosition(test.row, test.column) == 0)
             state.written = toolkit::WriteCells(pairs.data(), test.count);
-        } else {
+        } else if (way == 1) {
           state.written = toolkit::WriteCellsAt(test.row, test.column, pairs.data(), test.count);
+        } else {
+          stored = toolkit::StoreCells(test.row, test.column, pairs.data(), test.count);
         }
       }
       toolkit::SetTextOptions(0);
@@ -148,6 +152,17 @@ TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
     EXPECT_EQ(states[1].written, std::max(0, std::min(test.count, 80 - test.column)) *
                                      (test.row >= 0 && test.row < 25 && test.column < 80))
         << "row " << test.row << ", column " << test.column;
+    // Stored, the same cells (the text screen stores the bytes unchanged);
+    // nothing where the cells are transparent or the place is off the screen.
+    const bool onScreen = test.row >= 0 && test.row < 25 && test.column >= 0 && test.column < 80;
+    EXPECT_EQ(stored, onScreen && !test.transparent) << "row " << test.row << ", column " << test.column;
+    EXPECT_EQ(states[2].cells, stored ? states[1].cells : states[2].cells) << "row " << test.row;
+    if (!stored) {
+      // Nothing stored: the screen as it was before.
+      std::string before;
+      for (int i = 0; i < 80 * 25; ++i) before += {'.', char(0x07 + i % 3)};
+      EXPECT_EQ(states[2].cells, before) << "row " << test.row << ", column " << test.column;
+    }
   }
 }
 
