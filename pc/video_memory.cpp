@@ -129,6 +129,17 @@ void VideoMemory::CpuWriteRun(std::uint32_t linear, const std::uint8_t* bytes, s
       constexpr std::uint8_t kEvenBytes[8] = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
       std::uint64_t even;
       std::memcpy(&even, kEvenBytes, 8);
+      if ((odd_bytes_zero_ & 0x03) == 0x03) {
+        // The planes' odd bytes are zero: they are stored over without being read.
+        for (; i + 8 <= count; i += 8) {
+          std::uint64_t run;
+          std::memcpy(&run, from + i, 8);
+          const std::uint64_t odd = std::endian::native == std::endian::little ? run >> 8 : run << 8;
+          const std::uint64_t plane0 = run & even, plane1 = odd & even;
+          std::memcpy(to0 + i, &plane0, 8);
+          std::memcpy(to1 + i, &plane1, 8);
+        }
+      }
       for (; i + 8 <= count; i += 8) {
         std::uint64_t run, plane0, plane1;
         std::memcpy(&run, from + i, 8);

@@ -112,7 +112,7 @@ TEST_F(VgaTest, TextModeAddressingSharesThePlanes) {
 // even offsets and leaves every plane's odd offsets as they were: zero
 // after power-on, or what a graphics mode put there (a byte written at an
 // odd address, a run, a fill, chain-4 writes), through the text mode's own
-// clearing and two clearings after it.
+// clearing and two clearings after it; runs of bytes written then keep them.
 TEST_F(VgaTest, TextFillsKeepThePlanesOddBytes) {
   struct Case {
     const char* what;
@@ -150,6 +150,23 @@ TEST_F(VgaTest, TextFillsKeepThePlanesOddBytes) {
               o % 2 == 1 ? before[p][o] : std::uint8_t(p == 0 ? cell & 0xFF : cell >> 8);
           ASSERT_EQ(m.video().memory().Plane(p, o), expected)
               << test.what << ", plane " << p << ", offset " << o;
+        }
+      }
+    }
+    // Runs of bytes from even and odd addresses, long and short: the
+    // characters and attributes at the even offsets, the odd ones kept.
+    std::array<std::uint8_t, 2 * 80> run{};
+    for (std::size_t k = 0; k < run.size(); ++k) run[k] = std::uint8_t(0x80 + k);
+    for (std::uint32_t at : {0u, 161u, 330u, 3999u}) {
+      for (std::uint32_t count : {1u, 7u, 17u, std::uint32_t(run.size())}) {
+        const std::uint32_t end = std::min(at + count, 4000u);
+        m.WriteBytes(0xB800, std::uint16_t(at), run.data(), end - at);
+        for (std::uint32_t o = at; o < end; ++o) {
+          const std::uint32_t offset = o & ~1u;  // the even offset a byte lands at
+          ASSERT_EQ(m.video().memory().Plane(int(o & 1), offset), run[o - at])
+              << test.what << ", run at " << at;
+          ASSERT_EQ(m.video().memory().Plane(int(o & 1), offset + 1), before[o & 1][offset + 1])
+              << test.what << ", run at " << at << ", odd offset " << offset + 1;
         }
       }
     }
