@@ -232,6 +232,10 @@ int WriteCellsAt(int row, int column, const std::uint8_t* pairs, int count) {
 bool StoreCells(int row, int column, const std::uint8_t* pairs, int count) {
   const KernelState& k = Kernel();
   if (!OpaquePairs(k) || row < 0 || column < 0 || row >= k.textRows || column >= k.textColumns) return false;
+  // Stored at once only while the adapter takes the bytes as they are: with a
+  // write mode or bit mask that mixes in the latches, the cells are written
+  // the general way, which loads them as it goes.
+  if (!Hardware().video().graphicsDevice().PassesCpuByte(0x0F)) return false;
   const int stored = std::min({count, 256, k.textColumns - column});
   if (stored <= 0) return true;
   Hardware().WriteBytes(k.drawSegment, std::uint16_t((row * k.textColumns + column) * 2), pairs,

@@ -32,8 +32,9 @@ int WriteCellsAt(int row, int column, const std::uint8_t* pairs, int count);
 // adapter stores the CPU's bytes unchanged, the cells WriteCellsAt leaves,
 // without its read-back of the last cell (the latches) and without moving
 // the text position. False, with nothing stored, where cells are not
-// written as opaque pairs (transparent glyphs, a code page, graphics) or the
-// position is off the screen.
+// written as opaque pairs (transparent glyphs, a code page, graphics), the
+// position is off the screen or the adapter mixes its latches into the bytes
+// written (a write mode or bit mask other than the text modes').
 bool StoreCells(int row, int column, const std::uint8_t* pairs, int count);
 
 // Text modes: the next `count` cells take the text attribute and keep their

@@ -89,17 +89,20 @@ TEST_F(WindowImage, CountedCellsWriteAsTerminatedOnes) {
 // Cells written at a place leave what setting the text position there and
 // writing them leaves: the cells, the count, the text position, the BIOS
 // cursor, the adapter's latches and its cursor; on the screen's edges, off
-// it, with no cells, with transparent glyphs and inside a cursor batch.
-// Cells stored there (StoreCells) are the same cells.
+// it, with no cells, with transparent glyphs, inside a cursor batch and with
+// a bit mask that mixes the latches into the bytes written. Cells stored
+// there (StoreCells) are the same cells; with that bit mask none are stored.
 TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
   struct Case {
     int row, column, count;
     bool transparent, batch;
+    bool latched = false;  // the graphics controller's bit mask F0h
   };
   const Case cases[] = {
-      {2, 10, 5, false, false}, {2, 77, 5, false, false}, {24, 0, 80, false, false}, {0, 79, 1, false, true},
-      {25, 0, 2, false, false}, {0, 80, 1, false, false}, {-1, 3, 2, false, false},  {3, 5, 0, false, true},
-      {6, 40, 12, true, false}, {7, 78, 4, true, true},
+      {2, 10, 5, false, false}, {2, 77, 5, false, false},       {24, 0, 80, false, false},
+      {0, 79, 1, false, true},  {25, 0, 2, false, false},       {0, 80, 1, false, false},
+      {-1, 3, 2, false, false}, {3, 5, 0, false, true},         {6, 40, 12, true, false},
+      {7, 78, 4, true, true},   {9, 20, 6, false, false, true}, {24, 75, 5, false, true, true},
   };
   struct State {
     int written = 0, row = 0, column = 0;
@@ -123,6 +126,8 @@ TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
     for (int way = 0; way < 3; ++way) {
       for (int i = 0; i < 80 * 25; ++i) Put(i / 80, i % 80, '.', std::uint8_t(0x07 + i % 3));
       toolkit::SetTextOptions(test.transparent ? 1 : 0);
+      m.Out(0x3CE, 8);
+      m.Out(0x3CF, test.latched ? 0xF0 : 0xFF);
       toolkit::SetTextPosition(12, 34);
       m.ReadByte(0xB800, 1);  // the latches from a cell of its own
       State& state = states[way];
@@ -139,6 +144,8 @@ TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
         }
       }
       toolkit::SetTextOptions(0);
+      m.Out(0x3CE, 8);
+      m.Out(0x3CF, 0xFF);
       toolkit::GetTextPosition(state.row, state.column);
       state.biosCursor = m.ReadWord(0x40, 0x50);
       state.latches = m.video().memory().latches();
@@ -155,7 +162,8 @@ TEST_F(WindowImage, CellsAtAPlaceWriteAsPositionThenCells) {
     // Stored, the same cells (the text screen stores the bytes unchanged);
     // nothing where the cells are transparent or the place is off the screen.
     const bool onScreen = test.row >= 0 && test.row < 25 && test.column >= 0 && test.column < 80;
-    EXPECT_EQ(stored, onScreen && !test.transparent) << "row " << test.row << ", column " << test.column;
+    EXPECT_EQ(stored, onScreen && !test.transparent && !test.latched)
+        << "row " << test.row << ", column " << test.column;
     EXPECT_EQ(states[2].cells, stored ? states[1].cells : states[2].cells) << "row " << test.row;
     if (!stored) {
       // Nothing stored: the screen as it was before.
