@@ -57,7 +57,9 @@ bool AheadHolds(const DosReadAhead& ahead, std::int64_t at, std::size_t count) {
 // them, a read before the block in hand the block that ends just after it.
 // A host read that fails after some bytes leaves those bytes held, so that
 // only a read that reaches the failing place meets the failure, as it
-// always did. False, and nothing held, when the first host read fails.
+// always did. False, and nothing held, when the host fails before `at` is
+// reached (the failing place need not lie on a block boundary): the read
+// then goes to the host itself, which fails there or reads past it.
 bool ReadAheadAt(DosHandle& f, std::int64_t at, std::size_t count) {
   DosReadAhead& ahead = f.ahead;
   std::int64_t from = at - at % kReadAheadAlign;
@@ -73,7 +75,7 @@ bool ReadAheadAt(DosHandle& f, std::int64_t at, std::size_t count) {
   while (got < kReadAheadBytes) {
     const ssize_t n = pread(f.fd, ahead.bytes.get() + got, kReadAheadBytes - got, from + std::int64_t(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && got == 0) return false;
+    if (n < 0 && from + std::int64_t(got) <= at) return false;
     if (n < 0) break;
     if (n == 0) {
       toEnd = true;
