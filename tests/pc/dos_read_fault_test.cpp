@@ -3,10 +3,10 @@
 // handle's position gives, bytes up to the damaged place, a read fault
 // there, and the file again after it, however the handle read ahead before.
 //
-// The host's damaged place is made by this test program's own pread, which
-// stands in for the C library's in this program: for the files it is told
-// of, a read that starts in the damaged place fails, and one that reaches
-// it gives the bytes before it only (as the host's read does).
+// The host's damaged place is made by this test program's own pread and
+// read, which stand in for the C library's in this program: for the files
+// they are told of, a read that starts in the damaged place fails, and one
+// that reaches it gives the bytes before it only (as the host's read does).
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -47,6 +47,13 @@ ssize_t HostPread(int fd, void* bytes, std::size_t count, std::int64_t at) {
 extern "C" ssize_t pread(int fd, void* bytes, std::size_t count, off_t at) { return HostPread(fd, bytes, count, at); }
 extern "C" ssize_t pread64(int fd, void* bytes, std::size_t count, off64_t at) {
   return HostPread(fd, bytes, count, at);
+}
+extern "C" ssize_t read(int fd, void* bytes, std::size_t count) {
+  if (g_damaged_files.count(fd) == 0) return syscall(SYS_read, fd, bytes, count);
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  const ssize_t n = HostPread(fd, bytes, count, at);
+  if (n > 0) lseek(fd, at + n, SEEK_SET);
+  return n;
 }
 
 namespace pc {
