@@ -141,27 +141,34 @@ class WindowFrontend : public Frontend {
     return true;
   }
 
-  // A program that does nothing but poll would keep a core busy: when
-  // between polls that follow each other within a millisecond the program
-  // again and again only read the time of day (a field waiting for a key),
-  // a poll waits for the window's events until the next drawing is due.
-  // Polls between which the program does other work (reads the mouse, draws)
-  // wait for nothing.
+  // A program that does nothing but poll would keep a core busy: a poll
+  // that follows an empty one within a millisecond waits that millisecond
+  // for the window's events. When between such polls the program again and
+  // again only read the time of day and the mouse, and the mouse had not
+  // changed for it (a field waiting for a key, a choice frame that reads
+  // the mouse between its key polls), a poll waits for the window's events
+  // until the next drawing is due. An event ends either wait at once.
   void Poll(Machine& m) override {
     const Uint32 now = SDL_GetTicks();
     if (now - last_draw_ >= Uint32(kDrawIntervalMs)) Draw(m);
     std::uint64_t timeReads = 0, otherCalls = 0;
     host_.service_counts(m, timeReads, otherCalls);
+    const std::uint32_t mouseReads = host_.mouse_button_reads(m);
     const bool spinning = polled_empty_ && now - last_empty_poll_ < 1;
-    const bool clockOnly = timeReads != time_reads_at_poll_ && otherCalls == calls_at_poll_;
-    clock_polls_ = spinning && clockOnly ? clock_polls_ + 1 : 0;
-    int wait = 0;
+    // Reads of the mouse are service calls too; other calls do work.
+    const bool onlyRead = otherCalls - calls_at_poll_ == std::uint64_t(mouseReads - mouse_reads_at_poll_);
+    const bool mouseUnchanged = mouse_feeds_ == mouse_feeds_at_poll_ && !release_pending_ && PlacementsSeen(m);
+    const bool idle = onlyRead && mouseUnchanged && (timeReads != time_reads_at_poll_ || otherCalls != calls_at_poll_);
+    clock_polls_ = spinning && idle ? clock_polls_ + 1 : 0;
+    int wait = spinning ? 1 : 0;
     if (clock_polls_ >= kClockPollsToIdle) {
       const Uint32 since = SDL_GetTicks() - last_draw_;
       wait = since < Uint32(kDrawIntervalMs) ? int(Uint32(kDrawIntervalMs) - since) : 1;
     }
     Pump(m, wait);
     host_.service_counts(m, time_reads_at_poll_, calls_at_poll_);
+    mouse_reads_at_poll_ = host_.mouse_button_reads(m);
+    mouse_feeds_at_poll_ = mouse_feeds_;
     polled_empty_ = !host_.key_waiting(m);
     if (polled_empty_) last_empty_poll_ = SDL_GetTicks();
   }
@@ -263,12 +270,20 @@ class WindowFrontend : public Frontend {
     x = std::clamp(x * p.outWidth / p.width - p.to.x, 0, p.to.w - 1);
     y = std::clamp(y * p.outHeight / p.height - p.to.y, 0, p.to.h - 1);
     host_.move_mouse(m, x * shown_.width / p.to.w, y * shown_.height / p.to.h, shown_.width, shown_.height);
+    ++mouse_feeds_;
   }
 
   // The program put the driver's pointer somewhere (on a menu's item, back
   // to the point it measures moves from): the window's pointer goes there
   // too, while it is over the window, so that the next move starts from it.
   // Moves still queued from before are stale and dropped.
+  // Whether the window has followed every placement of the driver's pointer.
+  bool PlacementsSeen(Machine& m) {
+    std::uint32_t placements = 0;
+    int x = 0, y = 0;
+    return !host_.mouse_placed(m, placements, x, y) || placements == placements_seen_;
+  }
+
   void FollowProgramsPointer(Machine& m) {
     std::uint32_t placements = 0;
     int x = 0, y = 0;
@@ -304,6 +319,7 @@ class WindowFrontend : public Frontend {
       if (!ReleaseSeenPresses(m)) return;
     }
     host_.set_mouse_buttons(m, buttons_);
+    ++mouse_feeds_;
   }
 
   // Lets go of the buttons released once the program has seen them held;
@@ -325,7 +341,7 @@ class WindowFrontend : public Frontend {
   // Takes the window's events within `timeoutMs`; keys reach the buffer.
   void Pump(Machine& m, int timeoutMs) {
     FollowProgramsPointer(m);
-    if (ReleaseSeenPresses(m)) host_.set_mouse_buttons(m, buttons_);
+    if (ReleaseSeenPresses(m)) host_.set_mouse_buttons(m, buttons_), ++mouse_feeds_;
     SDL_Event e;
     bool any = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
     while (any) {
@@ -389,6 +405,8 @@ class WindowFrontend : public Frontend {
   Uint32 last_empty_poll_ = 0;
   int clock_polls_ = 0;
   std::uint64_t time_reads_at_poll_ = 0, calls_at_poll_ = 0;
+  std::uint32_t mouse_reads_at_poll_ = 0;
+  std::uint64_t mouse_feeds_ = 0, mouse_feeds_at_poll_ = 0;  // changes of the driver's position or buttons
   bool skip_text_ = false;
   std::uint16_t buttons_ = 0;
   std::uint32_t placements_seen_ = 0;

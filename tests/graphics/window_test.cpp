@@ -528,13 +528,16 @@ TEST_F(WindowFrontend, TheMouseStepsTheAnswersOfAChoiceFrame) {
       if (!(at(row) == background)) found = found == -1 ? row : -2;
     return found;
   };
-  ASSERT_TRUE(WaitUntil(atReference)) << "the pointer at " << CellOfPointer(w, kWidth, kHeight).first << ", "
-                                      << CellOfPointer(w, kWidth, kHeight).second;
+  // The answers' order is shuffled: the first marked is whichever the
+  // frame put first, and the window shows it only at its next drawing.
+  ASSERT_TRUE(WaitUntil([&] { return atReference() && marked() >= 6; }))
+      << "the pointer at " << CellOfPointer(w, kWidth, kHeight).first << ", "
+      << CellOfPointer(w, kWidth, kHeight).second << ", the marked row " << marked();
   int row = marked();
   for (int dy : {14, 14, 14, -14}) {
     XTestFakeRelativeMotionEvent(display_, 0, dy, 0);
     XFlush(display_);
-    const int want = row < 6 ? 6 : dy > 0 ? (row - 6 + 1) % 3 + 6 : (row - 6 + 2) % 3 + 6;
+    const int want = dy > 0 ? (row - 6 + 1) % 3 + 6 : (row - 6 + 2) % 3 + 6;
     EXPECT_TRUE(WaitUntil([&] { return marked() == want && atReference(); }))
         << "moved by " << dy << " from row " << row << ": row " << marked() << ", the pointer at "
         << CellOfPointer(w, kWidth, kHeight).first << ", " << CellOfPointer(w, kWidth, kHeight).second;
