@@ -155,10 +155,12 @@ class WindowFrontend : public Frontend {
     host_.service_counts(m, timeReads, otherCalls);
     const std::uint32_t mouseReads = host_.mouse_button_reads(m);
     const bool spinning = polled_empty_ && now - last_empty_poll_ < 1;
-    // Reads of the mouse are service calls too; other calls do work.
-    const bool onlyRead = otherCalls - calls_at_poll_ == std::uint64_t(mouseReads - mouse_reads_at_poll_);
-    const bool mouseUnchanged = mouse_feeds_ == mouse_feeds_at_poll_ && !release_pending_ && PlacementsSeen(m);
-    const bool idle = onlyRead && mouseUnchanged && (timeReads != time_reads_at_poll_ || otherCalls != calls_at_poll_);
+    // Reads of the mouse are service calls too; any other call (a placed
+    // pointer, a drawing) is work.
+    const bool onlyReads = otherCalls - calls_at_poll_ == std::uint64_t(mouseReads - mouse_reads_at_poll_);
+    const bool mouseUnchanged = mouse_feeds_ == mouse_feeds_at_poll_ && !release_pending_;
+    const bool readSome = timeReads != time_reads_at_poll_ || otherCalls != calls_at_poll_;
+    const bool idle = onlyReads && mouseUnchanged && readSome;
     clock_polls_ = spinning && idle ? clock_polls_ + 1 : 0;
     int wait = spinning ? 1 : 0;
     if (clock_polls_ >= kClockPollsToIdle) {
@@ -277,13 +279,6 @@ class WindowFrontend : public Frontend {
   // to the point it measures moves from): the window's pointer goes there
   // too, while it is over the window, so that the next move starts from it.
   // Moves still queued from before are stale and dropped.
-  // Whether the window has followed every placement of the driver's pointer.
-  bool PlacementsSeen(Machine& m) {
-    std::uint32_t placements = 0;
-    int x = 0, y = 0;
-    return !host_.mouse_placed(m, placements, x, y) || placements == placements_seen_;
-  }
-
   void FollowProgramsPointer(Machine& m) {
     std::uint32_t placements = 0;
     int x = 0, y = 0;
