@@ -80,7 +80,17 @@ class WindowFrontend : public ::testing::Test {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (display_) XCloseDisplay(display_);
+    if (display_) {
+      // The server drops a killed client's window a moment after the client
+      // has gone: the next case must not find this one by its name.
+      WaitUntil(
+          [&] {
+            return !FindWindow(display_, DefaultRootWindow(display_), "verant") &&
+                   !FindWindow(display_, DefaultRootWindow(display_), "graphics_probe");
+          },
+          5000);
+      XCloseDisplay(display_);
+    }
     fs::remove_all(dir_);
   }
 
