@@ -88,6 +88,23 @@ class Markup : public ::testing::Test {
     toolkit::GetTextPosition(row, column);
     return {row, column};
   }
+  // The frame shown (composed or row by row) over a screen of 'x' on grey,
+  // and the screen's cells read back.
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> ShownOverAFullScreen(int compose) {
+    for (int i = 0; i < 25 * 80; ++i) {
+      pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2), 'x');
+      pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2 + 1), 0x70);
+    }
+    slot_.compose = std::uint16_t(compose);
+    slot_.frameLoaded = 1;
+    shell::ShowFrame(slot_);
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> cells;
+    for (int i = 0; i < 25 * 80; ++i) {
+      cells.push_back({pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2)),
+                       pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2 + 1))});
+    }
+    return cells;
+  }
 
   shell::StartupSettings settings_;
   CourseSlot slot_;
@@ -424,19 +441,7 @@ TEST_F(Markup, ComposedAndRowByRowAgree) {
   for (bool keepScreen : {false, true}) {
     slot_.header.bytes[3] = keepScreen ? shell::kFrameKeepScreen : 0;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> screens[2];
-    for (int compose = 0; compose < 2; ++compose) {
-      for (int i = 0; i < 25 * 80; ++i) {
-        pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2), 'x');
-        pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2 + 1), 0x70);
-      }
-      slot_.compose = std::uint16_t(compose);
-      slot_.frameLoaded = 1;
-      shell::ShowFrame(slot_);
-      for (int i = 0; i < 25 * 80; ++i) {
-        screens[compose].push_back({pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2)),
-                                    pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2 + 1))});
-      }
-    }
+    for (int compose = 0; compose < 2; ++compose) screens[compose] = ShownOverAFullScreen(compose);
     for (int i = 0; i < 25 * 80; ++i) {
       ASSERT_EQ(screens[0][std::size_t(i)].first, screens[1][std::size_t(i)].first)
           << "cell " << i << ", keep screen " << keepScreen;
@@ -586,18 +591,8 @@ TEST_F(Markup, ComposedAndRowByRowAgreeOnBlankRuns) {
       slot_.header.bytes[3] = keepScreen ? shell::kFrameKeepScreen : 0;
       std::vector<std::pair<std::uint8_t, std::uint8_t>> screens[2];
       for (int compose = 0; compose < 2; ++compose) {
-        for (int i = 0; i < 25 * 80; ++i) {
-          pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2), 'x');
-          pc::TheMachine().WriteByte(0xB800, std::uint16_t(i * 2 + 1), 0x70);
-        }
         slot_.markers.clear();
-        slot_.compose = std::uint16_t(compose);
-        slot_.frameLoaded = 1;
-        shell::ShowFrame(slot_);
-        for (int i = 0; i < 25 * 80; ++i) {
-          screens[compose].push_back({pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2)),
-                                      pc::TheMachine().ReadByte(0xB800, std::uint16_t(i * 2 + 1))});
-        }
+        screens[compose] = ShownOverAFullScreen(compose);
       }
       for (int i = 0; i < 25 * 80; ++i) {
         ASSERT_EQ(screens[0][std::size_t(i)], screens[1][std::size_t(i)])

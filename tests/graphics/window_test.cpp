@@ -125,6 +125,13 @@ class WindowFrontend : public ::testing::Test {
     }
   }
 
+  // The demo course's files copied into `folder`, made for them.
+  static fs::path DemoCourseIn(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) fs::copy_file(fs::path(DEMO_COURSE) / file, folder / file);
+    return folder;
+  }
+
   Window WaitForWindow(const char* title = "graphics_probe") {
     Window w = 0;
     WaitUntil([&] {
@@ -408,14 +415,8 @@ TEST_F(WindowFrontend, TheDemosPlotterDrawsZoomsAndReadsCoordinatesAsHeadless) {
   };
 
   headless::Options o;
-  o.workDir = (dir_ / "headless").string();
-  fs::create_directories(o.workDir);
-  const fs::path course = dir_ / "course";
-  fs::create_directories(course);
-  for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) {
-    fs::copy_file(fs::path(DEMO_COURSE) / file, fs::path(o.workDir) / file);
-    fs::copy_file(fs::path(DEMO_COURSE) / file, course / file);
-  }
+  o.workDir = DemoCourseIn(dir_ / "headless").string();
+  const fs::path course = DemoCourseIn(dir_ / "course");
   for (const std::string& line : lines) o.keys += (line.empty() ? "" : "text:" + line + "\n") + "Enter\n";
   o.keys += "wait:1\nsnap\n" + script(zoom) + script(crossHair);
   o.env["PC_PICTURES"] = (dir_ / "pictures").string();
@@ -453,14 +454,8 @@ TEST_F(WindowFrontend, TheDemosPlotterDrawsZoomsAndReadsCoordinatesAsHeadless) {
 // headless run shows it with the pointer at the same cell.
 TEST_F(WindowFrontend, TheMousePicksASectionFromTheListAsHeadless) {
   headless::Options o;
-  o.workDir = (dir_ / "headless").string();
-  fs::create_directories(o.workDir);
-  const fs::path course = dir_ / "course";
-  fs::create_directories(course);
-  for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) {
-    fs::copy_file(fs::path(DEMO_COURSE) / file, fs::path(o.workDir) / file);
-    fs::copy_file(fs::path(DEMO_COURSE) / file, course / file);
-  }
+  o.workDir = DemoCourseIn(dir_ / "headless").string();
+  const fs::path course = DemoCourseIn(dir_ / "course");
   // The list's rows begin at row 4, column 3: TEST is the third, WORK the fourth.
   o.keys =
       "Enter\nF2\nwait:1\nsnap\nmouse:40,48\nwait:1\nsnap\nF4\nwait:1\nsnap\n"
@@ -512,9 +507,7 @@ TEST_F(WindowFrontend, TheMousePicksASectionFromTheListAsHeadless) {
 // way (the three answers stand at rows 6 to 8, the last followed by the
 // first) and the pointer goes back to that point.
 TEST_F(WindowFrontend, TheMouseStepsTheAnswersOfAChoiceFrame) {
-  const fs::path course = dir_ / "course";
-  fs::create_directories(course);
-  for (const char* file : {"DEMO.VRX", "VERANT.SYS"}) fs::copy_file(fs::path(DEMO_COURSE) / file, course / file);
+  const fs::path course = DemoCourseIn(dir_ / "course");
   StartVerant(course);
   Window w = WaitForWindow("verant");
   ASSERT_NE(w, 0u) << Stderr();

@@ -27,26 +27,18 @@ namespace fs = std::filesystem;
 constexpr std::uint16_t kReadFault = 0x1E;
 constexpr std::uint16_t kSeekError = 0x19;
 
-class DosReadAheadTest : public MachineTest {
+class DosReadAheadTest : public DriveBTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    char tmpl[] = "/tmp/pc-ahead-XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv("PC_DRIVE_B", dir.c_str(), 1);
+    DriveBTest::SetUp();
     path = dir + "/COURSE.VRX";
-    std::string bytes(200 * 1024, '\0');
-    std::mt19937 fill(7);
-    for (char& c : bytes) c = char(fill() % 256);
-    std::ofstream(path, std::ios::binary) << bytes;
+    RandomFile(path, 200 * 1024, 7);
     oracle = open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(oracle, 0);
   }
   void TearDown() override {
-    for (std::uint16_t h = 5; h < 20; ++h) DosClose(h);
+    DriveBTest::TearDown();
     close(oracle);
-    unsetenv("PC_DRIVE_B");
-    fs::remove_all(dir);
   }
 
   std::int64_t HostSize() {
@@ -71,7 +63,7 @@ class DosReadAheadTest : public MachineTest {
     at += std::int64_t(done);
   }
 
-  std::string dir, path;
+  std::string path;
   int oracle = -1;
 };
 

@@ -63,30 +63,22 @@ namespace fs = std::filesystem;
 
 constexpr std::uint16_t kReadFault = 0x1E;
 
-class DosReadFaultTest : public MachineTest {
+class DosReadFaultTest : public DriveBTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    char tmpl[] = "/tmp/pc-fault-XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv("PC_DRIVE_B", dir.c_str(), 1);
+    DriveBTest::SetUp();
     path = dir + "/COURSE.VRX";
-    std::string bytes(100 * 1024, '\0');
-    std::mt19937 fill(11);
-    for (char& c : bytes) c = char(fill() % 256);
-    std::ofstream(path, std::ios::binary) << bytes;
+    RandomFile(path, 100 * 1024, 11);
     oracle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(oracle, 0);
   }
   void TearDown() override {
     g_damaged_files.clear();
-    for (std::uint16_t h = 5; h < 20; ++h) DosClose(h);
+    DriveBTest::TearDown();
     close(oracle);
-    unsetenv("PC_DRIVE_B");
-    fs::remove_all(dir);
   }
 
-  std::string dir, path;
+  std::string path;
   int oracle = -1;
 };
 

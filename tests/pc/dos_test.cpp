@@ -21,22 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DosTest : public MachineTest {
+class DosTest : public DriveBTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    char tmpl[] = "/tmp/pc-dos-XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv("PC_DRIVE_B", dir.c_str(), 1);
-  }
-  void TearDown() override {
-    CloseAllOpen();
-    unsetenv("PC_DRIVE_B");
-    fs::remove_all(dir);
-  }
-  void CloseAllOpen() {
-    for (std::uint16_t h = 5; h < 20; ++h) DosClose(h);
-  }
   void HostFile(const std::string& name, const std::string& bytes) {
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
   }
@@ -59,7 +45,6 @@ class DosTest : public MachineTest {
     m.Interrupt(0x21, r);
     return r;
   }
-  std::string dir;
 };
 
 TEST_F(DosTest, CreateWriteReadSeekThroughTheDriveMapping) {

@@ -2,7 +2,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "dos.h"
 #include "machine.h"
 
 namespace pc {
@@ -45,6 +53,34 @@ class MachineTest : public ::testing::Test {
   std::uint16_t Bda(std::uint16_t off) { return m.ReadWord(kBiosDataSeg, off); }
 
   Machine& m = TheMachine();
+};
+
+// The machine with drive B: on a folder of its own, emptied afterwards.
+class DriveBTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    char tmpl[] = "/tmp/pc-drive-b-XXXXXX";
+    dir = mkdtemp(tmpl);
+    setenv("PC_DRIVE_B", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    CloseAllOpen();
+    unsetenv("PC_DRIVE_B");
+    std::filesystem::remove_all(dir);
+  }
+  void CloseAllOpen() {
+    for (std::uint16_t h = 5; h < 20; ++h) DosClose(h);
+  }
+  // A file of `size` bytes drawn from a generator seeded with `seed`.
+  static void RandomFile(const std::string& path, std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    std::mt19937 fill(seed);
+    for (char& c : bytes) c = char(fill() % 256);
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  std::string dir;
 };
 
 }  // namespace pc
